@@ -1,0 +1,67 @@
+// The engine's device: it ties a document to its printer and the printer's data file.
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../spooler/printer_handle.h"
+#include "platform/text.h"
+#include "platform/winddi.h"
+#include "platform/winspool.h"
+
+namespace {
+
+struct Device {
+  HANDLE printer;
+  std::u16string dataFile;
+};
+
+std::mutex g_mutex;
+std::set<Device*> g_devices;
+
+Device* AsDevice(HDEV h) {
+  std::lock_guard lock(g_mutex);
+  auto* d = static_cast<Device*>(h);
+  return g_devices.count(d) != 0 ? d : nullptr;
+}
+
+std::u16string DataFileOf(HANDLE printer) {
+  DWORD needed = 0;
+  GetPrinterDriverW(printer, nullptr, 2, nullptr, 0, &needed);
+  if (needed == 0) return {};
+  std::vector<BYTE> buffer(needed);
+  if (!GetPrinterDriverW(printer, nullptr, 2, buffer.data(), needed, &needed)) return {};
+  auto* info = reinterpret_cast<DRIVER_INFO_2W*>(buffer.data());
+  return info->pDataFile != nullptr ? std::u16string(info->pDataFile) : std::u16string();
+}
+
+}  // namespace
+
+namespace platform {
+
+HDEV CreateDevice(HANDLE printer) {
+  if (PrinterFromHandle(printer) == nullptr) return nullptr;
+  auto* d = new Device{printer, DataFileOf(printer)};
+  std::lock_guard lock(g_mutex);
+  g_devices.insert(d);
+  return d;
+}
+
+void DeleteDevice(HDEV device) {
+  std::lock_guard lock(g_mutex);
+  auto* d = static_cast<Device*>(device);
+  if (g_devices.erase(d) != 0) delete d;
+}
+
+HANDLE PrinterOfDevice(HDEV device) {
+  Device* d = AsDevice(device);
+  return d != nullptr ? d->printer : nullptr;
+}
+
+}  // namespace platform
+
+LPWSTR EngGetPrinterDataFileName(HDEV device) {
+  Device* d = AsDevice(device);
+  if (d == nullptr || d->dataFile.empty()) return nullptr;
+  return d->dataFile.data();
+}

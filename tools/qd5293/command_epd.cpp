@@ -1,0 +1,248 @@
+// qd5293 epd [FILE] [--sections module,logical,default,physical] [--json]
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "commands.h"
+#include "devmode_fields.h"
+#include "driver_directory.h"
+#include "json_text.h"
+#include "last_error_text.h"
+#include "platform/kernel32.h"
+#include "platform/text.h"
+#include "shared/driver_services.h"
+#include "shared/epd.h"
+
+namespace qd5293 {
+namespace {
+
+using nlohmann::ordered_json;
+
+constexpr const char* kModuleKeywords[] = {
+    "GrafixDriver",       "InterfaceDriver",    "UserModePrinterDriver", "HelpModule",
+    "RenderingModule",    "ResourceModule",     "CommandModule",         "RegistStampModule",
+    "RegistColorModule",  "GammaTableModule",   "ColorLutModule",        "16MPreviewBitmap01",
+    "16MPreviewBitmap02", "16MPreviewBitmap03", "16MPreviewBitmap04",    "256PreviewBitmap01",
+    "256PreviewBitmap02", "256PreviewBitmap03", "256PreviewBitmap04",    "ColorBalance"};
+
+struct LogicalName {
+  const char* keyword;
+  LONG id;
+};
+constexpr LogicalName kLogical[] = {
+    {"PaperSize", 1},   {"PrintPaper", 2},     {"PrintSource", 3},   {"PaperMedia", 4},
+    {"Copies", 5},      {"WidthMm", 6},        {"LengthMm", 7},      {"WidthInch", 8},
+    {"LengthInch", 9},  {"Layout", 10},        {"LineType", 11},     {"Binding", 12},
+    {"Preview", 13},    {"BaseColor", 14},     {"Lightness", 15},    {"Satruration", 16},
+    {"Contrast", 17},   {"Red", 18},           {"Green", 19},        {"Blue", 20},
+    {"Black", 21},      {"Cyan", 22},          {"Magenta", 23},      {"Yellow", 24},
+    {"FontSize", 25},   {"Density", 26},       {"Angle", 27},        {"StampStyle", 28},
+    {"StampPosition", 29}, {"StampColor", 30}};
+
+// "Default:" keywords and the record fields they seed.
+struct DefaultName {
+  const char* keyword;
+  const char* field;
+};
+constexpr DefaultName kDefaults[] = {
+    {"Orientation", "dmOrientation"},   {"PaperSize", "dmPaperSize"},
+    {"Color", "dmColor"},               {"Copies", "dmCopies"},
+    {"PaperWidth", "dmPaperWidth"},     {"PaperLength", "dmPaperLength"},
+    {"Resolution", "dmPrintQuality"},   {"Duplex", "dmDuplex"},
+    {"Source", "dmDefaultSource"},      {"PrintPaper", "PrintPaper"},
+    {"PaperMedia", "PaperMedia"},       {"SizeUnit", "SizeUnit"},
+    {"CustomPaperWidthMm", "CustomPaperWidthMm"},
+    {"CustomPaperLengthMm", "CustomPaperLengthMm"},
+    {"CustomPaperWidthInch", "CustomPaperWidthInch"},
+    {"CustomPaperLengthInch", "CustomPaperLengthInch"},
+    {"Layout", "Layout"},               {"Layout2Order", "Layout2Order"},
+    {"Layout4Order", "Layout4Order"},   {"LayoutFrame", "LayoutFrame"},
+    {"Binding", "Binding"},             {"BindingValue", "BindingValue"},
+    {"ColorMode", "ColorMode"},         {"CustomColorMode", "CustomColorMode"},
+    {"ColorLevel", "ColorLevel"},       {"BGUCR", "BGUCR"},
+    {"Stamp", "Stamp"},                 {"StampText", "StampText"},
+    {"Smoothing", "Smoothing"},         {"TonerSave", "TonerSave"},
+    {"WhitePaper", "WhitePaper"},       {"WakeUp", "WakeUp"},
+    {"EMFSpool", "EMFSpool"},           {"SpecialText", "SpecialText"},
+    {"TagPaper", "TagPaper"},           {"TagPaperSource", "TagPaperSource"},
+    {"PaperChange", "PaperChange"},     {"PaperChangeMessage", "PaperChangeMessage"},
+    {"UserInfomation", "UserInfomation"},
+    {"UserInfomationMessage", "UserInfomationMessage"},
+    {"DuplexUnit", "DuplexUnit"},       {"Fine", "Fine"},
+    {"Compress", "Compress"}};
+
+ordered_json ModuleJson(const EpdInfo& m) {
+  ordered_json j;
+  j["DeviceName"] = FieldText(m.DeviceName, EPD_DEVICE_NAME_UNITS);
+  for (LONG id = 2; id <= 21; ++id) {
+    j[kModuleKeywords[id - 2]] = FieldText(EpdModuleFileName(&m, id), EPD_MODULE_NAME_UNITS);
+  }
+  return j;
+}
+
+ordered_json LogicalJson(EpdInfo& m) {
+  ordered_json lists = ordered_json::object();
+  ordered_json ranges = ordered_json::object();
+  for (const LogicalName& l : kLogical) {
+    if (ListItem** head = LogicalList(&m, l.id)) {
+      ordered_json items = ordered_json::array();
+      for (const ListItem* i = *head; i != nullptr; i = i->next) {
+        items.push_back({{"label", FieldText(i->Label, 64)}, {"value", i->Value}});
+      }
+      lists[l.keyword] = items;
+    } else if (EditRange* r = LogicalRange(&m, l.id)) {
+      ranges[l.keyword] = {{"min", r->Min}, {"max", r->Max}};
+    }
+  }
+  return {{"lists", lists}, {"ranges", ranges}};
+}
+
+ordered_json DefaultJson(const EpdInfo& m) {
+  ordered_json j;
+  for (const DefaultName& d : kDefaults) {
+    const DevmodeField* f = FindDevmodeField(d.field);
+    if (f == nullptr) continue;
+    if (f->kind == FieldKind::Text) {
+      j[d.keyword] = ReadText(m.DefaultDevmode, *f);
+    } else {
+      j[d.keyword] = ReadNumber(m.DefaultDevmode, *f);
+    }
+  }
+  return j;
+}
+
+ordered_json PhysicalJson(const EpdInfo& m) {
+  ordered_json j = ordered_json::array();
+  for (const PhysicalPaper* p = m.PaperInfoList; p != nullptr; p = p->next) {
+    j.push_back({{"PaperId", p->PaperId},
+                 {"Width", p->Width},
+                 {"Length", p->Length},
+                 {"PrintableWidth", p->PrintableWidth},
+                 {"PrintableLength", p->PrintableLength},
+                 {"Layout2Width", p->Layout2Width},
+                 {"Layout2Length", p->Layout2Length},
+                 {"Layout4Width", p->Layout4Width},
+                 {"Layout4Length", p->Layout4Length}});
+  }
+  return j;
+}
+
+void PrintText(const ordered_json& j) {
+  if (j.contains("module")) {
+    std::printf("Module:\n");
+    for (auto& [k, v] : j["module"].items()) {
+      std::printf("  %-22s %s\n", k.c_str(), v.get<std::string>().c_str());
+    }
+  }
+  if (j.contains("logical")) {
+    std::printf("Logical:\n");
+    for (auto& [k, items] : j["logical"]["lists"].items()) {
+      std::printf("  %s:\n", k.c_str());
+      for (auto& i : items) {
+        std::printf("    %6d  %s\n", i["value"].get<int>(), i["label"].get<std::string>().c_str());
+      }
+    }
+    for (auto& [k, r] : j["logical"]["ranges"].items()) {
+      std::printf("  %-14s %d .. %d\n", k.c_str(), r["min"].get<int>(), r["max"].get<int>());
+    }
+  }
+  if (j.contains("default")) {
+    std::printf("Default:\n");
+    for (auto& [k, v] : j["default"].items()) {
+      std::printf("  %-22s %s\n", k.c_str(), v.is_string() ? v.get<std::string>().c_str()
+                                                           : v.dump().c_str());
+    }
+  }
+  if (j.contains("physical")) {
+    std::printf("Physical:\n  %5s %6s %6s  %5s %5s  %5s %5s  %5s %5s\n", "id", "width", "length",
+                "1-up", "", "2-up", "", "4-up", "");
+    for (auto& p : j["physical"]) {
+      std::printf("  %5d %6d %6d  %5d %5d  %5d %5d  %5d %5d\n", p["PaperId"].get<int>(),
+                  p["Width"].get<int>(), p["Length"].get<int>(), p["PrintableWidth"].get<int>(),
+                  p["PrintableLength"].get<int>(), p["Layout2Width"].get<int>(),
+                  p["Layout2Length"].get<int>(), p["Layout4Width"].get<int>(),
+                  p["Layout4Length"].get<int>());
+    }
+  }
+}
+
+void Help(FILE* out) {
+  std::fprintf(out,
+               "usage: qd5293 epd [FILE] [--sections LIST] [--json]\n"
+               "Reads an EPD device description file (the shipped one when FILE is omitted)\n"
+               "and prints the model built from it.\n"
+               "  --sections LIST  comma-separated: module,logical,default,physical (all)\n"
+               "  --json           machine-readable output\n");
+}
+
+}  // namespace
+
+int RunEpd(const Arguments& args) {
+  std::string file;
+  std::string sections = "module,logical,default,physical";
+  bool json = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      Help(stdout);
+      return 0;
+    } else if (a == "--json") {
+      json = true;
+    } else if (a == "--sections" && i + 1 < args.size()) {
+      sections = args[++i];
+    } else if (a.rfind("--sections=", 0) == 0) {
+      sections = a.substr(11);
+    } else if (!a.empty() && a[0] == '-') {
+      std::fprintf(stderr, "qd5293 epd: unknown option '%s'\n", a.c_str());
+      Help(stderr);
+      return 2;
+    } else if (file.empty()) {
+      file = a;
+    } else {
+      std::fprintf(stderr, "qd5293 epd: only one FILE may be given\n");
+      return 2;
+    }
+  }
+  LONG flags = 0;
+  std::stringstream list(sections);
+  for (std::string s; std::getline(list, s, ',');) {
+    if (s == "module") flags |= EPD_READ_MODULE;
+    else if (s == "logical") flags |= EPD_READ_LOGICAL;
+    else if (s == "default") flags |= EPD_READ_DEFAULT;
+    else if (s == "physical") flags |= EPD_READ_PHYSICAL;
+    else {
+      std::fprintf(stderr, "qd5293 epd: unknown section '%s' (module, logical, default, physical)\n",
+                   s.c_str());
+      return 2;
+    }
+  }
+  if (file.empty()) file = ShippedEpdFile();
+  std::u16string path = platform::ToUtf16(file);
+  HANDLE text = OpenTextFile(path.c_str());
+  if (text == nullptr) {
+    std::fprintf(stderr, "qd5293 epd: cannot read %s: %s\n", file.c_str(),
+                 LastErrorText(GetLastError()).c_str());
+    return 1;
+  }
+  EpdInfo* model = FillEpdInfo(text, flags);
+  CloseTextFile(text);
+  if (model == nullptr) {
+    std::fprintf(stderr, "qd5293 epd: out of memory reading %s\n", file.c_str());
+    return 1;
+  }
+  ordered_json j;
+  j["file"] = file;
+  if (flags & EPD_READ_MODULE) j["module"] = ModuleJson(*model);
+  if (flags & EPD_READ_LOGICAL) j["logical"] = LogicalJson(*model);
+  if (flags & EPD_READ_DEFAULT) j["default"] = DefaultJson(*model);
+  if (flags & EPD_READ_PHYSICAL) j["physical"] = PhysicalJson(*model);
+  DestroyEpdInfo(model);
+  if (json) {
+    std::printf("%s\n", j.dump(2).c_str());
+  } else {
+    PrintText(j);
+  }
+  return 0;
+}
+
+}  // namespace qd5293

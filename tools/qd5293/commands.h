@@ -1,0 +1,14 @@
+// The sub-commands of qd5293. Each takes its own arguments (after the sub-command's name)
+// and returns the process exit code; errors go to stderr.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qd5293 {
+
+using Arguments = std::vector<std::string>;
+
+int RunEpd(const Arguments& args);
+
+}  // namespace qd5293

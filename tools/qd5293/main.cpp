@@ -1,0 +1,44 @@
+// qd5293: prints documents through the driver set and inspects what it reads and writes.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "commands.h"
+
+namespace {
+
+struct Command {
+  const char* name;
+  int (*run)(const qd5293::Arguments&);
+  const char* summary;
+};
+
+constexpr Command kCommands[] = {
+    {"epd", qd5293::RunEpd, "print the device description read from an EPD file"},
+};
+
+void Usage(FILE* out) {
+  std::fprintf(out, "usage: qd5293 COMMAND [ARGS...]\n\ncommands:\n");
+  for (const Command& c : kCommands) std::fprintf(out, "  %-12s %s\n", c.name, c.summary);
+  std::fprintf(out, "\n'qd5293 COMMAND --help' describes a command.\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    Usage(stderr);
+    return 2;
+  }
+  std::string name = argv[1];
+  if (name == "--help" || name == "-h" || name == "help") {
+    Usage(stdout);
+    return 0;
+  }
+  for (const Command& c : kCommands) {
+    if (name == c.name) return c.run(qd5293::Arguments(argv + 2, argv + argc));
+  }
+  std::fprintf(stderr, "qd5293: unknown command '%s'\n", name.c_str());
+  Usage(stderr);
+  return 2;
+}
