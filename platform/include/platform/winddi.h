@@ -31,6 +31,12 @@ QD_PLATFORM_API INT EngMultiByteToWideChar(UINT codePage, LPWSTR wide, INT wideB
 // The full path of the data file of the device's printer, owned by the engine.
 QD_PLATFORM_API LPWSTR EngGetPrinterDataFileName(HDEV device);
 
+// The printer's information (level 2, with its stored job settings) for a printer handle of
+// the spooler; asked first for the size (ERROR_INSUFFICIENT_BUFFER, *needed set), then into
+// a buffer of that size, like the spooler's GetPrinterW.
+QD_PLATFORM_API BOOL EngGetPrinter(HANDLE printer, DWORD level, LPBYTE buffer,
+                                   DWORD bufferSize, LPDWORD needed);
+
 }  // extern "C"
 
 namespace platform {
