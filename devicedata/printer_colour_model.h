@@ -27,13 +27,15 @@
 #include "platform/types.h"
 #include "shared/colour_math.h"
 
-// The grid of every record: L* from 0 to 100, finer where the eye is; a* and b* from -120 to
-// 120, finer near the neutral axis.
-inline constexpr LONG LUT_L_AXIS[COLOR_GRID_POINTS] = {0,  10, 16, 22, 28, 34, 40, 46, 52,
-                                                      58, 64, 70, 76, 82, 88, 94, 100};
-inline constexpr LONG LUT_AB_AXIS[COLOR_GRID_POINTS] = {-120, -90, -60, -40, -30, -20,
-                                                       -10,  -5,  0,   5,   10,  20,
-                                                       30,   40,  60,  90,  120};
+// The grid of every record. The device values change fastest in the shadows (they go with
+// the 2.2nd root of the luminance), so L* steps are finest there; a* and b* steps grow
+// outward from the neutral axis, and the outer ones lie beyond the device gamut, where the
+// chroma adjustment's limit of 120 still needs nodes.
+inline constexpr LONG LUT_L_AXIS[COLOR_GRID_POINTS] = {0,  4,  8,  13, 19, 26, 33, 40, 47,
+                                                      54, 61, 68, 75, 82, 89, 95, 100};
+inline constexpr LONG LUT_AB_AXIS[COLOR_GRID_POINTS] = {-120, -96, -76, -60, -46, -34,
+                                                       -22,  -11, 0,   11,  22,  34,
+                                                       46,   60,  76,  96,  120};
 
 // The printer's tone response: linear = (v / 255)^DEVICE_TONE_EXPONENT.
 inline constexpr double DEVICE_TONE_EXPONENT = 2.2;
