@@ -24,9 +24,8 @@ using QueryStartPageCommandProc = DWORD (*)(const DriverDevmode* settings, Paper
                                             DWORD* outLength);
 using QueryImageCommandProc = DWORD (*)(const DriverDevmode* settings, PaperInfo* paper,
                                         DWORD compressed, DWORD planeFlag, DWORD firstLine,
-                                        DWORD bytesPerBlockRow, DWORD blockRows,
-                                        DWORD dataLength, BYTE* buffer, DWORD bufferSize,
-                                        DWORD* outLength);
+                                        DWORD bytesPerBlockRow, DWORD blockRows, DWORD dataLength,
+                                        BYTE* buffer, DWORD bufferSize, DWORD* outLength);
 using QueryEndPageCommandProc = DWORD (*)(const DriverDevmode* settings, PaperInfo* paper,
                                           BYTE* buffer, DWORD bufferSize, DWORD* outLength);
 using QueryEndDocCommandProc = DWORD (*)(const DriverDevmode* settings, PaperInfo* paper,
@@ -37,27 +36,27 @@ using QuerySpecialCommandProc = DWORD (*)(HANDLE printer, const DriverDevmode* s
                                           BYTE* buffer, DWORD bufferSize, DWORD* outLength);
 
 // Start of document: the document commands, then the colour commands.
-QD_EXPORT DWORD QueryStartDocCommand(const DriverDevmode* settings, PaperInfo* paper,
-                                     BYTE* buffer, DWORD bufferSize, DWORD* outLength);
+QD_EXPORT DWORD QueryStartDocCommand(const DriverDevmode* settings, PaperInfo* paper, BYTE* buffer,
+                                     DWORD bufferSize, DWORD* outLength);
 // Start of a page after a settings change: the page commands, then the colour commands.
 QD_EXPORT DWORD QueryStartPageCommand(const DriverDevmode* settings, PaperInfo* paper,
                                       LONG pageNumber, BYTE* buffer, DWORD bufferSize,
                                       DWORD* outLength);
 // The image command in front of one run of coded block rows; each number is taken as an
 // unsigned 16-bit value.
-QD_EXPORT DWORD QueryImageCommand(const DriverDevmode* settings, PaperInfo* paper,
-                                  DWORD compressed, DWORD planeFlag, DWORD firstLine,
-                                  DWORD bytesPerBlockRow, DWORD blockRows, DWORD dataLength,
-                                  BYTE* buffer, DWORD bufferSize, DWORD* outLength);
+QD_EXPORT DWORD QueryImageCommand(const DriverDevmode* settings, PaperInfo* paper, DWORD compressed,
+                                  DWORD planeFlag, DWORD firstLine, DWORD bytesPerBlockRow,
+                                  DWORD blockRows, DWORD dataLength, BYTE* buffer, DWORD bufferSize,
+                                  DWORD* outLength);
 // End of page: the planes used (may reset paper->PlaneFlags) and the form feed.
-QD_EXPORT DWORD QueryEndPageCommand(const DriverDevmode* settings, PaperInfo* paper,
-                                    BYTE* buffer, DWORD bufferSize, DWORD* outLength);
-QD_EXPORT DWORD QueryEndDocCommand(const DriverDevmode* settings, PaperInfo* paper,
-                                   BYTE* buffer, DWORD bufferSize, DWORD* outLength);
-QD_EXPORT DWORD QueryAbortDocCommand(const DriverDevmode* settings, PaperInfo* paper,
-                                     BYTE* buffer, DWORD bufferSize, DWORD* outLength);
+QD_EXPORT DWORD QueryEndPageCommand(const DriverDevmode* settings, PaperInfo* paper, BYTE* buffer,
+                                    DWORD bufferSize, DWORD* outLength);
+QD_EXPORT DWORD QueryEndDocCommand(const DriverDevmode* settings, PaperInfo* paper, BYTE* buffer,
+                                   DWORD bufferSize, DWORD* outLength);
+QD_EXPORT DWORD QueryAbortDocCommand(const DriverDevmode* settings, PaperInfo* paper, BYTE* buffer,
+                                     DWORD bufferSize, DWORD* outLength);
 // Kind 0: the colour-table download; kind 1: the layout-frame command, only when LayoutFrame
 // is 2 or 3 (else 0 and *outLength untouched); any other kind: 0.
-QD_EXPORT DWORD QuerySpecialCommand(HANDLE printer, const DriverDevmode* settings,
-                                    PaperInfo* paper, const EpdInfo* epd, LONG kind,
-                                    BYTE* buffer, DWORD bufferSize, DWORD* outLength);
+QD_EXPORT DWORD QuerySpecialCommand(HANDLE printer, const DriverDevmode* settings, PaperInfo* paper,
+                                    const EpdInfo* epd, LONG kind, BYTE* buffer, DWORD bufferSize,
+                                    DWORD* outLength);

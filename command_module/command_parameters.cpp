@@ -23,8 +23,8 @@ BYTE Map(const Mapping (&mapping)[N], LONG value, BYTE fallback = '0') {
   return fallback;
 }
 
-constexpr Mapping PAPER_CODES[] = {{1, '6'},  {4, '1'},  {5, '4'},   {7, '7'},    {8, '2'},
-                                   {9, '5'},  {12, '3'}, {13, '8'},  {20, '?'},   {27, '>'},
+constexpr Mapping PAPER_CODES[] = {{1, '6'},  {4, '1'},    {5, '4'},  {7, '7'},  {8, '2'},
+                                   {9, '5'},  {12, '3'},   {13, '8'}, {20, '?'}, {27, '>'},
                                    {43, '<'}, {256, 0xFF}, {280, ':'}};
 constexpr Mapping PAPER_SOURCES[] = {{1, '1'}, {2, '3'}, {3, '2'}};
 constexpr Mapping TAG_PAPERS[] = {{2, '1'}, {3, '2'}, {4, '3'}};
@@ -37,10 +37,9 @@ struct PrintModeDigits {
   LONG mode;
   const char* digits;
 };
-constexpr PrintModeDigits PRINT_MODE_DIGITS[] = {{0, "110"}, {1, "011"}, {2, "120"},
-                                                 {3, "021"}, {4, "140"}, {5, "042"},
-                                                 {8, "201"}, {26, "201"}, {10, "202"},
-                                                 {12, "202"}};
+constexpr PrintModeDigits PRINT_MODE_DIGITS[] = {{0, "110"},  {1, "011"}, {2, "120"}, {3, "021"},
+                                                 {4, "140"},  {5, "042"}, {8, "201"}, {26, "201"},
+                                                 {10, "202"}, {12, "202"}};
 
 // "\eT": the binding edge character for a positive and a negative margin.
 struct BindingEdge {
@@ -48,8 +47,8 @@ struct BindingEdge {
   BYTE positive;
   BYTE negative;
 };
-constexpr BindingEdge BINDING_EDGES[] = {{1, '0', '2'}, {2, '2', '0'}, {3, '3', '1'},
-                                         {4, '1', '3'}};
+constexpr BindingEdge BINDING_EDGES[] = {
+    {1, '0', '2'}, {2, '2', '0'}, {3, '3', '1'}, {4, '1', '3'}};
 
 LONGLONG RoundUp(LONG value, LONG multiple) {
   if (value <= 0) return value;
@@ -180,8 +179,8 @@ void SetCommandParamter(BYTE* command, DWORD type, const DriverDevmode* settings
       command[2] = Flag(d.dmOrientation == 2);
       break;
     case CommandType::Media:
-      command[2] = p.PaperMedia >= 1 && p.PaperMedia <= 5 ? static_cast<BYTE>('0' + p.PaperMedia)
-                                                          : '0';
+      command[2] =
+          p.PaperMedia >= 1 && p.PaperMedia <= 5 ? static_cast<BYTE>('0' + p.PaperMedia) : '0';
       break;
     case CommandType::PrintMode:
       FillPrintMode(command, paper->PrintMode);

@@ -13,24 +13,27 @@ constexpr CommandEntry End() { return {CommandType::EndOfTable, 0, nullptr}; }
 
 }  // namespace
 
-#define QD_PAGE_SETUP_COMMANDS                                   \
-  Entry(CommandType::PrinterId, "\033VQD5293"),                   \
-      Entry(CommandType::TonerSave, "\033Z0"),                    \
-      Entry(CommandType::WakeUp, "\033a0"),                       \
-      Entry(CommandType::Copies, "\033E000"),                     \
-      Entry(CommandType::WhitePaper, "\033F0"),                   \
-      Entry(CommandType::PaperSize, "\033A0"),                    \
-      Entry(CommandType::PaperChange, "\033Q0,    ,"),            \
-      Entry(CommandType::UserInformation, "\033R0,                ,"), \
-      Entry(CommandType::PaperSource, "\033B0"),                  \
-      Entry(CommandType::Orientation, "\033C0"),                  \
-      Entry(CommandType::Media, "\033D0"),                        \
-      Entry(CommandType::PrintMode, "\033O000"),                  \
-      Entry(CommandType::LayoutSize, "\033S0,00000,00000,"),      \
-      Entry(CommandType::Binding, "\033T0,000,"),                 \
-      Entry(CommandType::LayoutOrder, "\033b0"),                  \
-      Entry(CommandType::TagPaper, "\033h0,0,0,255,255,255,"),    \
-      Entry(CommandType::Duplex, "\033j0")
+// clang-format off
+// The document and page setup: both tables hold these seventeen entries in this order.
+#define QD_PAGE_SETUP_COMMANDS                                      \
+  Entry(CommandType::PrinterId, "\033VQD5293"),                     \
+  Entry(CommandType::TonerSave, "\033Z0"),                          \
+  Entry(CommandType::WakeUp, "\033a0"),                             \
+  Entry(CommandType::Copies, "\033E000"),                           \
+  Entry(CommandType::WhitePaper, "\033F0"),                         \
+  Entry(CommandType::PaperSize, "\033A0"),                          \
+  Entry(CommandType::PaperChange, "\033Q0,    ,"),                  \
+  Entry(CommandType::UserInformation, "\033R0,                ,"),  \
+  Entry(CommandType::PaperSource, "\033B0"),                        \
+  Entry(CommandType::Orientation, "\033C0"),                        \
+  Entry(CommandType::Media, "\033D0"),                              \
+  Entry(CommandType::PrintMode, "\033O000"),                        \
+  Entry(CommandType::LayoutSize, "\033S0,00000,00000,"),            \
+  Entry(CommandType::Binding, "\033T0,000,"),                       \
+  Entry(CommandType::LayoutOrder, "\033b0"),                        \
+  Entry(CommandType::TagPaper, "\033h0,0,0,255,255,255,"),          \
+  Entry(CommandType::Duplex, "\033j0")
+// clang-format on
 
 const CommandEntry StartDocCommandTable[] = {QD_PAGE_SETUP_COMMANDS, End()};
 const CommandEntry StartPageCommnadTable[] = {QD_PAGE_SETUP_COMMANDS, End()};

@@ -23,9 +23,9 @@ bool SkipEndPage(DWORD type, const DriverDevmode*, const PaperInfo* paper) {
 }
 
 // "\eU": one character per ink plane (black, cyan, magenta, yellow), "1" when the page used
-// it. Without black generation a page that used no black reports none of the planes.
-void FillPlanesUsed(BYTE* command, DWORD type, const DriverDevmode* settings,
-                    PaperInfo* paper) {
+// it (PlaneFlags bits 8, 4, 2, 1 are set for unused planes). Without black generation a page
+// that used black reports all four planes; with a black-text plane black is always reported.
+void FillPlanesUsed(BYTE* command, DWORD type, const DriverDevmode* settings, PaperInfo* paper) {
   if ((type & 0xFF) != CommandType::PlanesUsed) return;
   if (settings->dmPrivate.BGUCR == 0 && (paper->PlaneFlags & 8) == 0) paper->PlaneFlags = 0;
   const BYTE flags = paper->PlaneFlags;
@@ -41,14 +41,14 @@ bool HasRecords(const DriverDevmode* settings, const PaperInfo* paper) {
 
 }  // namespace
 
-QD_EXPORT DWORD QueryStartDocCommand(const DriverDevmode* settings, PaperInfo* paper,
-                                     BYTE* buffer, DWORD, DWORD* outLength) {
+QD_EXPORT DWORD QueryStartDocCommand(const DriverDevmode* settings, PaperInfo* paper, BYTE* buffer,
+                                     DWORD, DWORD* outLength) {
   ReportCommandLength(0, outLength);
   if (!HasRecords(settings, paper)) return 0;
   DWORD length =
       WalkCommandTable(StartDocCommandTable, SkipStartDoc, nullptr, settings, paper, buffer, 0);
-  length = WalkCommandTable(ColorCommnadTable, SkipColour, nullptr, settings, paper, buffer,
-                            length);
+  length =
+      WalkCommandTable(ColorCommnadTable, SkipColour, nullptr, settings, paper, buffer, length);
   return ReportCommandLength(length, outLength);
 }
 
@@ -58,31 +58,30 @@ QD_EXPORT DWORD QueryStartPageCommand(const DriverDevmode* settings, PaperInfo* 
   if (!HasRecords(settings, paper)) return 0;
   DWORD length =
       WalkCommandTable(StartPageCommnadTable, nullptr, nullptr, settings, paper, buffer, 0);
-  length = WalkCommandTable(ColorCommnadTable, SkipColour, nullptr, settings, paper, buffer,
-                            length);
+  length =
+      WalkCommandTable(ColorCommnadTable, SkipColour, nullptr, settings, paper, buffer, length);
   return ReportCommandLength(length, outLength);
 }
 
-QD_EXPORT DWORD QueryEndPageCommand(const DriverDevmode* settings, PaperInfo* paper,
-                                    BYTE* buffer, DWORD, DWORD* outLength) {
+QD_EXPORT DWORD QueryEndPageCommand(const DriverDevmode* settings, PaperInfo* paper, BYTE* buffer,
+                                    DWORD, DWORD* outLength) {
   ReportCommandLength(0, outLength);
   if (!HasRecords(settings, paper)) return 0;
-  DWORD length = WalkCommandTable(EndPageCommnadTable, SkipEndPage, FillPlanesUsed, settings,
-                                  paper, buffer, 0);
+  DWORD length = WalkCommandTable(EndPageCommnadTable, SkipEndPage, FillPlanesUsed, settings, paper,
+                                  buffer, 0);
   return ReportCommandLength(length, outLength);
 }
 
-QD_EXPORT DWORD QueryEndDocCommand(const DriverDevmode* settings, PaperInfo* paper,
-                                   BYTE* buffer, DWORD, DWORD* outLength) {
+QD_EXPORT DWORD QueryEndDocCommand(const DriverDevmode* settings, PaperInfo* paper, BYTE* buffer,
+                                   DWORD, DWORD* outLength) {
   ReportCommandLength(0, outLength);
   if (!HasRecords(settings, paper)) return 0;
-  DWORD length =
-      WalkCommandTable(EndDocCommnadTable, nullptr, nullptr, settings, paper, buffer, 0);
+  DWORD length = WalkCommandTable(EndDocCommnadTable, nullptr, nullptr, settings, paper, buffer, 0);
   return ReportCommandLength(length, outLength);
 }
 
 // An aborted job ends exactly as a finished one.
-QD_EXPORT DWORD QueryAbortDocCommand(const DriverDevmode* settings, PaperInfo* paper,
-                                     BYTE* buffer, DWORD bufferSize, DWORD* outLength) {
+QD_EXPORT DWORD QueryAbortDocCommand(const DriverDevmode* settings, PaperInfo* paper, BYTE* buffer,
+                                     DWORD bufferSize, DWORD* outLength) {
   return QueryEndDocCommand(settings, paper, buffer, bufferSize, outLength);
 }

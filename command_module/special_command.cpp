@@ -18,9 +18,9 @@ const CommandEntry* SpecialEntry(DWORD type) {
 
 }  // namespace
 
-QD_EXPORT DWORD QuerySpecialCommand(HANDLE printer, const DriverDevmode* settings,
-                                    PaperInfo* paper, const EpdInfo* epd, LONG kind,
-                                    BYTE* buffer, DWORD, DWORD* outLength) {
+QD_EXPORT DWORD QuerySpecialCommand(HANDLE printer, const DriverDevmode* settings, PaperInfo* paper,
+                                    const EpdInfo* epd, LONG kind, BYTE* buffer, DWORD,
+                                    DWORD* outLength) {
   if (settings == nullptr || paper == nullptr) return 0;
   DWORD type;
   if (kind == SPECIAL_COLOR_DOWNLOAD) {

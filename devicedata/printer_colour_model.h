@@ -32,10 +32,9 @@
 // outward from the neutral axis, and the outer ones lie beyond the device gamut, where the
 // chroma adjustment's limit of 120 still needs nodes.
 inline constexpr LONG LUT_L_AXIS[COLOR_GRID_POINTS] = {0,  4,  8,  13, 19, 26, 33, 40, 47,
-                                                      54, 61, 68, 75, 82, 89, 95, 100};
-inline constexpr LONG LUT_AB_AXIS[COLOR_GRID_POINTS] = {-120, -96, -76, -60, -46, -34,
-                                                       -22,  -11, 0,   11,  22,  34,
-                                                       46,   60,  76,  96,  120};
+                                                       54, 61, 68, 75, 82, 89, 95, 100};
+inline constexpr LONG LUT_AB_AXIS[COLOR_GRID_POINTS] = {-120, -96, -76, -60, -46, -34, -22, -11, 0,
+                                                        11,   22,  34,  46,  60,  76,  96,  120};
 
 // The printer's tone response: linear = (v / 255)^DEVICE_TONE_EXPONENT.
 inline constexpr double DEVICE_TONE_EXPONENT = 2.2;

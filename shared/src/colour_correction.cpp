@@ -84,8 +84,8 @@ BYTE* CalColCorVal(BYTE* result, BYTE red, BYTE green, BYTE blue, BYTE stepRed, 
 
   double xyz[3];
   for (int row = 0; row < 3; ++row) {
-    xyz[row] = (RGB_TO_XYZ[row][0] * r + RGB_TO_XYZ[row][1] * g + RGB_TO_XYZ[row][2] * b) *
-               XYZ_SCALE[row];
+    xyz[row] =
+        (RGB_TO_XYZ[row][0] * r + RGB_TO_XYZ[row][1] * g + RGB_TO_XYZ[row][2] * b) * XYZ_SCALE[row];
   }
   double fx = LabFunction(xyz[0]);
   double fy = LabFunction(xyz[1]);

@@ -12,8 +12,8 @@ void ClearLut(ColourLut* lut) { std::memset(lut, 0, sizeof *lut); }
 
 }  // namespace
 
-BOOL ReadLut(HANDLE printer, LONG mode, const EpdInfo* epd, LONG* lAxis, LONG* aAxis,
-             LONG* bAxis, BYTE* grid) {
+BOOL ReadLut(HANDLE printer, LONG mode, const EpdInfo* epd, LONG* lAxis, LONG* aAxis, LONG* bAxis,
+             BYTE* grid) {
   LONG offset = LutRecordOffset(static_cast<BYTE>(mode & 0xFF));
   if (offset < 0 || epd == nullptr) return FALSE;
   const WCHAR* name = EpdModuleFileName(epd, EpdModule::ColorLutModule);
@@ -27,8 +27,7 @@ BOOL ReadLut(HANDLE printer, LONG mode, const EpdInfo* epd, LONG* lAxis, LONG* a
   static_assert(sizeof(LONG) * COLOR_GRID_POINTS == LUT_AXIS_SIZE);
   void* parts[] = {lAxis, aAxis, bAxis, grid};
   const DWORD sizes[] = {LUT_AXIS_SIZE, LUT_AXIS_SIZE, LUT_AXIS_SIZE, COLOR_TABLE_SIZE};
-  BOOL complete = SetFilePointer(file, offset, nullptr, FILE_BEGIN) ==
-                  static_cast<DWORD>(offset);
+  BOOL complete = SetFilePointer(file, offset, nullptr, FILE_BEGIN) == static_cast<DWORD>(offset);
   for (int i = 0; complete && i < 4; ++i) {
     DWORD read = 0;
     complete = ReadFile(file, parts[i], sizes[i], &read, nullptr) && read == sizes[i];

@@ -20,9 +20,9 @@ void BuildColourTable(BYTE* table, const DriverDevmode* settings, double upperLi
   for (int i = 0; i < COLOR_GRID_POINTS; ++i) {
     for (int j = 0; j < COLOR_GRID_POINTS; ++j) {
       for (int k = 0; k < COLOR_GRID_POINTS; ++k) {
-        CalColCorVal(entry, GridValue(i), GridValue(j), GridValue(k), stepRed, stepGreen,
-                     stepBlue, lightness, contrast, chroma, upperLimit, lowerLimit, lut.L, lut.a,
-                     lut.b, lut.grid);
+        CalColCorVal(entry, GridValue(i), GridValue(j), GridValue(k), stepRed, stepGreen, stepBlue,
+                     lightness, contrast, chroma, upperLimit, lowerLimit, lut.L, lut.a, lut.b,
+                     lut.grid);
         entry += 3;
       }
     }

@@ -85,9 +85,9 @@ std::vector<std::pair<DWORD, std::string>> SplitStartCommands(const std::string&
                                                               bool withDuplex,
                                                               bool withColourMode) {
   const std::pair<DWORD, size_t> order[] = {
-      {8, 8},  {4, 3},  {5, 3},   {6, 5},  {7, 3},  {0, 3},  {10, 9},  {11, 21},
-      {1, 3},  {2, 3},  {3, 3},   {22, 5}, {12, 16}, {13, 8}, {14, 3}, {25, 20},
-      {29, 3}, {16, 20}, {17, 3}, {18, 3}, {19, 3}, {20, 3}, {26, 3},  {21, 20}};
+      {8, 8},  {4, 3},   {5, 3},  {6, 5},  {7, 3},   {0, 3},  {10, 9}, {11, 21},
+      {1, 3},  {2, 3},   {3, 3},  {22, 5}, {12, 16}, {13, 8}, {14, 3}, {25, 20},
+      {29, 3}, {16, 20}, {17, 3}, {18, 3}, {19, 3},  {20, 3}, {26, 3}, {21, 20}};
   std::vector<std::pair<DWORD, std::string>> commands;
   size_t at = 0;
   for (auto [type, length] : order) {

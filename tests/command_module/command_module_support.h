@@ -51,8 +51,7 @@ std::string Commands(Call call);
 // the known template lengths in table order; withDuplex and withColourMode say whether
 // types 29 and 17 are present.
 std::vector<std::pair<DWORD, std::string>> SplitStartCommands(const std::string& bytes,
-                                                              bool withDuplex,
-                                                              bool withColourMode);
+                                                              bool withDuplex, bool withColourMode);
 
 template <typename Call>
 std::string Commands(Call call) {

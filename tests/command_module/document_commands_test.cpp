@@ -6,16 +6,15 @@
 
 namespace {
 
-using qdtest::BaseSettings;
 using qdtest::BasePaper;
+using qdtest::BaseSettings;
 using qdtest::Esc;
 
 class DocumentCommands : public ::testing::Test {
  protected:
   std::string StartDoc(const DriverDevmode& s, PaperInfo paper) {
-    return qdtest::Commands([&](BYTE* buffer, DWORD* length) {
-      return cm.StartDoc(&s, &paper, buffer, 0, length);
-    });
+    return qdtest::Commands(
+        [&](BYTE* buffer, DWORD* length) { return cm.StartDoc(&s, &paper, buffer, 0, length); });
   }
   std::string StartPage(const DriverDevmode& s, PaperInfo paper) {
     return qdtest::Commands([&](BYTE* buffer, DWORD* length) {
@@ -42,21 +41,19 @@ struct FieldCase {
 const FieldCase kFieldCases[] = {
     {"toner save", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.TonerSave = 1; }, 4, "~Z1"},
     {"toner save in monochrome",
-     [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.TonerSave = 1, s.dmPrivate.ColorMode = 5; },
-     4, "~Z0"},
+     [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.TonerSave = 1, s.dmPrivate.ColorMode = 5; }, 4,
+     "~Z0"},
     {"wake up", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.WakeUp = 2; }, 5, "~a1"},
     {"999 copies", [](DriverDevmode& s, PaperInfo&) { s.dmPublic.dmCopies = 999; }, 6, "~E999"},
     {"42 copies", [](DriverDevmode& s, PaperInfo&) { s.dmPublic.dmCopies = 42; }, 6, "~E042"},
-    {"copies beyond the field", [](DriverDevmode& s, PaperInfo&) { s.dmPublic.dmCopies = 1000; },
-     6, "~E999"},
-    {"negative copies", [](DriverDevmode& s, PaperInfo&) { s.dmPublic.dmCopies = -3; }, 6,
-     "~E000"},
+    {"copies beyond the field", [](DriverDevmode& s, PaperInfo&) { s.dmPublic.dmCopies = 1000; }, 6,
+     "~E999"},
+    {"negative copies", [](DriverDevmode& s, PaperInfo&) { s.dmPublic.dmCopies = -3; }, 6, "~E000"},
     {"white paper", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.WhitePaper = 1; }, 7, "~F1"},
     {"paper Letter", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.PrintPaper = 1; }, 0, "~A6"},
     {"paper Ledger", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.PrintPaper = 4; }, 0, "~A1"},
     {"paper Legal", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.PrintPaper = 5; }, 0, "~A4"},
-    {"paper Executive", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.PrintPaper = 7; }, 0,
-     "~A7"},
+    {"paper Executive", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.PrintPaper = 7; }, 0, "~A7"},
     {"paper A3", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.PrintPaper = 8; }, 0, "~A2"},
     {"paper B4", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.PrintPaper = 12; }, 0, "~A3"},
     {"paper B5", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.PrintPaper = 13; }, 0, "~A8"},
@@ -64,14 +61,12 @@ const FieldCase kFieldCases[] = {
      "~A?"},
     {"paper envelope DL", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.PrintPaper = 27; }, 0,
      "~A>"},
-    {"paper postcard", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.PrintPaper = 43; }, 0,
-     "~A<"},
+    {"paper postcard", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.PrintPaper = 43; }, 0, "~A<"},
     {"custom paper", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.PrintPaper = 256; }, 0,
      "~A\xff"},
-    {"paper 12 x 18", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.PrintPaper = 280; }, 0,
-     "~A:"},
-    {"paper A3 wide has no code", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.PrintPaper = 270; },
-     0, "~A0"},
+    {"paper 12 x 18", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.PrintPaper = 280; }, 0, "~A:"},
+    {"paper A3 wide has no code",
+     [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.PrintPaper = 270; }, 0, "~A0"},
     {"paper change without its switch",
      [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.PaperChangeMessage[0] = u'X'; }, 10,
      "~Q0,    ,"},
@@ -133,21 +128,24 @@ const FieldCase kFieldCases[] = {
        p.ImageLengthPixels = 7016;
      },
      12, "~S0,04992,07016,"},
-    {"binding 1, margin -25",
-     [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.BindingValue = -25; }, 13, "~T2,025,"},
+    {"binding 1, margin -25", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.BindingValue = -25; },
+     13, "~T2,025,"},
     {"binding 1, margin 25", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.BindingValue = 25; },
      13, "~T0,025,"},
-    {"binding 2", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.Binding = 2, s.dmPrivate.BindingValue = 10; },
+    {"binding 2",
+     [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.Binding = 2, s.dmPrivate.BindingValue = 10; },
      13, "~T2,010,"},
     {"binding 2 negative",
      [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.Binding = 2, s.dmPrivate.BindingValue = -10; },
      13, "~T0,010,"},
-    {"binding 3", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.Binding = 3, s.dmPrivate.BindingValue = 5; },
+    {"binding 3",
+     [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.Binding = 3, s.dmPrivate.BindingValue = 5; },
      13, "~T3,005,"},
     {"binding 3 negative",
      [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.Binding = 3, s.dmPrivate.BindingValue = -5; },
      13, "~T1,005,"},
-    {"binding 4", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.Binding = 4, s.dmPrivate.BindingValue = 30; },
+    {"binding 4",
+     [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.Binding = 4, s.dmPrivate.BindingValue = 30; },
      13, "~T1,030,"},
     {"binding 4 negative",
      [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.Binding = 4, s.dmPrivate.BindingValue = -30; },
@@ -158,8 +156,8 @@ const FieldCase kFieldCases[] = {
     {"two-up right to left, portrait", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.Layout = 3; },
      14, "~b2"},
     {"two-up right to left, landscape",
-     [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.Layout = 3, s.dmPublic.dmOrientation = 2; },
-     14, "~b0"},
+     [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.Layout = 3, s.dmPublic.dmOrientation = 2; }, 14,
+     "~b0"},
     {"four-up 5", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.Layout = 5; }, 14, "~b2"},
     {"four-up 6", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.Layout = 6; }, 14, "~b1"},
     {"four-up 7", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.Layout = 7; }, 14, "~b3"},
@@ -234,8 +232,7 @@ const FieldCase kFieldCases[] = {
        s.dmPrivate.CustomColor1.BaseColor = 5;
      },
      17, "~I0"},
-    {"no black generation", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.BGUCR = 0; }, 19,
-     "~K1"},
+    {"no black generation", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.BGUCR = 0; }, 19, "~K1"},
     {"no smoothing", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.Smoothing = 0; }, 20, "~L1"},
     {"smoothing 2", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.Smoothing = 2; }, 20, "~L1"},
     {"fine", [](DriverDevmode& s, PaperInfo&) { s.dmPrivate.Fine = 1; }, 26, "~i1"},
@@ -259,8 +256,8 @@ TEST_F(DocumentCommands, EveryFieldFollowsItsRule) {
     PaperInfo paper = BasePaper();
     c.set(s, paper);
     bool found = false;
-    auto commands =
-        qdtest::SplitStartCommands(StartDoc(s, paper), HasDuplexCommand(s), s.dmPrivate.ColorMode != 0);
+    auto commands = qdtest::SplitStartCommands(StartDoc(s, paper), HasDuplexCommand(s),
+                                               s.dmPrivate.ColorMode != 0);
     for (const auto& [type, bytes] : commands) {
       if (type != c.type) continue;
       EXPECT_EQ(bytes, Esc(c.expected));
@@ -279,17 +276,16 @@ TEST_F(DocumentCommands, OnlyTheChangedFieldChanges) {
     PaperInfo paper = BasePaper();
     c.set(s, paper);
     if (HasDuplexCommand(s)) continue;
-    auto changed = qdtest::SplitStartCommands(StartDoc(s, paper), false, s.dmPrivate.ColorMode != 0);
+    auto changed =
+        qdtest::SplitStartCommands(StartDoc(s, paper), false, s.dmPrivate.ColorMode != 0);
     ASSERT_EQ(changed.size(), plain.size());
     for (size_t i = 0; i < plain.size(); ++i) {
       bool sameRule = changed[i].first == c.type;
       // A few settings feed two commands.
-      bool alsoFeeds = (c.type == 12 && changed[i].first == 14) ||
-                       (c.type == 14 && changed[i].first == 12) ||
-                       (c.type == 14 && changed[i].first == 2) ||
-                       (c.type == 4 && changed[i].first == 17) ||
-                       (c.type == 16 && changed[i].first == 17) ||
-                       (c.type == 17 && changed[i].first == 4);
+      bool alsoFeeds =
+          (c.type == 12 && changed[i].first == 14) || (c.type == 14 && changed[i].first == 12) ||
+          (c.type == 14 && changed[i].first == 2) || (c.type == 4 && changed[i].first == 17) ||
+          (c.type == 16 && changed[i].first == 17) || (c.type == 17 && changed[i].first == 4);
       if (!sameRule && !alsoFeeds) {
         EXPECT_EQ(changed[i].second, plain[i].second) << changed[i].first;
       }

@@ -19,7 +19,7 @@ TEST(LayoutFrameCommand, IsSentOnlyForAFrameLine) {
     SHORT printMode;
     const char* expected;
   } cases[] = {
-      {2, 4, "~c1,2,0,1,0,0,0,0,"}, {3, 0, "~c0,2,1,1,0,0,0,0,"}, {2, 5, "~c1,2,0,1,0,0,0,0,"},
+      {2, 4, "~c1,2,0,1,0,0,0,0,"},  {3, 0, "~c0,2,1,1,0,0,0,0,"},  {2, 5, "~c1,2,0,1,0,0,0,0,"},
       {3, 10, "~c1,2,1,1,0,0,0,0,"}, {3, 12, "~c1,2,1,1,0,0,0,0,"}, {2, 26, "~c0,2,0,1,0,0,0,0,"},
   };
   for (const Case& c : cases) {
@@ -38,7 +38,8 @@ TEST(LayoutFrameCommand, IsSentOnlyForAFrameLine) {
     PaperInfo paper = qdtest::BasePaper();
     BYTE buffer[32] = {};
     DWORD length = 77;
-    EXPECT_EQ(cm.Special(nullptr, &s, &paper, nullptr, SPECIAL_LAYOUT_FRAME, buffer, 0, &length), 0u);
+    EXPECT_EQ(cm.Special(nullptr, &s, &paper, nullptr, SPECIAL_LAYOUT_FRAME, buffer, 0, &length),
+              0u);
     EXPECT_EQ(length, 77u) << "the out length is left alone";
     EXPECT_EQ(buffer[0], 0);
   }
@@ -67,8 +68,8 @@ class ColourDownload : public ::testing::Test {
   std::string Download(const DriverDevmode& s) {
     PaperInfo paper = qdtest::BasePaper();
     return qdtest::Commands([&](BYTE* buffer, DWORD* length) {
-      return cm.Special(printer.handle(), &s, &paper, printer.epd(), SPECIAL_COLOR_DOWNLOAD,
-                        buffer, 0, length);
+      return cm.Special(printer.handle(), &s, &paper, printer.epd(), SPECIAL_COLOR_DOWNLOAD, buffer,
+                        0, length);
     });
   }
 

@@ -101,7 +101,7 @@ TEST_F(SpoolColourTable, CustomSettingsComputeFromTheirBaseColour) {
     LONG result;
     BYTE record;
   } cases[] = {
-      {1, 0, 1, 2, 1, 1}, {16, 0, 2, 1, 5, 2}, {6, 0, 3, 1, 1, 3},
+      {1, 0, 1, 2, 1, 1},    {16, 0, 2, 1, 5, 2},  {6, 0, 3, 1, 1, 3},
       {16, 255, 1, 4, 1, 4}, {1, 255, 3, 2, 5, 2},
   };
   for (const Case& c : cases) {

@@ -14,7 +14,8 @@ using qdtest::Esc;
 class TextFields : public ::testing::Test {
  protected:
   void UseCodePage(const char* codePage) {
-    qdtest::WriteFileBytes(home.path() + "/platform.conf", std::string("codepage=") + codePage + "\n");
+    qdtest::WriteFileBytes(home.path() + "/platform.conf",
+                           std::string("codepage=") + codePage + "\n");
     platform::ReloadHome();
   }
   // The "\eQ" and "\eR" commands for the two messages.
@@ -26,9 +27,8 @@ class TextFields : public ::testing::Test {
     std::copy_n(change.begin(), std::min<size_t>(change.size(), 5), s.dmPrivate.PaperChangeMessage);
     std::copy_n(user.begin(), std::min<size_t>(user.size(), 17), s.dmPrivate.UserInfomationMessage);
     PaperInfo paper = qdtest::BasePaper();
-    std::string doc = qdtest::Commands([&](BYTE* buffer, DWORD* length) {
-      return cm.StartDoc(&s, &paper, buffer, 0, length);
-    });
+    std::string doc = qdtest::Commands(
+        [&](BYTE* buffer, DWORD* length) { return cm.StartDoc(&s, &paper, buffer, 0, length); });
     auto commands = qdtest::SplitStartCommands(doc, false, true);
     return {commands[6].second, commands[7].second};
   }
@@ -40,7 +40,8 @@ TEST_F(TextFields, ConvertToWindows1252) {
   UseCodePage("1252");
   auto [change, user] = Fields(u"Zo\u00eb", u"M\u00fcller \u20ac5");
   EXPECT_EQ(change, Esc("~Q1,Zo\xeb ,"));
-  EXPECT_EQ(user, Esc("~R1,M\xfcller \x80" "5       ,"));
+  EXPECT_EQ(user, Esc("~R1,M\xfcller \x80"
+                      "5       ,"));
 }
 
 TEST_F(TextFields, CharacterWithoutAnAnsiFormBecomesAQuestionMark) {
@@ -53,7 +54,8 @@ TEST_F(TextFields, CharacterWithoutAnAnsiFormBecomesAQuestionMark) {
 TEST_F(TextFields, DoubleByteCharactersAreNeverCutInHalf) {
   UseCodePage("932");
   // Three characters of two bytes each: only two fit the four positions.
-  auto [change, user] = Fields(u"\u65e5\u672c\u8a9e", u"a\u65e5\u672c\u8a9e\u65e5\u672c\u8a9e\u65e5\u672c");
+  auto [change, user] =
+      Fields(u"\u65e5\u672c\u8a9e", u"a\u65e5\u672c\u8a9e\u65e5\u672c\u8a9e\u65e5\u672c");
   EXPECT_EQ(change, Esc("~Q1,\x93\xfa\x96{,"));
   // 'a' and seven double-byte characters make 15 bytes; the eighth does not fit.
   EXPECT_EQ(user, Esc("~R1,a\x93\xfa\x96{\x8c\xea\x93\xfa\x96{\x8c\xea\x93\xfa ,"));
@@ -61,7 +63,11 @@ TEST_F(TextFields, DoubleByteCharactersAreNeverCutInHalf) {
 
 TEST_F(TextFields, ControlCharactersAreSentAsBlanks) {
   UseCodePage("1252");
-  auto [change, user] = Fields(u"A\x1b" u"B\r", u"\x1b" u"E001\x0c");
+  auto [change, user] = Fields(
+      u"A\x1b"
+      u"B\r",
+      u"\x1b"
+      u"E001\x0c");
   EXPECT_EQ(change, Esc("~Q1,A B ,"));
   EXPECT_EQ(user, Esc("~R1, E001           ,"));
 }

@@ -68,8 +68,7 @@ TEST(ColourLutFile, HoldsFourRecordsWithStrictlyAscendingAxes) {
   }
   for (BYTE m = 1; m <= 4; ++m) {
     for (BYTE n = m + 1; n <= 4; ++n) {
-      EXPECT_NE(std::memcmp(RecordOf(file, m)->grid, RecordOf(file, n)->grid, COLOR_TABLE_SIZE),
-                0)
+      EXPECT_NE(std::memcmp(RecordOf(file, m)->grid, RecordOf(file, n)->grid, COLOR_TABLE_SIZE), 0)
           << "base colours " << int(m) << " and " << int(n) << " differ";
     }
   }
@@ -107,8 +106,8 @@ TEST(ColourLutFile, ColoursKeepTheirHue) {
           double ga, gb;
           DeviceAb(Node(*lut, l, a, b), &ga, &gb);
           if (std::hypot(ga, gb) < 15 || std::hypot(lut->a[a], lut->b[b]) < 15) continue;
-          double d = std::remainder(std::atan2(gb, ga) - std::atan2(lut->b[b], lut->a[a]),
-                                    2 * M_PI);
+          double d =
+              std::remainder(std::atan2(gb, ga) - std::atan2(lut->b[b], lut->a[a]), 2 * M_PI);
           worst = std::fmax(worst, std::fabs(d));
         }
       }
@@ -179,8 +178,8 @@ TEST(DeviceDataGenerators, WriteTheSameFilesAgain) {
     std::string out = dir.File(name);
     std::string command = std::string(QD_GENERATOR_DIR) + "/" + name + " " + out;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::string shipped = std::string(name) == "colour_lut_generator" ? "QD5293lut.dat"
-                                                                       : "QD5293gamma.dat";
+    std::string shipped =
+        std::string(name) == "colour_lut_generator" ? "QD5293lut.dat" : "QD5293gamma.dat";
     EXPECT_EQ(qdtest::ReadFileBytes(out), DriverFile(shipped)) << name;
   }
 }

@@ -24,16 +24,14 @@ TEST(ReadLut, FindsEachBaseColourInFileOrder) {
   qdtest::LutPrinter printer(&file);
   for (BYTE mode = 1; mode <= 4; ++mode) {
     auto lut = std::make_unique<ColourLut>();
-    ASSERT_TRUE(ReadLut(printer.handle(), mode, printer.epd(), lut->L, lut->a, lut->b,
-                        lut->grid));
+    ASSERT_TRUE(ReadLut(printer.handle(), mode, printer.epd(), lut->L, lut->a, lut->b, lut->grid));
     EXPECT_EQ(GridMark(*lut), mode);
     EXPECT_EQ(lut->grid[COLOR_TABLE_SIZE - 1], 20 * mode) << "the whole grid is read";
     EXPECT_EQ(lut->L[16], 100);
     EXPECT_EQ(lut->a[0], -120);
   }
   auto lut = std::make_unique<ColourLut>();
-  EXPECT_TRUE(ReadLut(printer.handle(), 0x0303, printer.epd(), lut->L, lut->a, lut->b,
-                      lut->grid));
+  EXPECT_TRUE(ReadLut(printer.handle(), 0x0303, printer.epd(), lut->L, lut->a, lut->b, lut->grid));
   EXPECT_EQ(GridMark(*lut), 3) << "only the low byte of the mode counts";
 }
 
@@ -42,8 +40,7 @@ TEST(ReadLut, ReadsNothingForAnotherMode) {
   qdtest::LutPrinter printer(&file);
   for (LONG mode : {0, 5, 255}) {
     auto lut = qdtest::UniformLut(0x55, 0x55, 0x55);
-    EXPECT_FALSE(ReadLut(printer.handle(), mode, printer.epd(), lut->L, lut->a, lut->b,
-                         lut->grid));
+    EXPECT_FALSE(ReadLut(printer.handle(), mode, printer.epd(), lut->L, lut->a, lut->b, lut->grid));
     EXPECT_EQ(GridMark(*lut), 0x55) << mode;
   }
 }

@@ -1,11 +1,12 @@
 // The colour-correction math against its formulas, with a look-up record whose grid encodes
 // the looked-up L*, a* and b* directly (LinearProbeLut).
+#include "shared/colour_math.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "colour_test_support.h"
-#include "shared/colour_math.h"
 
 namespace {
 
@@ -18,7 +19,9 @@ Lab ReferenceLab(double r, double g, double b) {
   double X = (0.4361 * r + 0.3851 * g + 0.1431 * b) * 1.0370216737529814;
   double Y = 0.2225 * r + 0.7169 * g + 0.0606 * b;
   double Z = (0.0139 * r + 0.0971 * g + 0.7141 * b) * 1.21197430614471;
-  auto f = [](double t) { return t > 0.008856 ? std::pow(t, 1.0 / 3.0) : 7.787 * t + 16.0 / 116.0; };
+  auto f = [](double t) {
+    return t > 0.008856 ? std::pow(t, 1.0 / 3.0) : 7.787 * t + 16.0 / 116.0;
+  };
   return {116 * f(Y) - 16, 500 * (f(X) - f(Y)), 200 * (f(Y) - f(Z))};
 }
 
@@ -40,9 +43,9 @@ struct Rgb {
 
 Rgb Correct(BYTE red, BYTE green, BYTE blue, const Adjustment& adj, const ColourLut& lut) {
   BYTE out[3];
-  BYTE* result = CalColCorVal(out, red, green, blue, adj.stepRed, adj.stepGreen, adj.stepBlue,
-                              adj.lightness, adj.contrast, adj.chroma, adj.upper, adj.lower,
-                              lut.L, lut.a, lut.b, lut.grid);
+  BYTE* result =
+      CalColCorVal(out, red, green, blue, adj.stepRed, adj.stepGreen, adj.stepBlue, adj.lightness,
+                   adj.contrast, adj.chroma, adj.upper, adj.lower, lut.L, lut.a, lut.b, lut.grid);
   EXPECT_EQ(result, out);
   return {out[0], out[1], out[2]};
 }
@@ -68,8 +71,8 @@ TEST(ColourAdjustment, FactorsFollowTheSteps) {
     SHORT step;
     double lightness, contrast, chroma;
   } cases[] = {
-      {-10, 2.0, 1.9, 0.1}, {-5, 1.5, 1.4, 0.6},  {-1, 1.1, 1.0, 1.0},
-      {0, 1.0, 0.9, 1.1},   {4, 0.8, 0.5, 1.38},  {10, 0.5, -0.1, 1.8},
+      {-10, 2.0, 1.9, 0.1}, {-5, 1.5, 1.4, 0.6}, {-1, 1.1, 1.0, 1.0},
+      {0, 1.0, 0.9, 1.1},   {4, 0.8, 0.5, 1.38}, {10, 0.5, -0.1, 1.8},
   };
   for (const Case& c : cases) {
     DriverDevmode s = WithSteps(c.step, c.step, c.step);
@@ -200,8 +203,7 @@ TEST(CalColCorVal, StepsBeyondTheCurvesUseTheLastRow) {
   BYTE held[3], last[3];
   CalColCorVal(held, 90, 140, 190, 255, 200, 21, 1, 1, 1, 100, 0, lut->L, lut->a, lut->b,
                lut->grid);
-  CalColCorVal(last, 90, 140, 190, 20, 20, 20, 1, 1, 1, 100, 0, lut->L, lut->a, lut->b,
-               lut->grid);
+  CalColCorVal(last, 90, 140, 190, 20, 20, 20, 1, 1, 1, 100, 0, lut->L, lut->a, lut->b, lut->grid);
   EXPECT_EQ(std::vector<BYTE>(held, held + 3), std::vector<BYTE>(last, last + 3));
 }
 

@@ -9,9 +9,9 @@
 namespace qdtest {
 
 const LONG kProbeLAxis[COLOR_GRID_POINTS] = {0,  10, 16, 22, 28, 34, 40, 46, 52,
-                                          58, 64, 70, 76, 82, 88, 94, 100};
+                                             58, 64, 70, 76, 82, 88, 94, 100};
 const LONG kProbeAbAxis[COLOR_GRID_POINTS] = {-120, -90, -60, -40, -30, -20, -10, -5, 0,
-                                           5,    10,  20,  30,  40,  60,  90,  120};
+                                              5,    10,  20,  30,  40,  60,  90,  120};
 
 namespace {
 

@@ -97,8 +97,8 @@ void BuildColourTable(BYTE* table, const DriverDevmode* settings, double upperLi
 // User mode only. Reads the record of mode 1..4 (low byte of mode) of the printer's colour
 // look-up file (the EPD's ColorLutModule beside the driver's data file) into the axes and the
 // grid; any other mode reads nothing. TRUE only when the whole record was read.
-BOOL ReadLut(HANDLE printer, LONG mode, const EpdInfo* epd, LONG* lAxis, LONG* aAxis,
-             LONG* bAxis, BYTE* grid);
+BOOL ReadLut(HANDLE printer, LONG mode, const EpdInfo* epd, LONG* lAxis, LONG* aAxis, LONG* bAxis,
+             BYTE* grid);
 
 // User mode only. Clears the record, reads it and checks its axes: TRUE when the record can
 // be interpolated in, FALSE for a missing or short file, a bad mode or axes that are not
