@@ -174,13 +174,17 @@ TEST(GammaTableFile, HoldsOrderedToneCurves) {
 
 TEST(DeviceDataGenerators, WriteTheSameFilesAgain) {
   qdtest::TempDir dir;
-  for (const char* name : {"colour_lut_generator", "gamma_table_generator"}) {
+  const std::string generated = std::string(QD_GENERATED_DIR) + "/builtin_colour_tables.cpp";
+  const std::pair<const char*, std::string> generators[] = {
+      {"colour_lut_generator", qdtest::DriverDirectory() + "/QD5293lut.dat"},
+      {"gamma_table_generator", qdtest::DriverDirectory() + "/QD5293gamma.dat"},
+      {"builtin_colour_table_generator", generated},
+  };
+  for (const auto& [name, shipped] : generators) {
     std::string out = dir.File(name);
     std::string command = std::string(QD_GENERATOR_DIR) + "/" + name + " " + out;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::string shipped =
-        std::string(name) == "colour_lut_generator" ? "QD5293lut.dat" : "QD5293gamma.dat";
-    EXPECT_EQ(qdtest::ReadFileBytes(out), DriverFile(shipped)) << name;
+    EXPECT_EQ(qdtest::ReadFileBytes(out), qdtest::ReadFileBytes(shipped)) << name;
   }
 }
 
