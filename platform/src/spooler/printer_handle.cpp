@@ -29,6 +29,12 @@ PrinterObject* PrinterFromHandle(HANDLE printer) {
   return g_open.count(p) != 0 ? p : nullptr;
 }
 
+HANDLE DuplicatePrinterHandle(HANDLE printer) {
+  PrinterObject* original = PrinterFromHandle(printer);
+  if (original == nullptr) return nullptr;
+  return Register(new PrinterObject(*original));
+}
+
 HANDLE OpenUnlistedPrinter(const PrinterRecord& printer) {
   auto* object = new PrinterObject;
   object->record = printer;

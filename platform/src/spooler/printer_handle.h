@@ -15,4 +15,8 @@ struct PrinterObject {
 // The printer object of a handle, or null for anything that is not an open printer.
 PrinterObject* PrinterFromHandle(HANDLE printer);
 
+// A second handle to the same printer with the same access, for the spool-side module of a
+// job; closed with ClosePrinter.
+HANDLE DuplicatePrinterHandle(HANDLE printer);
+
 }  // namespace platform
