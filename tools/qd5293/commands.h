@@ -10,5 +10,6 @@ namespace qd5293 {
 using Arguments = std::vector<std::string>;
 
 int RunEpd(const Arguments& args);
+int RunDecode(const Arguments& args);
 
 }  // namespace qd5293

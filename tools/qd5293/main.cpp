@@ -15,6 +15,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"epd", qd5293::RunEpd, "print the device description read from an EPD file"},
+    {"decode", qd5293::RunDecode, "decode a printer data stream into PNG pages and a report"},
 };
 
 void Usage(FILE* out) {
