@@ -158,8 +158,9 @@ nlohmann::ordered_json SettingsJson(const JobSettings& s) {
                        {"description", s.printMode->description},
                        {"driver_modes", s.printMode->driverModes},
                        {"resolution", s.printMode->resolution},
-                       {"colour_blocks", s.printMode->colour ? GeometryOf(s.printMode->colourFormat).name
-                                                             : nullptr},
+                       {"colour_blocks", s.printMode->colour
+                                             ? ordered_json(GeometryOf(s.printMode->colourFormat).name)
+                                             : ordered_json(nullptr)},
                        {"black_text_plane", s.printMode->blackTextPlane}};
   } else {
     j["print_mode"] = nullptr;

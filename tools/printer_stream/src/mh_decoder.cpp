@@ -65,6 +65,9 @@ MhDecodeResult DecodeMh(std::span<const uint8_t> data, std::span<uint8_t> out) {
     }
     const MhSymbol& s = LookUpMhSymbol(black, PeekBits(d, size, pos));
     if (s.kind == MhSymbolKind::Invalid) {
+      if (pos + kMhLongestCode > total) {
+        return Fail(pos, filled, "the data end inside a code, before the end-of-line codes");
+      }
       return Fail(pos, filled, std::string("no code of a ") + (black ? "black" : "white") +
                                    " run begins here");
     }

@@ -66,6 +66,14 @@ std::string SetupSequence::Expected() const {
   return text.empty() ? "no further start command" : text;
 }
 
+StreamError SetupSequence::Unexpected(const CommandTemplate& t, const uint8_t* bytes, size_t offset) const {
+  std::string found = t.id == CommandId::ColourBalance
+                          ? "\\eH" + std::string(1, static_cast<char>(bytes[2])) + "00"
+                          : std::string(TemplateText(t.id));
+  return {offset, "expected " + Expected() + " (start command " + std::to_string(next_ + 1) +
+                      " of the job set-up), found the " + t.name + " command " + found};
+}
+
 bool SetupSequence::Take(const CommandTemplate& t, const uint8_t* bytes, size_t offset,
                          StreamError& error) {
   for (size_t i = next_; i < kSteps; ++i) {
@@ -75,11 +83,7 @@ bool SetupSequence::Take(const CommandTemplate& t, const uint8_t* bytes, size_t 
     }
     if (!kOrder[i].optional) break;
   }
-  error.offset = offset;
-  error.message = "expected " + Expected() + " (start command " + std::to_string(next_ + 1) +
-                  " of the job set-up), found the " + t.name + " command " +
-                  (t.id == CommandId::ColourBalance ? "\\eH" + std::string(1, static_cast<char>(bytes[2])) + "00"
-                                                    : std::string(TemplateText(t.id)));
+  error = Unexpected(t, bytes, offset);
   return false;
 }
 

@@ -64,7 +64,7 @@ class Decoder {
   }
 
   bool StartCommands(const CommandTemplate& t, size_t pos) {
-    if (setup_.active()) return Fail(pos, "expected " + setup_.Expected() + ", found " + CommandText(t));
+    if (setup_.active()) return Fail(setup_.Unexpected(t, s_.data() + pos, pos));
     if (place_ == Place::Page) {
       return Fail(pos, "start commands inside page " + std::to_string(page_.number) +
                            ", before its form feed");
@@ -102,7 +102,7 @@ class Decoder {
 
   // A command that belongs to a page: opens one when none is open.
   bool EnterPage(const CommandTemplate& t, size_t pos) {
-    if (setup_.active()) return Fail(pos, "expected " + setup_.Expected() + ", found " + CommandText(t));
+    if (setup_.active()) return Fail(setup_.Unexpected(t, s_.data() + pos, pos));
     if (place_ == Place::Outside) {
       if (r_.jobs.empty()) {
         return Fail(pos, CommandText(t) + " before the start commands, which begin with \\eVQD5293");
@@ -239,7 +239,7 @@ class Decoder {
   }
 
   bool EndOfJob(const CommandTemplate& t, size_t pos) {
-    if (setup_.active()) return Fail(pos, "expected " + setup_.Expected() + ", found " + CommandText(t));
+    if (setup_.active()) return Fail(setup_.Unexpected(t, s_.data() + pos, pos));
     if (place_ == Place::Page) {
       return Fail(pos, "end of job inside " + PageName() + ": expected its form feed first");
     }

@@ -25,6 +25,8 @@ class SetupSequence {
   bool Take(const CommandTemplate& command, const uint8_t* bytes, size_t offset, StreamError& error);
   // The commands the order allows next, for messages.
   std::string Expected() const;
+  // The error for a command that comes where the order expects another.
+  StreamError Unexpected(const CommandTemplate& command, const uint8_t* bytes, size_t offset) const;
 
  private:
   size_t next_ = 0;
