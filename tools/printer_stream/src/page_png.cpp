@@ -46,6 +46,9 @@ bool WriteRows(PngOutput& out, const PagePlanes& planes, const PagePicture& pict
   // Pixels per metre.
   png_uint_32 density = static_cast<png_uint_32>(resolution * 10000 / 254);
   png_set_pHYs(out.png, out.info, density, density, PNG_RESOLUTION_METER);
+  // Page pictures are mostly white and their colours come in blocks: unfiltered rows let
+  // deflate find the repeats, fast.
+  png_set_filter(out.png, 0, PNG_FILTER_NONE);
   png_set_compression_level(out.png, 3);
   png_write_info(out.png, out.info);
   for (int y = 0; y < picture.height; ++y) {
