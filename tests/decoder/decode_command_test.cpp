@@ -57,6 +57,7 @@ TEST(DecodeCommand, WritesOnePictureAPageAndTheReport) {
   EXPECT_EQ(report["pages"][0]["picture"]["sheet"]["name"], "A4");
   EXPECT_EQ(report["pages"][0]["picture"]["width"], 2480);
   EXPECT_EQ(report["jobs"][0]["settings"]["paper"]["code"], 9);
+  EXPECT_EQ(report["jobs"][0]["compression"]["raw_commands"], 2);
   EXPECT_NE(r.out.find("2 pages, complete"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("page-2.png"), std::string::npos) << r.out;
 }

@@ -135,9 +135,18 @@ ordered_json ReportJson(const DecodeReport& r) {
   j["output_error"] = r.outputError.empty() ? ordered_json(nullptr) : ordered_json(r.outputError);
   ordered_json jobs = ordered_json::array();
   for (const JobRecord& job : r.jobs) {
+    int pages = 0, compressed = 0, raw = 0;
+    for (const PageRecord& p : r.pages) {
+      if (p.job != job.number) continue;
+      ++pages;
+      compressed += p.compressedCommands;
+      raw += p.rawCommands;
+    }
     jobs.push_back({{"job", job.number},
                     {"offset", job.offset},
                     {"ended", job.ended},
+                    {"pages", pages},
+                    {"compression", {{"compressed_commands", compressed}, {"raw_commands", raw}}},
                     {"settings", SettingsJson(job.settings)}});
   }
   j["jobs"] = jobs;

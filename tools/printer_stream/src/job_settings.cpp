@@ -181,7 +181,7 @@ nlohmann::ordered_json SettingsJson(const JobSettings& s) {
     balance[kBalance[i]] = s.balanceSet[i] ? ordered_json(s.balance[i]) : ordered_json(nullptr);
   }
   j["colour_balance"] = balance;
-  j["colour_table"] = s.colourTableSent ? ordered_json(kColourTables[s.colourTable]) : ordered_json(nullptr);
+  j["colour_mode"] = s.colourTableSent ? ordered_json(kColourTables[s.colourTable]) : ordered_json(nullptr);
   j["command_j"] = s.commandJ;
   j["black_generation"] = s.blackGeneration;
   j["smoothing"] = s.smoothing;
