@@ -1,0 +1,42 @@
+// The planes of one page image as the image commands paint them: colour lines (RGB) and a
+// 1-bit black plane, each line kept only once something is painted on it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "printer_stream/block_format.h"
+
+namespace printer_stream {
+
+class PagePlanes {
+ public:
+  PagePlanes(int width, int length);
+
+  int width() const { return width_; }
+  int length() const { return length_; }
+
+  // Marks lines [y, y + count) of a plane as sent; false when one of them was sent before.
+  bool ClaimLines(bool black, int y, int count);
+  // Paints coded block rows from line y on; the caller has checked that they lie on the page
+  // and that `data` holds blockRows rows of BlockRowBytes(format, width) bytes.
+  void PaintBlockRows(BlockFormat format, int y, const uint8_t* data, int blockRows);
+
+  // Line y of the page as the printer puts it on paper, width x 3 bytes of RGB: the colour
+  // plane (white where nothing was sent) with black over it wherever the black plane is set.
+  void ComposeLine(int y, uint8_t* rgb) const;
+
+ private:
+  uint8_t* ColourLine(int y);
+  uint8_t* BlackLine(int y);
+
+  int width_;
+  int length_;
+  std::vector<std::vector<uint8_t>> colour_;
+  std::vector<std::vector<uint8_t>> black_;
+  std::vector<uint8_t> colourSent_;
+  std::vector<uint8_t> blackSent_;
+};
+
+}  // namespace printer_stream

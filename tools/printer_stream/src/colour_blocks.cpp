@@ -1,0 +1,54 @@
+#include "printer_stream/colour_blocks.h"
+
+#include <cstring>
+
+namespace printer_stream {
+namespace {
+
+inline void PutColour(uint8_t* pixel, const uint8_t* colour) {
+  pixel[0] = colour[0];
+  pixel[1] = colour[1];
+  pixel[2] = colour[2];
+}
+
+// Pixels whose 2-bit colour indices are packed four to a byte, most significant pair first.
+void DecodeIndexedPixels(const uint8_t* colours, const uint8_t* map, int pixels, uint8_t* rgb) {
+  for (int n = 0; n < pixels; ++n) {
+    int index = (map[n >> 2] >> (6 - 2 * (n & 3))) & 3;
+    PutColour(rgb + 3 * n, colours + 3 * index);
+  }
+}
+
+}  // namespace
+
+void DecodeTwoColour4x4(const uint8_t* block, uint8_t rgb[16 * 3]) {
+  for (int n = 0; n < 16; ++n) {
+    bool second = (block[6 + (n >> 3)] >> (7 - (n & 7))) & 1;
+    PutColour(rgb + 3 * n, block + (second ? 3 : 0));
+  }
+}
+
+void DecodeFourColour4x4(const uint8_t* block, uint8_t rgb[16 * 3]) {
+  DecodeIndexedPixels(block, block + 12, 16, rgb);
+}
+
+void DecodeFourColour8x8(const uint8_t* block, uint8_t rgb[64 * 3]) {
+  DecodeIndexedPixels(block, block + 12, 64, rgb);
+}
+
+void PaintColourBlockRow(BlockFormat format, const uint8_t* row, size_t width, uint8_t* const* lines) {
+  const BlockGeometry g = GeometryOf(format);
+  const size_t size = static_cast<size_t>(g.size);
+  uint8_t pixels[64 * 3];
+  for (size_t x = 0; x < width; x += size, row += g.bytes) {
+    switch (format) {
+      case BlockFormat::TwoColour4x4: DecodeTwoColour4x4(row, pixels); break;
+      case BlockFormat::FourColour4x4: DecodeFourColour4x4(row, pixels); break;
+      case BlockFormat::FourColour8x8: DecodeFourColour8x8(row, pixels); break;
+      case BlockFormat::Black8x8: return;
+    }
+    for (size_t r = 0; r < size; ++r) std::memcpy(lines[r] + 3 * x, pixels + 3 * size * r, 3 * size);
+  }
+}
+
+}  // namespace printer_stream

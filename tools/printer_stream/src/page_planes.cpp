@@ -1,0 +1,73 @@
+#include "printer_stream/page_planes.h"
+
+#include <cstring>
+
+#include "printer_stream/black_blocks.h"
+#include "printer_stream/colour_blocks.h"
+
+namespace printer_stream {
+
+PagePlanes::PagePlanes(int width, int length)
+    : width_(width),
+      length_(length),
+      colour_(static_cast<size_t>(length)),
+      black_(static_cast<size_t>(length)),
+      colourSent_(static_cast<size_t>(length)),
+      blackSent_(static_cast<size_t>(length)) {}
+
+bool PagePlanes::ClaimLines(bool black, int y, int count) {
+  std::vector<uint8_t>& sent = black ? blackSent_ : colourSent_;
+  bool fresh = true;
+  for (int i = y; i < y + count; ++i) {
+    if (sent[static_cast<size_t>(i)] != 0) fresh = false;
+    sent[static_cast<size_t>(i)] = 1;
+  }
+  return fresh;
+}
+
+uint8_t* PagePlanes::ColourLine(int y) {
+  std::vector<uint8_t>& line = colour_[static_cast<size_t>(y)];
+  if (line.empty()) line.assign(static_cast<size_t>(width_) * 3, 0xFF);
+  return line.data();
+}
+
+uint8_t* PagePlanes::BlackLine(int y) {
+  std::vector<uint8_t>& line = black_[static_cast<size_t>(y)];
+  if (line.empty()) line.assign(static_cast<size_t>(width_) / 8, 0);
+  return line.data();
+}
+
+void PagePlanes::PaintBlockRows(BlockFormat format, int y, const uint8_t* data, int blockRows) {
+  const BlockGeometry g = GeometryOf(format);
+  const size_t width = static_cast<size_t>(width_);
+  const size_t rowBytes = BlockRowBytes(format, width);
+  uint8_t* lines[8];
+  for (int r = 0; r < blockRows; ++r, y += g.size, data += rowBytes) {
+    const bool black = format == BlockFormat::Black8x8;
+    for (int i = 0; i < g.size; ++i) lines[i] = black ? BlackLine(y + i) : ColourLine(y + i);
+    if (black) {
+      PaintBlackBlockRow(data, width, lines);
+    } else {
+      PaintColourBlockRow(format, data, width, lines);
+    }
+  }
+}
+
+void PagePlanes::ComposeLine(int y, uint8_t* rgb) const {
+  const size_t width = static_cast<size_t>(width_);
+  const std::vector<uint8_t>& colour = colour_[static_cast<size_t>(y)];
+  if (colour.empty()) {
+    std::memset(rgb, 0xFF, width * 3);
+  } else {
+    std::memcpy(rgb, colour.data(), width * 3);
+  }
+  const std::vector<uint8_t>& black = black_[static_cast<size_t>(y)];
+  for (size_t byte = 0; byte < black.size(); ++byte) {
+    if (black[byte] == 0) continue;
+    for (int bit = 0; bit < 8; ++bit) {
+      if (black[byte] & (0x80 >> bit)) std::memset(rgb + 3 * (8 * byte + static_cast<size_t>(bit)), 0, 3);
+    }
+  }
+}
+
+}  // namespace printer_stream

@@ -1,0 +1,229 @@
+// qd5293 decode FILE [-o DIR] [--json] [--epd FILE] [--image-only]
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <vector>
+
+#include "commands.h"
+#include "driver_directory.h"
+#include "last_error_text.h"
+#include "platform/kernel32.h"
+#include "platform/text.h"
+#include "printer_stream/decode_report.h"
+#include "printer_stream/page_png.h"
+#include "printer_stream/stream_decoder.h"
+#include "shared/driver_services.h"
+#include "shared/epd.h"
+
+namespace qd5293 {
+namespace {
+
+namespace fs = std::filesystem;
+using printer_stream::DecodeOptions;
+using printer_stream::DecodeReport;
+using printer_stream::PagePlanes;
+using printer_stream::PageRecord;
+using printer_stream::PaperSheet;
+
+void Help(FILE* out) {
+  std::fprintf(
+      out,
+      "usage: qd5293 decode FILE [-o DIR] [--json] [--epd EPDFILE] [--image-only]\n"
+      "The virtual printer: reads a QD5293 printer data stream strictly, command by command,\n"
+      "and writes each page as an 8-bit RGB PNG picture (DIR/page-N.png, N counted from 1 over\n"
+      "all jobs) and the report DIR/report.json (job settings, pages, planes, image commands,\n"
+      "pass-through data, the first error). FILE - reads standard input.\n"
+      "  -o DIR         where pictures and report go; created when missing\n"
+      "                 (default: FILE.pages beside FILE; required when FILE is -)\n"
+      "  --json         print the report as JSON instead of the summary\n"
+      "  --epd EPDFILE  device description whose paper table gives the sheet sizes\n"
+      "                 (default: the shipped QD5293.epd)\n"
+      "  --image-only   pictures of the page image alone, without the sheet around it\n"
+      "A picture is the whole sheet with the page image at the driver's margins when the paper\n"
+      "size is in the paper table and the page is printed one to a sheet; else the image alone.\n"
+      "Exit status: 0 when the whole stream is well-formed; 1 when it is not (the error names\n"
+      "the byte offset and what was expected there; the pages decoded so far are written and\n"
+      "the last one is marked incomplete) or a file cannot be read or written; 2 for wrong\n"
+      "arguments.\n");
+}
+
+// Writes every page as DIR/page-N.png.
+class PngSink : public printer_stream::PageSink {
+ public:
+  explicit PngSink(fs::path directory) : directory_(std::move(directory)) {}
+  bool WritePage(PageRecord& page, const PagePlanes& planes, std::string& error) override {
+    std::string name = "page-" + std::to_string(page.number) + ".png";
+    int resolution = page.settings.printMode != nullptr ? page.settings.printMode->resolution : 300;
+    if (!printer_stream::WritePagePng((directory_ / name).string(), planes, page.picture, resolution, error)) {
+      return false;
+    }
+    page.picturePath = name;
+    return true;
+  }
+
+ private:
+  fs::path directory_;
+};
+
+bool ReadStream(const std::string& file, std::vector<uint8_t>& bytes, std::string& error) {
+  if (file == "-") {
+    bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    if (std::cin.bad()) {
+      error = "cannot read standard input";
+      return false;
+    }
+    return true;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + file + ": " + std::strerror(errno);
+    return false;
+  }
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    error = "cannot read " + file;
+    return false;
+  }
+  return true;
+}
+
+bool ReadPaperTable(const std::string& epd, std::vector<PaperSheet>& sheets, std::string& error) {
+  std::u16string path = platform::ToUtf16(epd);
+  HANDLE text = OpenTextFile(path.c_str());
+  if (text == nullptr) {
+    error = "cannot read " + epd + ": " + LastErrorText(GetLastError());
+    return false;
+  }
+  EpdInfo* model = FillEpdInfo(text, EPD_READ_PHYSICAL);
+  CloseTextFile(text);
+  if (model == nullptr) {
+    error = "out of memory reading " + epd;
+    return false;
+  }
+  for (const PhysicalPaper* p = model->PaperInfoList; p != nullptr; p = p->next) {
+    sheets.push_back({p->PaperId, p->Width, p->Length});
+  }
+  DestroyEpdInfo(model);
+  return true;
+}
+
+bool WriteReport(const fs::path& path, const std::string& text, std::string& error) {
+  fs::path partial = path;
+  partial += ".part";
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) {
+      error = "cannot write " + partial.string();
+      std::error_code ignored;
+      fs::remove(partial, ignored);
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(partial, path, ec);
+  if (ec) {
+    error = "cannot rename " + partial.string() + " to " + path.string() + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunDecode(const Arguments& args) {
+  std::string file;
+  std::string directory;
+  std::string epd;
+  bool json = false;
+  bool imageOnly = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      Help(stdout);
+      return 0;
+    } else if (a == "--json") {
+      json = true;
+    } else if (a == "--image-only") {
+      imageOnly = true;
+    } else if ((a == "-o" || a == "--epd") && i + 1 < args.size()) {
+      (a == "-o" ? directory : epd) = args[++i];
+    } else if (a != "-" && !a.empty() && a[0] == '-') {
+      std::fprintf(stderr, "qd5293 decode: unknown option or missing value '%s'\n", a.c_str());
+      Help(stderr);
+      return 2;
+    } else if (file.empty()) {
+      file = a;
+    } else {
+      std::fprintf(stderr, "qd5293 decode: only one FILE may be given\n");
+      return 2;
+    }
+  }
+  if (file.empty()) {
+    std::fprintf(stderr, "qd5293 decode: no FILE given\n");
+    Help(stderr);
+    return 2;
+  }
+  if (directory.empty()) {
+    if (file == "-") {
+      std::fprintf(stderr, "qd5293 decode: -o DIR is needed when the stream comes from standard input\n");
+      return 2;
+    }
+    directory = file + ".pages";
+  }
+
+  std::string error;
+  std::vector<uint8_t> stream;
+  if (!ReadStream(file, stream, error)) {
+    std::fprintf(stderr, "qd5293 decode: %s\n", error.c_str());
+    return 1;
+  }
+  DecodeOptions options;
+  options.onSheet = !imageOnly;
+  if (!imageOnly) {
+    bool shipped = epd.empty();
+    if (!ReadPaperTable(shipped ? ShippedEpdFile() : epd, options.sheets, error)) {
+      if (!shipped) {
+        std::fprintf(stderr, "qd5293 decode: %s\n", error.c_str());
+        return 1;
+      }
+      std::fprintf(stderr, "qd5293 decode: no paper table (%s); pictures show the page image alone\n",
+                   error.c_str());
+    }
+  }
+  std::error_code ec;
+  fs::create_directories(directory, ec);
+  if (ec) {
+    std::fprintf(stderr, "qd5293 decode: cannot create %s: %s\n", directory.c_str(), ec.message().c_str());
+    return 1;
+  }
+
+  PngSink sink{fs::path(directory)};
+  DecodeReport report = printer_stream::DecodeStream(stream, options, &sink);
+  nlohmann::ordered_json j = printer_stream::ReportJson(report);
+  j["file"] = file;
+  j["directory"] = directory;
+  const std::string reportText = j.dump(2) + "\n";
+  bool reportWritten = WriteReport(fs::path(directory) / "report.json", reportText, error);
+
+  if (json) {
+    std::fputs(reportText.c_str(), stdout);
+  } else {
+    std::fputs(printer_stream::SummaryText(report, file).c_str(), stdout);
+    std::printf("report: %s\n", (fs::path(directory) / "report.json").c_str());
+  }
+  if (report.streamFailed) {
+    std::fprintf(stderr, "qd5293 decode: %s: error at offset %zu: %s\n", file.c_str(), report.error.offset,
+                 report.error.message.c_str());
+  }
+  if (!report.outputError.empty()) std::fprintf(stderr, "qd5293 decode: %s\n", report.outputError.c_str());
+  if (!reportWritten) std::fprintf(stderr, "qd5293 decode: %s\n", error.c_str());
+  return report.complete() && reportWritten ? 0 : 1;
+}
+
+}  // namespace qd5293
