@@ -37,9 +37,10 @@ double Distance(const engine::PointD& a, const engine::PointD& b) {
   return std::hypot(b.x - a.x, b.y - a.y);
 }
 
-// A cubic curve in chords of about two pixels.
-void FlattenBezier(const engine::PointD& p0, const engine::PointD& p1, const engine::PointD& p2,
-                   const engine::PointD& p3, std::vector<engine::PointD>* out) {
+// A cubic curve in chords of about two pixels (the points by value: out may be the vector
+// that holds p0).
+void FlattenBezier(engine::PointD p0, engine::PointD p1, engine::PointD p2, engine::PointD p3,
+                   std::vector<engine::PointD>* out) {
   double length = Distance(p0, p1) + Distance(p1, p2) + Distance(p2, p3);
   int steps = std::clamp(static_cast<int>(length / 2.0) + 1, 1, 1024);
   for (int i = 1; i <= steps; ++i) {

@@ -19,20 +19,16 @@ struct Run {
 
 // The source runs of the target pixels [from, to) of an axis: target offset i of a target
 // length t takes source offsets [i × s / t, (i + 1) × s / t) of a source length s (at least
-// one), mirrored when flip, cut to the source surface [0, limit).
+// one); mirrored, offset i takes the run of t − 1 − i. Runs are cut to the source surface
+// [0, limit).
 std::vector<Run> RunsOf(LONG targetStart, LONG targetLength, LONG sourceStart, LONG sourceLength,
                         bool flip, LONG limit, LONG from, LONG to) {
   std::vector<Run> runs;
   runs.reserve(static_cast<size_t>(std::max<LONG>(to - from, 0)));
   for (LONG t = from; t < to; ++t) {
-    int64_t i = t - targetStart;
+    int64_t i = flip ? targetLength - 1 - (t - targetStart) : t - targetStart;
     int64_t a = i * sourceLength / targetLength;
     int64_t b = std::max(a + 1, (i + 1) * sourceLength / targetLength);
-    if (flip) {
-      int64_t fa = sourceLength - b;
-      b = sourceLength - a;
-      a = fa;
-    }
     a = std::clamp<int64_t>(a + sourceStart, 0, limit);
     b = std::clamp<int64_t>(b + sourceStart, 0, limit);
     runs.push_back({static_cast<LONG>(a), static_cast<LONG>(b)});
