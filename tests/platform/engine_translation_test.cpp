@@ -53,6 +53,8 @@ TEST(EngineTranslation, DirectSourcesConvertThroughBothPalettes) {
   Xlate identity(platform::CreateXlateObj(nullptr, nullptr));
   EXPECT_EQ(XLATEOBJ_iXlate(identity.xlo, 0x123456), 0x123456u);
   EXPECT_EQ(XLATEOBJ_iXlate(nullptr, 0x123456), 0x123456u);
+  EXPECT_EQ(XLATEOBJ_iXlate(identity.xlo, 0xFF123456), 0x123456u)
+      << "the fourth byte of a 32-bit pixel is not part of its colour";
 
   Xlate swap(platform::CreateXlateObj(rgb.handle, bgr.handle));
   EXPECT_EQ(swap.xlo->flXlate, 0u);

@@ -50,7 +50,9 @@ QD_PLATFORM_API HPALETTE EngCreatePalette(ULONG iMode, ULONG cColors, ULONG* pul
                                           FLONG flRed, FLONG flGreen, FLONG flBlue);
 QD_PLATFORM_API BOOL EngDeletePalette(HPALETTE hpal);
 
-// The destination value of a source value; a null translation is the identity.
+// The destination value of a source value. Translated values are colours or indices of at
+// most three bytes: a null or trivial translation gives the value's low three bytes (a
+// 32-bit pixel's fourth byte is not part of its colour).
 QD_PLATFORM_API ULONG XLATEOBJ_iXlate(XLATEOBJ* pxlo, ULONG iColor);
 
 // Clip objects. A new clip object is trivial; the caller may set its bounds and complexity

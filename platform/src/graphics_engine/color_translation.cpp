@@ -28,10 +28,13 @@ bool SameDirectFormat(const engine::PaletteData& a, const engine::PaletteData& b
          (a.masks[0] == b.masks[0] && a.masks[1] == b.masks[1] && a.masks[2] == b.masks[2]);
 }
 
+// Colours have three bytes; the fourth byte of a 32-bit pixel is not part of its colour.
+constexpr ULONG kColorBits = 0x00FFFFFF;
+
 ULONG TranslateByFields(const XLATEOBJ* pxlo, ULONG value) {
   bool rgbAndBgr = (pxlo->iSrcType == PAL_RGB && pxlo->iDstType == PAL_BGR) ||
                    (pxlo->iSrcType == PAL_BGR && pxlo->iDstType == PAL_RGB);
-  if (!rgbAndBgr) return value;
+  if (!rgbAndBgr) return value & kColorBits;
   return ((value & 0xFF) << 16) | (value & 0xFF00) | ((value >> 16) & 0xFF);
 }
 
@@ -111,7 +114,7 @@ XLATEOBJ* CloneXlate(XLATEOBJ* pxlo) {
 }  // namespace engine
 
 ULONG XLATEOBJ_iXlate(XLATEOBJ* pxlo, ULONG iColor) {
-  if (pxlo == nullptr || (pxlo->flXlate & XO_TRIVIAL) != 0) return iColor;
+  if (pxlo == nullptr || (pxlo->flXlate & XO_TRIVIAL) != 0) return iColor & kColorBits;
   if ((pxlo->flXlate & XO_TABLE) != 0 || pxlo->pulXlate != nullptr) {
     return pxlo->pulXlate != nullptr && iColor < pxlo->cEntries ? pxlo->pulXlate[iColor] : 0;
   }
