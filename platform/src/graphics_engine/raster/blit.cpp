@@ -38,12 +38,43 @@ void FillPattern(const Blit& blit, RowComposer& c, LONG y, LONG x0, LONG x1) {
     c.FillPattern(p.solidValue);
     return;
   }
-  for (LONG x = x0; x < x1; ++x) c.PutPattern(x, p.At(x, y));
+  size_t first = p.IndexOf(x0, y);
+  size_t rowStart = first - first % static_cast<size_t>(p.width);
+  size_t column = first - rowStart;
+  size_t width = static_cast<size_t>(p.width);
+  if (!p.bytes.empty()) {
+    // Whole-byte pixels: the pattern row's bytes, repeated.
+    size_t pixelBytes = c.bpp() / 8;
+    const BYTE* row = p.bytes.data() + rowStart * pixelBytes;
+    BYTE* out = c.PatternBytes();
+    size_t left = static_cast<size_t>(x1 - x0);
+    while (left > 0) {
+      size_t n = std::min(left, width - column);
+      std::memcpy(out, row + column * pixelBytes, n * pixelBytes);
+      out += n * pixelBytes;
+      left -= n;
+      column = 0;
+    }
+    return;
+  }
+  const ULONG* row = p.pixels.data() + rowStart;
+  for (LONG x = x0; x < x1; ++x) {
+    c.PutPattern(x, row[column]);
+    if (++column == width) column = 0;
+  }
 }
 
 void FillMask(const Blit& blit, RowComposer& c, LONG y, LONG x0, LONG x1) {
   if (blit.maskFromPattern) {
-    for (LONG x = x0; x < x1; ++x) c.PutMask(x, blit.pattern->MaskAt(x, y));
+    const PatternOperand& p = *blit.pattern;
+    size_t first = p.IndexOf(x0, y);
+    size_t width = static_cast<size_t>(p.width);
+    const BYTE* row = p.mask.data() + (first - first % width);
+    size_t column = first % width;
+    for (LONG x = x0; x < x1; ++x) {
+      c.PutMask(x, row[column] != 0);
+      if (++column == width) column = 0;
+    }
     return;
   }
   const BYTE* row = blit.mask->Row(y + blit.maskDy);

@@ -20,6 +20,7 @@ struct PatternOperand {
   LONG originX = 0;
   LONG originY = 0;
   std::vector<ULONG> pixels;  // destination values, row after row
+  std::vector<BYTE> bytes;    // the same in the destination's bytes, for whole-byte pixels
   std::vector<BYTE> mask;     // the brush mask's bit of each pixel; empty without a mask
 
   bool HasMask() const { return !mask.empty(); }

@@ -28,6 +28,12 @@ bool MakePatternOperand(BRUSHOBJ* pbo, const POINTL* origin, ULONG bpp, PatternO
       out->pixels[i++] = translate(ReadPixel(pattern.Row(y), x, pattern.bpp)) & PixelBits(bpp);
     }
   }
+  if (bpp >= 8) {
+    out->bytes.resize(out->pixels.size() * (bpp / 8));
+    for (size_t p = 0; p < out->pixels.size(); ++p) {
+      WritePixel(out->bytes.data(), static_cast<LONG>(p), bpp, out->pixels[p]);
+    }
+  }
   BitmapView mask;
   if (brush.mask != nullptr && BitmapOf(brush.mask, &mask)) {
     out->mask.resize(out->pixels.size());

@@ -27,8 +27,9 @@ class RowComposer {
   }
   // Every pattern pixel of the span set to value.
   void FillPattern(ULONG value);
-  // The source buffer as bytes, for whole-byte pixels (byte 0 is pixel x0).
+  // The source and pattern buffers as bytes, for whole-byte pixels (byte 0 is pixel x0).
   BYTE* SourceBytes() { return source_.data(); }
+  BYTE* PatternBytes() { return pattern_.data(); }
 
   // Applies the operation to the span of row (the destination's scan line).
   void Finish(BYTE* row);
