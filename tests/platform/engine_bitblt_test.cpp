@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <random>
@@ -269,6 +270,20 @@ TEST(EngineBitBlt, RectanglesRunningOffTheirSurfacesAreCut) {
     ExpectBlit(b, "negative origins and a rectangle beyond the target");
     EXPECT_EQ(target.Get(25, 5), Expected(b)[5 * 30 + 25]) << "beyond the source: untouched";
   }
+}
+
+TEST(EngineBitBlt, ExtremeCoordinatesReachNothing) {
+  Bitmap target(8, 8, BMF_8BPP);
+  Bitmap source(8, 8, BMF_8BPP);
+  source.Randomize(4);
+  RECTL huge{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  POINTL far{INT32_MAX, INT32_MIN};
+  EXPECT_TRUE(EngCopyBits(target.so(), source.so(), nullptr, nullptr, &huge, &far));
+  EXPECT_EQ(target.Get(3, 3), 0u);
+  RECTL farStretch{INT32_MIN, 0, INT32_MAX, 8};
+  RECTL from{0, 0, 8, 8};
+  EXPECT_FALSE(EngStretchBlt(target.so(), source.so(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                             &farStretch, &from, nullptr, COLORONCOLOR));
 }
 
 TEST(EngineBitBlt, SourcesOfAnyDepthGoThroughTheTranslation) {

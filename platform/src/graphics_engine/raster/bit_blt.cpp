@@ -1,11 +1,20 @@
 // EngBitBlt and EngCopyBits: the engine's own bit-block transfer with any ROP4.
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "blit.h"
 #include "ternary_rop.h"
 
 namespace {
+
+// The offset from a to b when it fits 32 bits; an offset beyond them reaches nothing.
+bool OffsetOf(LONG from, LONG to, LONG* offset) {
+  int64_t d = int64_t{to} - from;
+  if (d < INT32_MIN || d > INT32_MAX) return false;
+  *offset = static_cast<LONG>(d);
+  return true;
+}
 
 RECTL Ordered(const RECTL& r) {
   return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
@@ -38,8 +47,10 @@ BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
       return FALSE;
     }
     blit.source = &source;
-    blit.sourceDx = pptlSrc->x - area.left;
-    blit.sourceDy = pptlSrc->y - area.top;
+    if (!OffsetOf(area.left, pptlSrc->x, &blit.sourceDx) ||
+        !OffsetOf(area.top, pptlSrc->y, &blit.sourceDy)) {
+      return TRUE;
+    }
     translator.emplace(pxlo);
     blit.translator = &*translator;
   }
@@ -56,8 +67,10 @@ BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
   if (needsMask && psoMask != nullptr) {
     if (!engine::BitmapOf(psoMask, &mask) || mask.format != BMF_1BPP) return FALSE;
     blit.mask = &mask;
-    blit.maskDx = (pptlMask != nullptr ? pptlMask->x : 0) - area.left;
-    blit.maskDy = (pptlMask != nullptr ? pptlMask->y : 0) - area.top;
+    if (!OffsetOf(area.left, pptlMask != nullptr ? pptlMask->x : 0, &blit.maskDx) ||
+        !OffsetOf(area.top, pptlMask != nullptr ? pptlMask->y : 0, &blit.maskDy)) {
+      return TRUE;
+    }
   } else if (brushMask && pattern.HasMask()) {
     blit.maskFromPattern = true;
   } else if (needsMask) {

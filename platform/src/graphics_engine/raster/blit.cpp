@@ -1,6 +1,7 @@
 #include "blit.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "../clip_region.h"
@@ -9,8 +10,11 @@ namespace engine {
 
 namespace {
 
+LONG Clamped(int64_t v) { return static_cast<LONG>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
 RECTL Shifted(const RECTL& r, LONG dx, LONG dy) {
-  return {r.left - dx, r.top - dy, r.right - dx, r.bottom - dy};
+  return {Clamped(int64_t{r.left} - dx), Clamped(int64_t{r.top} - dy),
+          Clamped(int64_t{r.right} - dx), Clamped(int64_t{r.bottom} - dy)};
 }
 
 RECTL BoundsOf(const BitmapView& v) { return {0, 0, v.width, v.height}; }

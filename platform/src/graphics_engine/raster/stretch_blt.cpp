@@ -4,6 +4,7 @@
 // through the same row composer as every other transfer, with the mask choosing between
 // copying (1) and keeping the target (0).
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "../clip_region.h"
@@ -21,8 +22,8 @@ struct Run {
 // length t takes source offsets [i × s / t, (i + 1) × s / t) of a source length s (at least
 // one); mirrored, offset i takes the run of t − 1 − i. Runs are cut to the source surface
 // [0, limit).
-std::vector<Run> RunsOf(LONG targetStart, LONG targetLength, LONG sourceStart, LONG sourceLength,
-                        bool flip, LONG limit, LONG from, LONG to) {
+std::vector<Run> RunsOf(LONG targetStart, int64_t targetLength, LONG sourceStart,
+                        int64_t sourceLength, bool flip, LONG limit, LONG from, LONG to) {
   std::vector<Run> runs;
   runs.reserve(static_cast<size_t>(std::max<LONG>(to - from, 0)));
   for (LONG t = from; t < to; ++t) {
@@ -111,11 +112,14 @@ BOOL EngStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ*
   RECTL s = Ordered(*prclSrc);
   bool flipX = (prclDest->right < prclDest->left) != (prclSrc->right < prclSrc->left);
   bool flipY = (prclDest->bottom < prclDest->top) != (prclSrc->bottom < prclSrc->top);
-  LONG dw = d.right - d.left;
-  LONG dh = d.bottom - d.top;
-  LONG sw = s.right - s.left;
-  LONG sh = s.bottom - s.top;
+  int64_t dw = int64_t{d.right} - d.left;
+  int64_t dh = int64_t{d.bottom} - d.top;
+  int64_t sw = int64_t{s.right} - s.left;
+  int64_t sh = int64_t{s.bottom} - s.top;
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return TRUE;
+  // Rectangles of 2^30 pixels or more on a side are beyond any surface.
+  constexpr int64_t kLargest = int64_t{1} << 30;
+  if (dw >= kLargest || dh >= kLargest || sw >= kLargest || sh >= kLargest) return FALSE;
 
   RECTL area = engine::Intersect(d, {0, 0, target.width, target.height});
   if (engine::IsEmpty(area)) return TRUE;
@@ -132,23 +136,24 @@ BOOL EngStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ*
   engine::ColorTranslator translate(pxlo);
   RowSampler sampler(source, translate, iMode, target.bpp);
   bool useMask = psoMask != nullptr;
-  LONG maskX = (pptlMask != nullptr ? pptlMask->x : 0) - s.left;
-  LONG maskY = (pptlMask != nullptr ? pptlMask->y : 0) - s.top;
+  int64_t maskX = int64_t{pptlMask != nullptr ? pptlMask->x : 0} - s.left;
+  int64_t maskY = int64_t{pptlMask != nullptr ? pptlMask->y : 0} - s.top;
   engine::RowComposer composer(target.bpp, 0xCC, 0xAA, useMask);
   for (const RECTL& rect : rects) {
     for (LONG y = rect.top; y < rect.bottom; ++y) {
       const Run& rowRun = rows[static_cast<size_t>(y - area.top)];
       const std::vector<ULONG>& values = sampler.Sample(rowRun, columns);
       composer.Begin(rect.left, rect.right);
-      LONG my = rowRun.first + maskY;
+      int64_t my = rowRun.first + maskY;
       bool maskRow = useMask && my >= 0 && my < mask.height;
       for (LONG x = rect.left; x < rect.right; ++x) {
         size_t c = static_cast<size_t>(x - area.left);
         composer.PutSource(x, values[c]);
         if (useMask) {
-          LONG mx = columns[c].first + maskX;
+          int64_t mx = columns[c].first + maskX;
           composer.PutMask(x, maskRow && mx >= 0 && mx < mask.width &&
-                                  engine::ReadPixel(mask.Row(my), mx, 1) != 0);
+                                  engine::ReadPixel(mask.Row(static_cast<LONG>(my)),
+                                                    static_cast<LONG>(mx), 1) != 0);
         }
       }
       composer.Finish(target.Row(y));
