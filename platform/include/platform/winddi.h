@@ -2,8 +2,8 @@
 #pragma once
 
 #include "platform/types.h"
-
-using HDEV = void*;
+#include "platform/winddi_objects.h"
+#include "platform/winddi_records.h"
 
 extern "C" {
 
@@ -36,6 +36,102 @@ QD_PLATFORM_API LPWSTR EngGetPrinterDataFileName(HDEV device);
 // a buffer of that size, like the spooler's GetPrinterW.
 QD_PLATFORM_API BOOL EngGetPrinter(HANDLE printer, DWORD level, LPBYTE buffer,
                                    DWORD bufferSize, LPDWORD needed);
+// Surfaces. A bitmap's lWidth is its line stride in bytes (0: the smallest multiple of four
+// that holds a line; for BMF_4RLE and BMF_8RLE the byte count of the compressed bits); with
+// pvBits null the engine allocates the bits, zero-filled unless BMF_NOZEROINIT is given. A
+// locked surface stays valid until it is deleted; every lock of it gives the same SURFOBJ.
+QD_PLATFORM_API HBITMAP EngCreateBitmap(SIZEL sizl, LONG lWidth, ULONG iFormat, FLONG fl,
+                                        PVOID pvBits);
+QD_PLATFORM_API HSURF EngCreateDeviceSurface(DHSURF dhsurf, SIZEL sizl, ULONG iFormatCompat);
+QD_PLATFORM_API BOOL EngMarkBandingSurface(HSURF hsurf);
+QD_PLATFORM_API BOOL EngAssociateSurface(HSURF hsurf, HDEV hdev, FLONG flHooks);
+QD_PLATFORM_API SURFOBJ* EngLockSurface(HSURF hsurf);
+QD_PLATFORM_API void EngUnlockSurface(SURFOBJ* pso);
+QD_PLATFORM_API BOOL EngDeleteSurface(HSURF hsurf);
+
+// Palettes: pulColors lists the colours of PAL_INDEXED; flRed, flGreen and flBlue are the
+// masks of PAL_BITFIELDS.
+QD_PLATFORM_API HPALETTE EngCreatePalette(ULONG iMode, ULONG cColors, ULONG* pulColors,
+                                          FLONG flRed, FLONG flGreen, FLONG flBlue);
+QD_PLATFORM_API BOOL EngDeletePalette(HPALETTE hpal);
+
+// The destination value of a source value. Translated values are colours or indices of at
+// most three bytes: a null or trivial translation gives the value's low three bytes (a
+// 32-bit pixel's fourth byte is not part of its colour).
+QD_PLATFORM_API ULONG XLATEOBJ_iXlate(XLATEOBJ* pxlo, ULONG iColor);
+
+// Clip objects. A new clip object is trivial; the caller may set its bounds and complexity
+// (DC_TRIVIAL, DC_RECT), or give it a region with platform::SetClipRegion. The enumeration
+// yields the region's rectangles (with bAll FALSE cut to rclBounds) in the order iDirection
+// asks; CLIPOBJ_cEnumStart returns their number, or 0xFFFFFFFF when more than cLimit.
+// CLIPOBJ_bEnum fills an ENUMRECTS with as many as cj bytes hold and returns TRUE while
+// more follow.
+QD_PLATFORM_API CLIPOBJ* EngCreateClip();
+QD_PLATFORM_API void EngDeleteClip(CLIPOBJ* pco);
+QD_PLATFORM_API ULONG CLIPOBJ_cEnumStart(CLIPOBJ* pco, BOOL bAll, ULONG iType,
+                                         ULONG iDirection, ULONG cLimit);
+QD_PLATFORM_API BOOL CLIPOBJ_bEnum(CLIPOBJ* pco, ULONG cj, ULONG* pul);
+
+// Brush realizations. BRUSHOBJ_pvAllocRbrush gives the driver, inside its DrvRealizeBrush, a
+// zero-filled block that becomes the brush's pvRbrush when the realization succeeds; the
+// engine frees it with the brush. BRUSHOBJ_pvGetRbrush returns the realization, realizing
+// the brush first through the DrvRealizeBrush of the driver that owns the brush's target.
+QD_PLATFORM_API PVOID BRUSHOBJ_pvAllocRbrush(BRUSHOBJ* pbo, ULONG cj);
+QD_PLATFORM_API PVOID BRUSHOBJ_pvGetRbrush(BRUSHOBJ* pbo);
+
+// Glyph positions of a string, in batches while the result is TRUE.
+QD_PLATFORM_API void STROBJ_vEnumStart(STROBJ* pstro);
+QD_PLATFORM_API BOOL STROBJ_bEnum(STROBJ* pstro, ULONG* pc, GLYPHPOS** ppgpos);
+
+// Records of a path, one per call while the result is TRUE.
+QD_PLATFORM_API void PATHOBJ_vEnumStart(PATHOBJ* ppo);
+QD_PLATFORM_API BOOL PATHOBJ_bEnum(PATHOBJ* ppo, PATHDATA* ppd);
+
+// The engine's own drawing on bitmaps of 1, 4, 8, 16, 24 and 32 bits a pixel (sources may
+// also be BMF_4RLE and BMF_8RLE). Pixel values are the target's own: a source pixel goes
+// through pxlo, a solid brush colour is a target value. A brush pattern has its pixel (0, 0)
+// at the brush origin (pptlBrush; (0, 0) when none) and repeats from there. A ROP4 whose
+// two bytes differ takes the foreground (low) byte where the mask bit is 1: the mask is
+// psoMask at pptlMask for the target rectangle's top-left, else the brush's own mask; a
+// brush without one draws the foreground byte everywhere. A source or mask rectangle that
+// runs off its surface shrinks the target rectangle.
+QD_PLATFORM_API BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
+                               XLATEOBJ* pxlo, RECTL* prclTrg, POINTL* pptlSrc,
+                               POINTL* pptlMask, BRUSHOBJ* pbo, POINTL* pptlBrush, ROP4 rop4);
+QD_PLATFORM_API BOOL EngCopyBits(SURFOBJ* psoDst, SURFOBJ* psoSrc, CLIPOBJ* pco,
+                                 XLATEOBJ* pxlo, RECTL* prclDst, POINTL* pptlSrc);
+// Stretching by pixel replication and, when shrinking, dropping (COLORONCOLOR) or folding
+// with AND (BLACKONWHITE) or OR (WHITEONBLACK) of the target values. A rectangle whose right
+// lies left of its left (or bottom above top) is mirrored. The mask is a 1-bpp image in
+// source coordinates (pptlMask for prclSrc's top-left): 1 copies, 0 keeps the target.
+QD_PLATFORM_API BOOL EngStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask,
+                                   CLIPOBJ* pco, XLATEOBJ* pxlo, COLORADJUSTMENT* pca,
+                                   POINTL* pptlHTOrg, RECTL* prclDest, RECTL* prclSrc,
+                                   POINTL* pptlMask, ULONG iMode);
+// The clip region filled with the brush under the mix (background byte where a brush with
+// a mask has mask bit 0).
+QD_PLATFORM_API BOOL EngPaint(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg,
+                              MIX mix);
+// The opaque rectangle with pboOpaque, then every glyph's set bits and the extra rectangles
+// (a list ended by an all-zero one) with pboFore under the mix's foreground byte.
+QD_PLATFORM_API BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco,
+                                RECTL* prclExtra, RECTL* prclOpaque, BRUSHOBJ* pboFore,
+                                BRUSHOBJ* pboOpaque, POINTL* pptlOrg, MIX mix);
+// Paths: filled by the even-odd (FP_ALTERNATEMODE) or non-zero winding rule at pixel
+// centres; stroked one pixel wide (cosmetic) or widened by the line attributes (geometric).
+// Line styles are not applied: styled lines are drawn solid.
+QD_PLATFORM_API BOOL EngFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo,
+                                 POINTL* pptlBrushOrg, MIX mix, FLONG flOptions);
+QD_PLATFORM_API BOOL EngStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo,
+                                   BRUSHOBJ* pbo, POINTL* pptlBrushOrg, LINEATTRS* plineattrs,
+                                   MIX mix);
+QD_PLATFORM_API BOOL EngStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco,
+                                          XFORMOBJ* pxo, BRUSHOBJ* pboStroke,
+                                          LINEATTRS* plineattrs, BRUSHOBJ* pboFill,
+                                          POINTL* pptlBrushOrg, MIX mixFill, FLONG flOptions);
+// A cosmetic line from (x1, y1) up to, not including, (x2, y2) in a solid colour.
+QD_PLATFORM_API BOOL EngLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1,
+                               LONG x2, LONG y2, RECTL* prclBounds, MIX mix);
 
 }  // extern "C"
 
@@ -47,5 +143,8 @@ namespace platform {
 QD_PLATFORM_API HDEV CreateDevice(HANDLE printer);
 QD_PLATFORM_API void DeleteDevice(HDEV device);
 QD_PLATFORM_API HANDLE PrinterOfDevice(HDEV device);
+// Ties a device to the graphics driver enabled for it: its PDEV and its entry table (copied),
+// through which the engine calls the driver back (brush realization).
+QD_PLATFORM_API BOOL SetDeviceDriver(HDEV device, DHPDEV dhpdev, const DRVENABLEDATA* driver);
 
 }  // namespace platform

@@ -1,10 +1,12 @@
-// The engine's device: it ties a document to its printer and the printer's data file.
+// The engine's device: it ties a document to its printer, the printer's data file and the
+// graphics driver enabled for it.
 #include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "../spooler/printer_handle.h"
+#include "engine_internal.h"
 #include "platform/text.h"
 #include "platform/winddi.h"
 #include "platform/winspool.h"
@@ -14,6 +16,8 @@ namespace {
 struct Device {
   HANDLE printer;
   std::u16string dataFile;
+  DHPDEV dhpdev = nullptr;
+  std::vector<DRVFN> functions;
 };
 
 std::mutex g_mutex;
@@ -41,7 +45,7 @@ namespace platform {
 
 HDEV CreateDevice(HANDLE printer) {
   if (PrinterFromHandle(printer) == nullptr) return nullptr;
-  auto* d = new Device{printer, DataFileOf(printer)};
+  auto* d = new Device{printer, DataFileOf(printer), nullptr, {}};
   std::lock_guard lock(g_mutex);
   g_devices.insert(d);
   return d;
@@ -58,7 +62,41 @@ HANDLE PrinterOfDevice(HDEV device) {
   return d != nullptr ? d->printer : nullptr;
 }
 
+BOOL SetDeviceDriver(HDEV device, DHPDEV dhpdev, const DRVENABLEDATA* driver) {
+  std::lock_guard lock(g_mutex);
+  auto* d = static_cast<Device*>(device);
+  if (g_devices.count(d) == 0) return FALSE;
+  d->dhpdev = dhpdev;
+  d->functions.clear();
+  if (driver != nullptr && driver->pdrvfn != nullptr) {
+    d->functions.assign(driver->pdrvfn, driver->pdrvfn + driver->c);
+  }
+  return TRUE;
+}
+
 }  // namespace platform
+
+namespace engine {
+
+bool IsDevice(HDEV device) { return AsDevice(device) != nullptr; }
+
+DHPDEV PdevOfDevice(HDEV device) {
+  std::lock_guard lock(g_mutex);
+  auto* d = static_cast<Device*>(device);
+  return g_devices.count(d) != 0 ? d->dhpdev : nullptr;
+}
+
+PFN DriverFunction(HDEV device, ULONG index) {
+  std::lock_guard lock(g_mutex);
+  auto* d = static_cast<Device*>(device);
+  if (g_devices.count(d) == 0) return nullptr;
+  for (const DRVFN& f : d->functions) {
+    if (f.iFunc == index) return f.pfn;
+  }
+  return nullptr;
+}
+
+}  // namespace engine
 
 LPWSTR EngGetPrinterDataFileName(HDEV device) {
   Device* d = AsDevice(device);
