@@ -24,11 +24,14 @@ if ((${#missing[@]})); then
     "${missing[@]}" >/dev/null
 fi
 
+# Line tables (-g1) are enough for stack traces and cost far less to build than full debug
+# information.
 build_dir=build
-options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 if [ "${1:-}" = "--sanitize" ]; then
   build_dir=build-asan
-  options=(-DCMAKE_BUILD_TYPE=Debug -DQD_SANITIZE=ON -DQD_BUILD_BENCH=OFF)
+  options=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DQD_SANITIZE=ON
+           -DQD_BUILD_BENCH=OFF)
 fi
 
 log=$(mktemp)
