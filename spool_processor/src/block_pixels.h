@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "plane_flags.h"
 #include "platform/types.h"
@@ -47,18 +48,59 @@ enum : int {
 };
 }  // namespace BlockMix
 
+// Per-pixel flags as bytes (0x00 or 0xFF), the form the statistics loops run on, and back to
+// bit masks: bit n of the mask is byte n.
+template <int N>
+struct ByteMask {
+  BYTE in[N];
+};
+
+inline constexpr std::array<uint64_t, 256> kByteMaskOfBits = [] {
+  std::array<uint64_t, 256> table{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    for (unsigned n = 0; n < 8; ++n) {
+      if ((bits >> n) & 1) table[bits] |= uint64_t{0xFF} << (8 * n);
+    }
+  }
+  return table;
+}();
+
+template <int N>
+ByteMask<N> ByteMaskOf(PixelMask group) {
+  ByteMask<N> mask;
+  for (int n = 0; n < N; n += 8) {
+    std::memcpy(mask.in + n, &kByteMaskOfBits[(group >> n) & 0xFF], 8);
+  }
+  return mask;
+}
+
+// Bit n set where byte n is non-zero (bytes are 0x00 or 0xFF). Eight bytes at a time: the
+// multiplier gathers the low bit of byte i into bit 56 + i.
+template <int N>
+PixelMask BitsOf(const BYTE* bytes) {
+  PixelMask bits = 0;
+  for (int n = 0; n < N; n += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + n, 8);
+    bits |= (((word & 0x0101010101010101u) * 0x0102040810204080u) >> 56) << n;
+  }
+  return bits;
+}
+
 template <int N>
 PixelClasses ClassifyPixels(const BlockPixels<N>& pixels) {
-  PixelMask black = 0;
-  PixelMask white = 0;
+  BYTE black[N];
+  BYTE white[N];
   for (int n = 0; n < N; ++n) {
     const BYTE red = pixels.channel[0][n];
     const BYTE green = pixels.channel[1][n];
     const BYTE blue = pixels.channel[2][n];
-    black |= PixelMask{(red | green | blue) == 0} << n;
-    white |= PixelMask{(red & green & blue) == 255} << n;
+    black[n] = (red | green | blue) == 0 ? 0xFF : 0x00;
+    white[n] = (red & green & blue) == 255 ? 0xFF : 0x00;
   }
-  return {black, white, kAllPixels<N> & ~(black | white)};
+  const PixelMask blackBits = BitsOf<N>(black);
+  const PixelMask whiteBits = BitsOf<N>(white);
+  return {blackBits, whiteBits, kAllPixels<N> & ~(blackBits | whiteBits)};
 }
 
 inline int MixOf(const PixelClasses& classes) {
@@ -66,7 +108,14 @@ inline int MixOf(const PixelClasses& classes) {
          (classes.color != 0 ? BlockMix::Color : 0);
 }
 
-inline int PixelCount(PixelMask group) { return std::popcount(group); }
+// Without a population-count instruction in the target's base set, std::popcount becomes a
+// library call; this is the same count in a dozen operations.
+inline int PixelCount(PixelMask group) {
+  group -= (group >> 1) & 0x5555555555555555u;
+  group = (group & 0x3333333333333333u) + ((group >> 2) & 0x3333333333333333u);
+  group = (group + (group >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<int>((group * 0x0101010101010101u) >> 56);
+}
 
 // Lowest and highest value of each channel over a non-empty group.
 struct ChannelBounds {
@@ -78,15 +127,15 @@ struct ChannelBounds {
 
 template <int N>
 ChannelBounds BoundsOf(const BlockPixels<N>& pixels, PixelMask group) {
+  const ByteMask<N> mask = ByteMaskOf<N>(group);
   ChannelBounds bounds{};
   for (int channel = 0; channel < 3; ++channel) {
-    int low = 255;
-    int high = 0;
+    BYTE low = 255;
+    BYTE high = 0;
     for (int n = 0; n < N; ++n) {
-      const bool in = (group >> n) & 1;
-      const int value = pixels.channel[channel][n];
-      low = std::min(low, in ? value : 255);
-      high = std::max(high, in ? value : 0);
+      const BYTE value = pixels.channel[channel][n];
+      low = std::min<BYTE>(low, value | static_cast<BYTE>(~mask.in[n]));
+      high = std::max<BYTE>(high, value & mask.in[n]);
     }
     bounds.low[channel] = low;
     bounds.high[channel] = high;
@@ -115,16 +164,20 @@ inline int MidpointOf(const ChannelBounds& bounds, int channel) {
 
 template <int N>
 PixelMask PixelsBelow(const BlockPixels<N>& pixels, int channel, int threshold, PixelMask group) {
-  PixelMask below = 0;
-  for (int n = 0; n < N; ++n) below |= PixelMask{pixels.channel[channel][n] < threshold} << n;
-  return below & group;
+  if (threshold <= 0) return 0;
+  const BYTE limit = static_cast<BYTE>(std::min(threshold, 256) - 1);
+  BYTE below[N];
+  for (int n = 0; n < N; ++n) below[n] = pixels.channel[channel][n] <= limit ? 0xFF : 0x00;
+  return BitsOf<N>(below) & group;
 }
 
 template <int N>
 PixelMask PixelsAbove(const BlockPixels<N>& pixels, int channel, int threshold, PixelMask group) {
-  PixelMask above = 0;
-  for (int n = 0; n < N; ++n) above |= PixelMask{pixels.channel[channel][n] > threshold} << n;
-  return above & group;
+  if (threshold >= 255) return 0;
+  const BYTE limit = static_cast<BYTE>(std::max(threshold, -1) + 1);
+  BYTE above[N];
+  for (int n = 0; n < N; ++n) above[n] = pixels.channel[channel][n] >= limit ? 0xFF : 0x00;
+  return BitsOf<N>(above) & group;
 }
 
 struct ColorSum {
@@ -134,10 +187,12 @@ struct ColorSum {
 
 template <int N>
 ColorSum SumOf(const BlockPixels<N>& pixels, PixelMask group) {
+  const ByteMask<N> mask = ByteMaskOf<N>(group);
   ColorSum total{static_cast<DWORD>(PixelCount(group)), {0, 0, 0}};
+  static_assert(N * 255 <= 0xFFFF, "a block's sum fits 16 bits");
   for (int channel = 0; channel < 3; ++channel) {
-    DWORD sum = 0;
-    for (int n = 0; n < N; ++n) sum += ((group >> n) & 1) * pixels.channel[channel][n];
+    uint16_t sum = 0;
+    for (int n = 0; n < N; ++n) sum = static_cast<uint16_t>(sum + (pixels.channel[channel][n] & mask.in[n]));
     total.sum[channel] = sum;
   }
   return total;
@@ -148,13 +203,24 @@ inline ColorSum operator-(const ColorSum& all, const ColorSum& part) {
           {all.sum[0] - part.sum[0], all.sum[1] - part.sum[1], all.sum[2] - part.sum[2]}};
 }
 
+// sum / count for the sums of up to 64 bytes, by multiplying with 2^24 / count rounded up:
+// the rounding error stays below 2^-10, less than the 1 / count between two quotients.
+inline constexpr std::array<uint32_t, 65> kReciprocals = [] {
+  std::array<uint32_t, 65> table{};
+  for (uint32_t count = 1; count <= 64; ++count) table[count] = ((1u << 24) + count - 1) / count;
+  return table;
+}();
+
+inline BYTE Quotient(DWORD sum, DWORD count) {
+  return static_cast<BYTE>((uint64_t{sum} * kReciprocals[count]) >> 24);
+}
+
 // The truncated mean of a group, taken from the image: the inks it needs are recorded. An
 // empty group keeps black and needs no ink.
 inline Rgb MeanColor(const ColorSum& group, BYTE& inks) {
   if (group.count == 0) return kBlackRgb;
-  const Rgb mean = {static_cast<BYTE>(group.sum[0] / group.count),
-                    static_cast<BYTE>(group.sum[1] / group.count),
-                    static_cast<BYTE>(group.sum[2] / group.count)};
+  const Rgb mean = {Quotient(group.sum[0], group.count), Quotient(group.sum[1], group.count),
+                    Quotient(group.sum[2], group.count)};
   inks |= InksOfColor(mean[0], mean[1], mean[2]);
   return mean;
 }

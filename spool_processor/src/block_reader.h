@@ -45,8 +45,10 @@ bool ReadBlock(BYTE* at, size_t stride, BlockPixels<H * H>& pixels) {
     white = white && block_reader_detail::LineIsWhite<H>(at + row * stride);
   }
   if (white) return false;
+#pragma GCC unroll 8
   for (int row = 0; row < H; ++row) {
     BYTE* line = at + row * stride;
+#pragma GCC unroll 8
     for (int column = 0; column < H; ++column) {
       const int n = H * row + column;
       pixels.channel[2][n] = line[3 * column];

@@ -4,34 +4,27 @@
 
 namespace {
 
-bool IsPrimaryOrSecondary(const BYTE* rgb) {
-  // Every channel 0 or 255, and neither black nor white.
-  for (int channel = 0; channel < 3; ++channel) {
-    if (rgb[channel] != 0 && rgb[channel] != 255) return false;
-  }
-  const int full = (rgb[0] == 255) + (rgb[1] == 255) + (rgb[2] == 255);
-  return full == 1 || full == 2;
-}
+// Steps between neighbouring grid points in the table, in bytes.
+constexpr DWORD kBlueStep = 3;
+constexpr DWORD kGreenStep = 3 * 17;
+constexpr DWORD kRedStep = 3 * 17 * 17;
 
 void LoadCell(ColorCorrectionCache& cache, BYTE red, BYTE green, BYTE blue) {
   cache.Id_r = red;
   cache.Id_g = green;
   cache.Id_b = blue;
-  for (int corner = 0; corner < 8; ++corner) {
-    const DWORD i = red + (corner >> 2);
-    const DWORD j = green + ((corner >> 1) & 1);
-    const DWORD k = blue + (corner & 1);
-    std::memcpy(cache.Q[corner], cache.lprdt + 3 * (289 * i + 17 * j + k), 3);
-  }
+  cache.Q = cache.lprdt + 3 * (289 * DWORD{red} + 17 * DWORD{green} + blue);
 }
 
 }  // namespace
 
 bool IsUncorrectedColor(const BYTE* rgb, LONG colorTableValid) {
-  const bool black = rgb[0] == 0 && rgb[1] == 0 && rgb[2] == 0;
-  const bool white = rgb[0] == 255 && rgb[1] == 255 && rgb[2] == 255;
-  if (black || white) return true;
-  return colorTableValid == ColorTableState::StandardTable && IsPrimaryOrSecondary(rgb);
+  const DWORD key = (DWORD{rgb[0]} << 16) | (DWORD{rgb[1]} << 8) | rgb[2];
+  if (key == 0 || key == 0xFFFFFF) return true;
+  // Otherwise a primary or secondary has every channel 0 or 255.
+  auto extreme = [](BYTE value) { return ((value + 1u) & 0xFEu) == 0; };
+  return colorTableValid == ColorTableState::StandardTable && extreme(rgb[0]) && extreme(rgb[1]) &&
+         extreme(rgb[2]);
 }
 
 void ResetColorCorrectionCache(ColorCorrectionCache& cache, const BYTE* colorTable) {
@@ -41,31 +34,42 @@ void ResetColorCorrectionCache(ColorCorrectionCache& cache, const BYTE* colorTab
 }
 
 void CorrectColor(ColorCorrectionCache& cache, LONG colorTableValid, BYTE* rgb) {
-  if (IsUncorrectedColor(rgb, colorTableValid)) return;
-  if (std::memcmp(rgb, cache.s_color[0], 3) == 0) {
-    std::memcpy(rgb, cache.s_color[1], 3);
+  const BYTE red = rgb[0];
+  const BYTE green = rgb[1];
+  const BYTE blue = rgb[2];
+  const BYTE input[3] = {red, green, blue};
+  if (IsUncorrectedColor(input, colorTableValid)) return;
+  BYTE* last = cache.s_color[0];
+  BYTE* output = cache.s_color[1];
+  if (red == last[0] && green == last[1] && blue == last[2]) {
+    rgb[0] = output[0];
+    rgb[1] = output[1];
+    rgb[2] = output[2];
     return;
   }
-  const BYTE red = rgb[0] >> 4;
-  const BYTE green = rgb[1] >> 4;
-  const BYTE blue = rgb[2] >> 4;
-  if (red != cache.Id_r || green != cache.Id_g || blue != cache.Id_b) {
-    LoadCell(cache, red, green, blue);
+  const BYTE cellRed = red >> 4;
+  const BYTE cellGreen = green >> 4;
+  const BYTE cellBlue = blue >> 4;
+  if (cellRed != cache.Id_r || cellGreen != cache.Id_g || cellBlue != cache.Id_b) {
+    LoadCell(cache, cellRed, cellGreen, cellBlue);
   }
-  // Weights out of 16 per axis: the lower corner takes 16 - f, the upper f.
-  const DWORD x[3] = {rgb[0] & 15u, rgb[1] & 15u, rgb[2] & 15u};
-  DWORD xyz[8];
-  for (int corner = 0; corner < 8; ++corner) {
-    const DWORD wr = (corner & 4) ? x[0] : 16 - x[0];
-    const DWORD wg = (corner & 2) ? x[1] : 16 - x[1];
-    const DWORD wb = (corner & 1) ? x[2] : 16 - x[2];
-    xyz[corner] = wr * wg * wb;
-  }
-  std::memcpy(cache.s_color[0], rgb, 3);
+  // Weights out of 16 per axis: the lower corner takes 16 - f, the upper f. Interpolating
+  // blue, then green, then red keeps every product exact, so the sum equals the sum of the
+  // corners times their three weights.
+  const DWORD fr = red & 15u;
+  const DWORD fg = green & 15u;
+  const DWORD fb = blue & 15u;
+  last[0] = red;
+  last[1] = green;
+  last[2] = blue;
   for (int channel = 0; channel < 3; ++channel) {
-    DWORD sum = 0;
-    for (int corner = 0; corner < 8; ++corner) sum += cache.Q[corner][channel] * xyz[corner];
-    rgb[channel] = static_cast<BYTE>(sum >> 12);
+    const BYTE* q = cache.Q + channel;
+    auto alongBlue = [&](DWORD at) { return q[at] * (16 - fb) + q[at + kBlueStep] * fb; };
+    const DWORD g0 = alongBlue(0) * (16 - fg) + alongBlue(kGreenStep) * fg;
+    const DWORD g1 = alongBlue(kRedStep) * (16 - fg) + alongBlue(kRedStep + kGreenStep) * fg;
+    output[channel] = static_cast<BYTE>((g0 * (16 - fr) + g1 * fr) >> 12);
   }
-  std::memcpy(cache.s_color[1], rgb, 3);
+  rgb[0] = output[0];
+  rgb[1] = output[1];
+  rgb[2] = output[2];
 }

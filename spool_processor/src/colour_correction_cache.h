@@ -30,7 +30,8 @@ struct ColorCorrectionCache {
   BYTE Id_r;           // grid cell whose corners are loaded
   BYTE Id_g;
   BYTE Id_b;
-  BYTE Q[8][3];        // the cell's corners, index 4 dr + 2 dg + db (d = 0 lower, 1 upper)
+  const BYTE* Q;       // the cell's lower corner entry in the table; the other seven
+                       // corners follow at fixed offsets
 };
 
 // True when the colour is passed through uncorrected: pure black and pure white always; with

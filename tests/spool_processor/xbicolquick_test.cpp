@@ -3,6 +3,9 @@
 // the plane bits left of 0xFF (8 = no black, 4 cyan, 2 magenta, 1 yellow).
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <random>
+
 #include "block_coders.h"
 #include "test_bands.h"
 
@@ -87,6 +90,24 @@ TEST(WidestChannel, PrefersRedThenGreaterGreenThenBlue) {
                          Row{{9, 2, 8}, 0}}) {
     EXPECT_EQ(WidestChannel(row.value), row.widest)
         << row.value[0] << "," << row.value[1] << "," << row.value[2];
+  }
+}
+
+TEST(BlockArithmetic, PixelCountIsThePopulationCount) {
+  std::mt19937_64 random(1);
+  for (int i = 0; i < 10000; ++i) {
+    const PixelMask mask = random() & random();
+    ASSERT_EQ(PixelCount(mask), std::popcount(mask)) << mask;
+  }
+  EXPECT_EQ(PixelCount(~PixelMask{0}), 64);
+  EXPECT_EQ(PixelCount(0), 0);
+}
+
+TEST(BlockArithmetic, QuotientsByReciprocalAreExact) {
+  for (DWORD count = 1; count <= 64; ++count) {
+    for (DWORD sum = 0; sum <= 255 * count; ++sum) {
+      ASSERT_EQ(Quotient(sum, count), sum / count) << sum << " / " << count;
+    }
   }
 }
 
