@@ -51,16 +51,18 @@ class MhBitWriter {
   unsigned pending_ = 0;
 };
 
+const MhCode* const kTerminating[2] = {theWhiteTerminatingCode, theBlackTerminatingCode};
+const MhCode* const kMakeup[2] = {theWhiteMakeupCode, theBlackMakeupCode};
+
 // One run of `length` bits of one colour: extended make-up codes of 2560 (each followed by
 // zero-length runs of both colours, so the colour goes on), at most one make-up code, then
 // the terminating code.
 bool PutRun(MhBitWriter& writer, size_t length, bool black) {
-  const MhCode* terminating = black ? theBlackTerminatingCode : theWhiteTerminatingCode;
-  const MhCode* otherTerminating = black ? theWhiteTerminatingCode : theBlackTerminatingCode;
-  const MhCode* makeup = black ? theBlackMakeupCode : theWhiteMakeupCode;
+  const MhCode* terminating = kTerminating[black];
+  if (length < theMakeupCompairLength[0]) return writer.Put(terminating[length]);
   while (length > kMhLongestRun) {
     if (!writer.Put(theOverMakeupCode[12]) || !writer.Put(terminating[0]) ||
-        !writer.Put(otherTerminating[0])) {
+        !writer.Put(kTerminating[!black][0])) {
       return false;
     }
     length -= kMhLongestRun;
@@ -71,7 +73,7 @@ bool PutRun(MhBitWriter& writer, size_t length, bool black) {
     length -= theOverMakeupCompairLength[index];
   } else if (length >= theMakeupCompairLength[0]) {
     const size_t index = length / 64 - 1;
-    if (!writer.Put(makeup[index])) return false;
+    if (!writer.Put(kMakeup[black][index])) return false;
     length -= theMakeupCompairLength[index];
   }
   return writer.Put(terminating[length]);
