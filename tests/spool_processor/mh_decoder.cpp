@@ -167,8 +167,9 @@ MhDecoded DecodeMh(const uint8_t* data, size_t size) {
 std::string MhCodeText(bool black, unsigned run) {
   if (run < 64) return (black ? kBlackTerminating : kWhiteTerminating)[run];
   if (run % 64 != 0 || run > 2560) return "";
-  if (run <= 1728) return (black ? kBlackMakeup : kWhiteMakeup)[run / 64 - 1];
-  return kExtendedMakeup[(run - 1792) / 64];
+  const unsigned step = run / 64;  // 1 = 64, ..., 27 = 1728, 28 = 1792, ..., 40 = 2560
+  const char* const* makeup = black ? kBlackMakeup : kWhiteMakeup;
+  return step <= 27 ? makeup[step - 1] : kExtendedMakeup[step - 28];
 }
 
 }  // namespace qdtest
