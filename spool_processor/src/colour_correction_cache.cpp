@@ -1,5 +1,6 @@
 #include "colour_correction_cache.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -55,20 +56,25 @@ void CorrectColor(ColorCorrectionCache& cache, LONG colorTableValid, BYTE* rgb) 
   }
   // Weights out of 16 per axis: the lower corner takes 16 - f, the upper f. Interpolating
   // blue, then green, then red keeps every product exact, so the sum equals the sum of the
-  // corners times their three weights.
-  const DWORD fr = red & 15u;
-  const DWORD fg = green & 15u;
-  const DWORD fb = blue & 15u;
+  // corners times their three weights. The three channels ride side by side in 21-bit lanes
+  // of one word: a lane never exceeds 255 x 4096 < 2^20, so one multiply serves all three.
+  const uint64_t fr = red & 15u;
+  const uint64_t fg = green & 15u;
+  const uint64_t fb = blue & 15u;
   last[0] = red;
   last[1] = green;
   last[2] = blue;
-  for (int channel = 0; channel < 3; ++channel) {
-    const BYTE* q = cache.Q + channel;
-    auto alongBlue = [&](DWORD at) { return q[at] * (16 - fb) + q[at + kBlueStep] * fb; };
-    const DWORD g0 = alongBlue(0) * (16 - fg) + alongBlue(kGreenStep) * fg;
-    const DWORD g1 = alongBlue(kRedStep) * (16 - fg) + alongBlue(kRedStep + kGreenStep) * fg;
-    output[channel] = static_cast<BYTE>((g0 * (16 - fr) + g1 * fr) >> 12);
-  }
+  auto lanes = [&](DWORD at) {
+    const BYTE* entry = cache.Q + at;
+    return entry[0] | (uint64_t{entry[1]} << 21) | (uint64_t{entry[2]} << 42);
+  };
+  auto alongBlue = [&](DWORD at) { return lanes(at) * (16 - fb) + lanes(at + kBlueStep) * fb; };
+  const uint64_t g0 = alongBlue(0) * (16 - fg) + alongBlue(kGreenStep) * fg;
+  const uint64_t g1 = alongBlue(kRedStep) * (16 - fg) + alongBlue(kRedStep + kGreenStep) * fg;
+  const uint64_t sum = g0 * (16 - fr) + g1 * fr;
+  output[0] = static_cast<BYTE>(sum >> 12);
+  output[1] = static_cast<BYTE>(sum >> (21 + 12));
+  output[2] = static_cast<BYTE>(sum >> (42 + 12));
   rgb[0] = output[0];
   rgb[1] = output[1];
   rgb[2] = output[2];

@@ -65,7 +65,29 @@ TEST(ColourCorrection, WeighsTheEightCornersOfTheCell) {
   }
 }
 
-TEST(ColourCorrection, CachedResultsEqualFreshOnes) {
+// The interpolation as defined: the sum over the cell's corners of corner value times its
+// three weights, shifted down by 12.
+Rgb Reference(const std::vector<uint8_t>& table, Rgb in) {
+  Rgb out{};
+  for (int c = 0; c < 3; ++c) {
+    uint32_t sum = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+      const int d[3] = {corner >> 2, (corner >> 1) & 1, corner & 1};
+      uint32_t weight = 1;
+      int index[3];
+      for (int axis = 0; axis < 3; ++axis) {
+        const int f = in[axis] & 15;
+        weight *= d[axis] ? f : 16 - f;
+        index[axis] = (in[axis] >> 4) + d[axis];
+      }
+      sum += table[3 * (289 * index[0] + 17 * index[1] + index[2]) + c] * weight;
+    }
+    out[c] = static_cast<uint8_t>(sum >> 12);
+  }
+  return out;
+}
+
+TEST(ColourCorrection, CachedResultsEqualTheDefinition) {
   std::mt19937 random(7);
   std::vector<uint8_t> table(kColorTableBytes);
   for (uint8_t& b : table) b = static_cast<uint8_t>(random());
@@ -84,8 +106,7 @@ TEST(ColourCorrection, CachedResultsEqualFreshOnes) {
   for (const Rgb& colour : colours) {
     Rgb viaCache = colour;
     CorrectColor(cache, ColorTableState::Table, viaCache.data());
-    ASSERT_EQ(Text(viaCache), Text(Corrected(table, ColorTableState::Table, colour)))
-        << Text(colour);
+    ASSERT_EQ(Text(viaCache), Text(Reference(table, colour))) << Text(colour);
   }
 }
 
