@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "coder_paths.h"
+#include "mh_byte_runs.h"
 #include "mh_code_tables.h"
 #include "mh_runs.h"
 
@@ -79,22 +81,73 @@ bool PutRun(MhBitWriter& writer, size_t length, bool black) {
   return writer.Put(terminating[length]);
 }
 
+// The plain form: run after run, each found bit by bit.
+bool CodeRunByRun(MhBitWriter& writer, const BYTE* source, size_t end) {
+  size_t position = 0;
+  bool black = false;
+  while (position < end) {
+    const size_t runEnd = FindRunEndBitwise(source, position, end, black);
+    if (!PutRun(writer, runEnd - position, black)) return false;
+    position = runEnd;
+    black = !black;
+  }
+  return true;
+}
+
+// A byte at a time through the table of runs inside a byte; stretches of whole bytes of the
+// run's colour are stepped over 64 bits at once. The bits of a last partial byte are found
+// one run at a time.
+bool CodeByteByByte(MhBitWriter& writer, const BYTE* source, size_t end) {
+  const MhByteRunTable& table = MhByteRunsTable();
+  const size_t wholeBytes = end / 8;
+  size_t run = 0;  // bits of the run in progress
+  bool black = false;
+  size_t byte = 0;
+  while (byte < wholeBytes) {
+    const BYTE same = black ? 0xFF : 0x00;
+    if (source[byte] == same) {
+      const uint64_t sameWord = black ? ~uint64_t{0} : 0;
+      uint64_t word;
+      while (byte + 8 <= wholeBytes && (std::memcpy(&word, source + byte, 8), word == sameWord)) {
+        run += 64;
+        byte += 8;
+      }
+      while (byte < wholeBytes && source[byte] == same) {
+        run += 8;
+        ++byte;
+      }
+      continue;
+    }
+    const MhByteRuns& runs = table[black][source[byte]];
+    if (!PutRun(writer, run + runs.leading, black)) return false;
+    if (runs.codeLength != 0 && !writer.Put({static_cast<DWORD>(runs.codes), runs.codeLength})) {
+      return false;
+    }
+    run = runs.trailing;
+    black = runs.endsBlack;
+    ++byte;
+  }
+  size_t position = wholeBytes * 8;
+  while (position < end) {
+    const size_t runEnd = FindRunEnd(source, position, end, black);
+    run += runEnd - position;
+    position = runEnd;
+    if (position == end) break;
+    if (!PutRun(writer, run, black)) return false;
+    run = 0;
+    black = !black;
+  }
+  return PutRun(writer, run, black);
+}
+
 }  // namespace
 
 LONG xMHConvert(const BYTE* source, BYTE* destination, LONG bitCount) {
   if (bitCount <= 0 || source == nullptr || destination == nullptr) return 0;
   const auto end = static_cast<size_t>(bitCount);
   MhBitWriter writer(destination, end / 8);
-  const bool fast = CoderFastPaths();
-  size_t position = 0;
-  bool black = false;
-  while (position < end) {
-    const size_t runEnd = fast ? FindRunEnd(source, position, end, black)
-                               : FindRunEndBitwise(source, position, end, black);
-    if (!PutRun(writer, runEnd - position, black)) return 0;
-    position = runEnd;
-    black = !black;
-  }
-  if (!writer.Put(theEndOfLineCode) || !writer.Put(theEndOfLineCode)) return 0;
+  const bool coded = CoderFastPaths() ? CodeByteByByte(writer, source, end)
+                                      : CodeRunByRun(writer, source, end);
+  if (!coded || !writer.Put(theEndOfLineCode) || !writer.Put(theEndOfLineCode)) return 0;
   return static_cast<LONG>(writer.Finish());
 }

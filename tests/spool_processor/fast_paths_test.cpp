@@ -109,9 +109,22 @@ TEST_F(FastPaths, MhConvertGivesTheSameBytes) {
   std::mt19937 random(4);
   for (int trial = 0; trial < 50; ++trial) {
     std::vector<uint8_t> source(1000 + random() % 3000);
-    for (uint8_t& b : source) {
-      const unsigned pick = random() % 10;
-      b = pick < 5 ? 0x00 : pick < 9 ? 0xFF : static_cast<uint8_t>(random());
+    if (trial % 2 == 0) {
+      for (uint8_t& b : source) {
+        const unsigned pick = random() % 10;
+        b = pick < 5 ? 0x00 : pick < 9 ? 0xFF : static_cast<uint8_t>(random());
+      }
+    } else {
+      // Runs of any length up to 6,000 bits, so long runs cross bytes and words.
+      size_t bit = 0;
+      bool black = random() % 2 == 0;
+      while (bit < source.size() * 8) {
+        const size_t run = random() % (random() % 2 ? 6000 : 20);
+        for (size_t i = 0; i < run && bit < source.size() * 8; ++i, ++bit) {
+          if (black) source[bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
+        }
+        black = !black;
+      }
     }
     const LONG bits = static_cast<LONG>(source.size() * 8 - random() % 8);
     std::vector<uint8_t> fast(source.size()), plain(source.size());
