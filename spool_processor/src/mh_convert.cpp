@@ -119,7 +119,10 @@ bool CodeByteByByte(MhBitWriter& writer, const BYTE* source, size_t end) {
       continue;
     }
     const MhByteRuns& runs = table[black][source[byte]];
-    if (!PutRun(writer, run + runs.leading, black)) return false;
+    const size_t ended = run + runs.leading;
+    if (!(ended < 64 ? writer.Put(kTerminating[black][ended]) : PutRun(writer, ended, black))) {
+      return false;
+    }
     if (runs.codeLength != 0 && !writer.Put({static_cast<DWORD>(runs.codes), runs.codeLength})) {
       return false;
     }
