@@ -12,7 +12,8 @@
 namespace {
 
 // Packs codes most significant bit first and refuses any code that would take the output
-// beyond its limit.
+// beyond its limit. A code may be up to 32 bits long: fewer than 32 bits stay pending between
+// calls, so the 64-bit accumulator never overflows.
 class MhBitWriter {
  public:
   MhBitWriter(BYTE* out, size_t limitBytes) : out_(out), limitBits_(limitBytes * 8) {}
@@ -107,8 +108,10 @@ bool CodeByteByByte(MhBitWriter& writer, const BYTE* source, size_t end) {
     const BYTE same = black ? 0xFF : 0x00;
     if (source[byte] == same) {
       const uint64_t sameWord = black ? ~uint64_t{0} : 0;
-      uint64_t word;
-      while (byte + 8 <= wholeBytes && (std::memcpy(&word, source + byte, 8), word == sameWord)) {
+      while (byte + 8 <= wholeBytes) {
+        uint64_t word;
+        std::memcpy(&word, source + byte, sizeof word);
+        if (word != sameWord) break;
         run += 64;
         byte += 8;
       }
