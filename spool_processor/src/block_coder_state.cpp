@@ -1,0 +1,6 @@
+#include "block_coders.h"
+
+BlockCoderState& BlockCoderCaches() {
+  static BlockCoderState state{};
+  return state;
+}
