@@ -22,6 +22,13 @@ struct PngOptions {
   int pixelsPerMetre = 0;  // pHYs when non-zero
 };
 
+inline PngOptions PngOfType(int colourType, int bitDepth = 8) {
+  PngOptions options;
+  options.colourType = colourType;
+  options.bitDepth = bitDepth;
+  return options;
+}
+
 // Samples as libpng takes them: rows packed, samples of 16-bit depths big-endian, depths
 // below 8 packed most significant bit first.
 std::string EncodePng(int width, int height, const std::vector<uint8_t>& samples,

@@ -83,6 +83,9 @@ bool DecodeJpeg(const std::string& name, const uint8_t* data, size_t size, Raste
   failure.manager.emit_message = OnMessage;
   if (setjmp(failure.jump)) {
     jpeg_destroy_decompress(&cinfo);
+    // Past the end of the data libjpeg reads a made-up end marker, and what fails then is
+    // the file's shortness.
+    if (failure.truncated) return Fail(error, name + ": the JPEG file is truncated");
     return Fail(error, name + ": damaged JPEG file (" + failure.message + ")");
   }
   jpeg_create_decompress(&cinfo);

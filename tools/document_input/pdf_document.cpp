@@ -90,7 +90,7 @@ bool PdfDocument::open(const std::string& path, InputError* error) {
   fz_var(document);
   fz_try(context_) {
     stream = fz_open_file(context_, path.c_str());
-    document = fz_open_document_with_stream(context_, "application/pdf", stream);
+    document = &pdf_open_document_with_stream(context_, stream)->super;
   }
   fz_always(context_) fz_drop_stream(context_, stream);
   fz_catch(context_) opened = false;
