@@ -1,7 +1,8 @@
 // The document input library on the print path: every page of the sample PDFs (made with
 // Cairo, the same on every run) and photos from JPEG files placed on the printable area of
 // an A4 sheet at 600 dpi (4724 x 6804 pixels) in RGB and grey, into one bitmap kept from
-// page to page as the print path keeps it. "pages" is pages per second.
+// page to page as the print path keeps it, with PDF bands rasterized by 1, 2 or all cores
+// ("threads:0"; pictures are always scaled on one). "pages" is pages per second.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -60,7 +61,9 @@ const SampleFiles& Samples() {
 
 void RenderDocument(benchmark::State& state, const std::string& path, PixelFormat format) {
   InputError error;
-  std::unique_ptr<Document> document = OpenDocument(path, &error);
+  OpenOptions options;
+  options.renderThreads = static_cast<int>(state.range(0));
+  std::unique_ptr<Document> document = OpenDocument(path, options, &error);
   if (!document) {
     state.SkipWithError(error.message.c_str());
     return;
@@ -109,7 +112,14 @@ const bool kRegistered = [] {
       auto member = d.path;
       benchmark::RegisterBenchmark(name.c_str(), [member, format](benchmark::State& state) {
         RenderDocument(state, Samples().*member, format);
-      })->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+      })
+          ->ArgName("threads")
+          ->Arg(1)
+          ->Arg(2)
+          ->Arg(0)
+          ->Unit(benchmark::kMillisecond)
+          ->MeasureProcessCPUTime()
+          ->UseRealTime();
     }
   }
   benchmark::RegisterBenchmark("OpenJpeg/1654x2339", BM_OpenJpeg)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -21,6 +21,11 @@ const char* DocumentFormatName(DocumentFormat format) {
 }
 
 std::unique_ptr<Document> OpenDocument(const std::string& path, InputError* error) {
+  return OpenDocument(path, OpenOptions{}, error);
+}
+
+std::unique_ptr<Document> OpenDocument(const std::string& path, const OpenOptions& options,
+                                       InputError* error) {
   std::vector<uint8_t> bytes;
   if (!ReadFileBytes(path, kSniffBytes, false, &bytes, error)) return nullptr;
   if (bytes.empty()) {
@@ -34,7 +39,7 @@ std::unique_ptr<Document> OpenDocument(const std::string& path, InputError* erro
                     (looks ? std::string(" (it looks like ") + looks + ")" : std::string()));
     return nullptr;
   }
-  if (*format == DocumentFormat::kPdf) return OpenPdfDocument(path, error);
+  if (*format == DocumentFormat::kPdf) return OpenPdfDocument(path, options.renderThreads, error);
 
   if (!ReadFileBytes(path, kMaxImageFileBytes, true, &bytes, error)) return nullptr;
   RasterImage image;

@@ -1,4 +1,5 @@
-// A PDF file rendered with MuPDF.
+// A PDF file rendered with MuPDF, each page recorded once and rasterized in bands by
+// `renderThreads` threads (0: one per core, at most 8).
 #pragma once
 
 #include <memory>
@@ -8,6 +9,7 @@
 
 namespace docinput {
 
-std::unique_ptr<Document> OpenPdfDocument(const std::string& path, InputError* error);
+std::unique_ptr<Document> OpenPdfDocument(const std::string& path, int renderThreads,
+                                          InputError* error);
 
 }  // namespace docinput

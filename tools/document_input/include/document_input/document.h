@@ -6,7 +6,8 @@
 // Threads: a Document is used by one thread at a time (renders of the same document must
 // not overlap); different documents are independent. A rendered Bitmap does not refer to
 // its document, so one thread may render page N+1 while another still works on page N's
-// bitmap, and a document may be closed while its bitmaps live on.
+// bitmap, and a document may be closed while its bitmaps live on. Inside one render a PDF
+// page is rasterized in bands by worker threads of the document's own (OpenOptions).
 #pragma once
 
 #include <memory>
@@ -47,6 +48,14 @@ class Document {
   std::string name_;
 };
 
+struct OpenOptions {
+  // Threads that rasterize the bands of a PDF page, the calling one included; 0 takes one
+  // per processor core, at most 8.
+  int renderThreads = 0;
+};
+
+std::unique_ptr<Document> OpenDocument(const std::string& path, const OpenOptions& options,
+                                       InputError* error);
 std::unique_ptr<Document> OpenDocument(const std::string& path, InputError* error);
 
 }  // namespace docinput
