@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <future>
 
 #include "document_test_support.h"
@@ -209,6 +210,46 @@ TEST_F(PdfInput, DocumentCanCloseWhileItsBitmapsLiveOn) {
                                    OrientationPolicy::kAsIs, PixelFormat::kGray8, &bitmap));
   document_.reset();
   EXPECT_NE(bitmap.row(200)[450], 255);
+}
+
+}  // namespace
+
+namespace {
+
+// Bands drawn on several threads meet without seams: text, strokes and fills give the
+// pixels of one thread drawing the whole page; pictures and gradients, which MuPDF
+// resamples by the part each band draws, stay within a few levels.
+TEST(PdfBands, SeveralThreadsGiveThePixelsOfOne) {
+  qdtest::TempDir dir;
+  const std::string path = dir.File("mixed.pdf");
+  ASSERT_TRUE(qdsamples::WriteMixedDocumentPdf(path));
+  const int tolerance[5] = {0, 16, 4, 0, 16};  // by page: chart, photo, gradients, table, photos
+  std::unique_ptr<Document> documents[2];
+  for (int i = 0; i < 2; ++i) {
+    OpenOptions options;
+    options.renderThreads = i == 0 ? 1 : 3;
+    InputError error;
+    documents[i] = OpenDocument(path, options, &error);
+    ASSERT_TRUE(documents[i]) << error.message;
+  }
+  for (int page = 0; page < 5; ++page) {
+    for (PixelFormat format : {PixelFormat::kRgb24, PixelFormat::kGray8}) {
+      Bitmap one, three;
+      ASSERT_TRUE(qdtest::RenderPlaced(*documents[0], page, 827, 1169, 100, PlacementMode::kFit,
+                                       OrientationPolicy::kAsIs, format, &one));
+      ASSERT_TRUE(qdtest::RenderPlaced(*documents[1], page, 827, 1169, 100, PlacementMode::kFit,
+                                       OrientationPolicy::kAsIs, format, &three));
+      ASSERT_EQ(one.height, three.height);
+      int largest = 0;
+      const size_t bytes = static_cast<size_t>(one.width) * BytesPerPixel(format);
+      for (int32_t y = 0; y < one.height; ++y) {
+        for (size_t i = 0; i < bytes; ++i) {
+          largest = std::max(largest, std::abs(one.row(y)[i] - three.row(y)[i]));
+        }
+      }
+      EXPECT_LE(largest, tolerance[page]) << "page " << page + 1 << " " << PixelFormatName(format);
+    }
+  }
 }
 
 }  // namespace

@@ -2,16 +2,28 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <thread>
 
 namespace docinput {
 
 namespace {
 
+// Each band redraws the parts of pictures it crosses from their files (MuPDF keeps decoded
+// pictures by the part drawn), so a page is cut into few bands: two per thread, enough to
+// even out bands of unequal work; one thread draws the page whole.
+constexpr int32_t kBandsPerThread = 2;
+constexpr int32_t kMinBandRows = 64;
+// MuPDF's rasterizer without anti-aliasing rounds edges that cross the clip rectangle
+// differently from edges inside it, a few rows deep. Each band is drawn with this many
+// rows more above and below and only its own rows kept, so that bands meet without seams.
+constexpr int32_t kBandOverlap = 16;
+
 struct BandJob {
   fz_display_list* list;
   fz_matrix ctm;
   Bitmap* bitmap;
+  int32_t bandRows;
   int32_t bands;
   std::atomic<int32_t> next{0};
   std::atomic<bool> failed{false};
@@ -41,9 +53,7 @@ bool DrawBand(fz_context* ctx, const BandJob& job, fz_colorspace* colourspace, i
     pixmap->y = top;
     fz_clear_pixmap_with_value(ctx, pixmap, 255);
     device = fz_new_draw_device(ctx, fz_identity, pixmap);
-    const fz_rect band = {0, static_cast<float>(top), static_cast<float>(job.bitmap->width),
-                          static_cast<float>(top + rows)};
-    fz_run_display_list(ctx, job.list, device, job.ctm, band, nullptr);
+    fz_run_display_list(ctx, job.list, device, job.ctm, fz_infinite_rect, nullptr);
     fz_close_device(ctx, device);
   }
   fz_always(ctx) {
@@ -57,40 +67,66 @@ bool DrawBand(fz_context* ctx, const BandJob& job, fz_colorspace* colourspace, i
   return drawn;
 }
 
-void Work(fz_context* ctx, BandJob* job, std::string* failure) {
+void Work(fz_context* ctx, BandJob* job, std::vector<uint8_t>* scratch, std::string* failure) {
   Bitmap& bitmap = *job->bitmap;
   const bool grey = bitmap.format == PixelFormat::kGray8;
   fz_colorspace* colourspace = bitmap.format == PixelFormat::kBgr24 ? fz_device_bgr(ctx)
                                                                      : fz_device_rgb(ctx);
-  std::vector<uint8_t> scratch;
-  if (grey) scratch.resize(static_cast<size_t>(bitmap.width) * 3 * kBandRows);
+  // A page in one band is drawn straight into the bitmap; bands with their overlap go
+  // through the scratch rows.
+  const bool direct = job->bands == 1 && !grey;
+  const int scratchStride = bitmap.width * 3;
+  const size_t scratchBytes = static_cast<size_t>(scratchStride) *
+                              static_cast<size_t>(job->bandRows + 2 * kBandOverlap);
+  if (!direct && scratch->size() < scratchBytes) scratch->resize(scratchBytes);
   for (;;) {
     const int32_t band = job->next.fetch_add(1);
     if (band >= job->bands || job->failed.load()) return;
-    const int32_t top = band * kBandRows;
-    const int32_t rows = std::min(kBandRows, bitmap.height - top);
-    const bool drawn =
-        grey ? DrawBand(ctx, *job, colourspace, top, rows, scratch.data(), bitmap.width * 3, failure)
-             : DrawBand(ctx, *job, colourspace, top, rows, bitmap.row(top),
-                        static_cast<int>(bitmap.stride), failure);
-    if (!drawn) {
+    const int32_t top = band * job->bandRows;
+    const int32_t rows = std::min(job->bandRows, bitmap.height - top);
+    if (direct) {
+      if (!DrawBand(ctx, *job, colourspace, top, rows, bitmap.row(top),
+                    static_cast<int>(bitmap.stride), failure)) {
+        job->failed = true;
+        return;
+      }
+      continue;
+    }
+    const int32_t drawTop = job->bands == 1 ? top : std::max(0, top - kBandOverlap);
+    const int32_t drawBottom =
+        job->bands == 1 ? top + rows : std::min(bitmap.height, top + rows + kBandOverlap);
+    if (!DrawBand(ctx, *job, colourspace, drawTop, drawBottom - drawTop, scratch->data(),
+                  scratchStride, failure)) {
       job->failed = true;
       return;
     }
-    if (grey) ConvertToGreyRows(scratch.data(), bitmap.width, rows, bitmap.row(top), bitmap.stride);
+    const uint8_t* own = scratch->data() + static_cast<size_t>(top - drawTop) * scratchStride;
+    if (grey) {
+      ConvertToGreyRows(own, bitmap.width, rows, bitmap.row(top), bitmap.stride);
+    } else {
+      for (int32_t y = 0; y < rows; ++y) {
+        std::memcpy(bitmap.row(top + y), own + static_cast<size_t>(y) * scratchStride,
+                    static_cast<size_t>(scratchStride));
+      }
+    }
   }
 }
 
 }  // namespace
 
-bool RenderBands(const std::vector<fz_context*>& contexts, fz_display_list* list, fz_matrix ctm,
-                 Bitmap* bitmap, std::string* failure) {
-  BandJob job{list, ctm, bitmap, (bitmap->height + kBandRows - 1) / kBandRows};
+bool RenderBands(const std::vector<fz_context*>& contexts,
+                 std::vector<std::vector<uint8_t>>* scratch, fz_display_list* list,
+                 fz_matrix ctm, Bitmap* bitmap, std::string* failure) {
+  const int32_t contextCount = static_cast<int32_t>(contexts.size());
+  const int32_t wanted = contextCount == 1 ? 1 : contextCount * kBandsPerThread;
+  const int32_t bandRows = std::max(kMinBandRows, (bitmap->height + wanted - 1) / wanted);
+  BandJob job{list, ctm, bitmap, bandRows, (bitmap->height + bandRows - 1) / bandRows};
   const size_t workers = std::min(contexts.size(), static_cast<size_t>(job.bands));
+  if (scratch->size() < workers) scratch->resize(workers);
   std::vector<std::string> failures(workers);
   std::vector<std::thread> threads;
-  for (size_t i = 1; i < workers; ++i) threads.emplace_back(Work, contexts[i], &job, &failures[i]);
-  Work(contexts[0], &job, &failures[0]);
+  for (size_t i = 1; i < workers; ++i) threads.emplace_back(Work, contexts[i], &job, &(*scratch)[i], &failures[i]);
+  Work(contexts[0], &job, &(*scratch)[0], &failures[0]);
   for (std::thread& t : threads) t.join();
   if (!job.failed) return true;
   for (const std::string& f : failures) {

@@ -141,6 +141,7 @@ class PdfDocument final : public Document {
   MupdfLocks locks_;
   std::vector<fz_context*> contexts_;  // [0] the document's own, then the clones
   std::vector<std::string> messages_;  // each context's last message
+  std::vector<std::vector<uint8_t>> scratch_;  // each context's RGB band for grey pages
   fz_document* document_ = nullptr;
   std::vector<fz_rect> bounds_;  // each page's box in its own coordinates, turned upright
 };
@@ -233,7 +234,7 @@ bool PdfDocument::renderPage(int pageIndex, const PagePlacement& placement, Pixe
   }
   const fz_matrix ctm = PlacementMatrix(bounds_[static_cast<size_t>(pageIndex)], placement);
   std::string failure;
-  const bool rendered = RenderBands(contexts_, list, ctm, bitmap, &failure);
+  const bool rendered = RenderBands(contexts_, &scratch_, list, ctm, bitmap, &failure);
   fz_drop_display_list(context(), list);
   if (!rendered) {
     return Fail(error, pageName + " cannot be rendered (" +
