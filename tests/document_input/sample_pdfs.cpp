@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -244,10 +245,18 @@ bool WriteA4Pdf(const std::string& path, int pages, Draw draw) {
   return ok;
 }
 
+// Cairo and fontconfig keep the fonts they found for the life of the process; once no Cairo
+// object is left they are let go, so that leak checks see only our own memory.
+bool ReleaseFontCaches(bool ok) {
+  cairo_debug_reset_static_data();
+  FcFini();
+  return ok;
+}
+
 }  // namespace
 
 bool WriteTextPagePdf(const std::string& path) {
-  return WriteA4Pdf(path, 1, [](cairo_t* cr, int) { DrawTextPage(cr, 12345); });
+  return ReleaseFontCaches(WriteA4Pdf(path, 1, [](cairo_t* cr, int) { DrawTextPage(cr, 12345); }));
 }
 
 bool WritePhotoPagePdf(const std::string& path) {
@@ -257,7 +266,7 @@ bool WritePhotoPagePdf(const std::string& path) {
     DrawPhoto(cr, photo, 0, 0, kA4Width, kA4Height);
   });
   cairo_surface_destroy(photo);
-  return ok;
+  return ReleaseFontCaches(ok);
 }
 
 bool WriteMixedDocumentPdf(const std::string& path) {
@@ -308,7 +317,7 @@ bool WriteMixedDocumentPdf(const std::string& path) {
     }
   });
   cairo_surface_destroy(photo);
-  return ok;
+  return ReleaseFontCaches(ok);
 }
 
 bool WriteColourBlockPdf(const std::string& path, const std::vector<ColourBlockPage>& pages) {
@@ -327,7 +336,7 @@ bool WriteColourBlockPdf(const std::string& path, const std::vector<ColourBlockP
   cairo_surface_finish(surface);
   const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
-  return ok;
+  return ReleaseFontCaches(ok);
 }
 
 }  // namespace qdsamples
