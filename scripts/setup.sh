@@ -9,6 +9,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
+  libjpeg62-turbo-dev zlib1g-dev libcairo2-dev
+  libmupdf-dev libmujs-dev libgumbo-dev libopenjp2-7-dev libjbig2dec0-dev libharfbuzz-dev
 )
 
 missing=()

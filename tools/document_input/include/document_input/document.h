@@ -1,0 +1,61 @@
+// A document to print: a PDF file, or a PNG or JPEG picture as a one-page document.
+// OpenDocument reads the file by its content (never by its name), checks it and refuses
+// a damaged, truncated, encrypted or unsupported file with a message naming the file and
+// the fault before any page is rendered.
+//
+// Threads: a Document is used by one thread at a time (renders of the same document must
+// not overlap); different documents are independent. A rendered Bitmap does not refer to
+// its document, so one thread may render page N+1 while another still works on page N's
+// bitmap, and a document may be closed while its bitmaps live on. Inside one render a PDF
+// page is rasterized in bands by worker threads of the document's own (OpenOptions).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "document_input/bitmap.h"
+#include "document_input/input_error.h"
+#include "document_input/page_placement.h"
+
+namespace docinput {
+
+enum class DocumentFormat : uint8_t { kPdf, kPng, kJpeg };
+
+const char* DocumentFormatName(DocumentFormat format);
+
+class Document {
+ public:
+  virtual ~Document() = default;
+
+  virtual DocumentFormat format() const = 0;
+  virtual int pageCount() const = 0;
+  // pageIndex counts from 0 and must be below pageCount().
+  virtual PageSize pageSize(int pageIndex) const = 0;
+
+  // Renders the visible part of the placed page (placement.visible, of a page placed at
+  // placement.page) onto white paper. A library-owned or empty bitmap is sized for it; a
+  // lent one must have exactly that size and the format.
+  virtual bool renderPage(int pageIndex, const PagePlacement& placement, PixelFormat format,
+                          Bitmap* bitmap, InputError* error) = 0;
+
+  // The file name used in messages.
+  const std::string& name() const { return name_; }
+
+ protected:
+  explicit Document(std::string name) : name_(std::move(name)) {}
+
+ private:
+  std::string name_;
+};
+
+struct OpenOptions {
+  // Threads that rasterize the bands of a PDF page, the calling one included; 0 takes one
+  // per processor core, at most 8.
+  int renderThreads = 0;
+};
+
+std::unique_ptr<Document> OpenDocument(const std::string& path, const OpenOptions& options,
+                                       InputError* error);
+std::unique_ptr<Document> OpenDocument(const std::string& path, InputError* error);
+
+}  // namespace docinput

@@ -1,0 +1,141 @@
+#include "pdf_band_renderer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+namespace docinput {
+
+namespace {
+
+// Each band redraws the parts of pictures it crosses from their files (MuPDF keeps decoded
+// pictures by the part drawn), so a page is cut into few bands: two per thread, enough to
+// even out bands of unequal work; one thread draws the page whole.
+constexpr int32_t kBandsPerThread = 2;
+constexpr int32_t kMinBandRows = 64;
+// MuPDF's rasterizer without anti-aliasing rounds edges that cross the clip rectangle
+// differently from edges inside it, a few rows deep. Each band is drawn with this many
+// rows more above and below and only its own rows kept, so that bands meet without seams.
+constexpr int32_t kBandOverlap = 16;
+
+struct BandJob {
+  fz_display_list* list;
+  fz_matrix ctm;
+  Bitmap* bitmap;
+  int32_t bandRows;
+  int32_t bands;
+  std::atomic<int32_t> next{0};
+  std::atomic<bool> failed{false};
+};
+
+void ConvertToGreyRows(const uint8_t* rgb, int32_t width, int32_t rows, uint8_t* grey,
+                       ptrdiff_t greyStride) {
+  for (int32_t y = 0; y < rows; ++y, grey += greyStride) {
+    for (int32_t x = 0; x < width; ++x, rgb += 3) {
+      grey[x] = static_cast<uint8_t>((rgb[0] * 30 + rgb[1] * 59 + rgb[2] * 11 + 50) / 100);
+    }
+  }
+}
+
+// One band drawn by `ctx` into `samples` (its rows `stride` apart); false with the
+// message in `failure` when MuPDF fails.
+bool DrawBand(fz_context* ctx, const BandJob& job, fz_colorspace* colourspace, int32_t top,
+              int32_t rows, unsigned char* samples, int stride, std::string* failure) {
+  fz_pixmap* pixmap = nullptr;
+  fz_device* device = nullptr;
+  bool drawn = true;
+  fz_var(pixmap);
+  fz_var(device);
+  fz_try(ctx) {
+    pixmap = fz_new_pixmap_with_data(ctx, colourspace, job.bitmap->width, rows, nullptr, 0,
+                                     stride, samples);
+    pixmap->y = top;
+    fz_clear_pixmap_with_value(ctx, pixmap, 255);
+    device = fz_new_draw_device(ctx, fz_identity, pixmap);
+    fz_run_display_list(ctx, job.list, device, job.ctm, fz_infinite_rect, nullptr);
+    fz_close_device(ctx, device);
+  }
+  fz_always(ctx) {
+    fz_drop_device(ctx, device);
+    fz_drop_pixmap(ctx, pixmap);
+  }
+  fz_catch(ctx) {
+    *failure = fz_caught_message(ctx);
+    drawn = false;
+  }
+  return drawn;
+}
+
+void Work(fz_context* ctx, BandJob* job, std::vector<uint8_t>* scratch, std::string* failure) {
+  Bitmap& bitmap = *job->bitmap;
+  const bool grey = bitmap.format == PixelFormat::kGray8;
+  fz_colorspace* colourspace = bitmap.format == PixelFormat::kBgr24 ? fz_device_bgr(ctx)
+                                                                     : fz_device_rgb(ctx);
+  // A page in one band is drawn straight into the bitmap; bands with their overlap go
+  // through the scratch rows.
+  const bool direct = job->bands == 1 && !grey;
+  const int scratchStride = bitmap.width * 3;
+  const size_t scratchBytes = static_cast<size_t>(scratchStride) *
+                              static_cast<size_t>(job->bandRows + 2 * kBandOverlap);
+  if (!direct && scratch->size() < scratchBytes) scratch->resize(scratchBytes);
+  for (;;) {
+    const int32_t band = job->next.fetch_add(1);
+    if (band >= job->bands || job->failed.load()) return;
+    const int32_t top = band * job->bandRows;
+    const int32_t rows = std::min(job->bandRows, bitmap.height - top);
+    if (direct) {
+      if (!DrawBand(ctx, *job, colourspace, top, rows, bitmap.row(top),
+                    static_cast<int>(bitmap.stride), failure)) {
+        job->failed = true;
+        return;
+      }
+      continue;
+    }
+    const int32_t drawTop = job->bands == 1 ? top : std::max(0, top - kBandOverlap);
+    const int32_t drawBottom =
+        job->bands == 1 ? top + rows : std::min(bitmap.height, top + rows + kBandOverlap);
+    if (!DrawBand(ctx, *job, colourspace, drawTop, drawBottom - drawTop, scratch->data(),
+                  scratchStride, failure)) {
+      job->failed = true;
+      return;
+    }
+    const uint8_t* own = scratch->data() + static_cast<size_t>(top - drawTop) * scratchStride;
+    if (grey) {
+      ConvertToGreyRows(own, bitmap.width, rows, bitmap.row(top), bitmap.stride);
+    } else {
+      for (int32_t y = 0; y < rows; ++y) {
+        std::memcpy(bitmap.row(top + y), own + static_cast<size_t>(y) * scratchStride,
+                    static_cast<size_t>(scratchStride));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool RenderBands(const std::vector<fz_context*>& contexts,
+                 std::vector<std::vector<uint8_t>>* scratch, fz_display_list* list,
+                 fz_matrix ctm, Bitmap* bitmap, std::string* failure) {
+  const int32_t contextCount = static_cast<int32_t>(contexts.size());
+  const int32_t wanted = contextCount == 1 ? 1 : contextCount * kBandsPerThread;
+  const int32_t bandRows = std::max(kMinBandRows, (bitmap->height + wanted - 1) / wanted);
+  BandJob job{list, ctm, bitmap, bandRows, (bitmap->height + bandRows - 1) / bandRows};
+  const size_t workers = std::min(contexts.size(), static_cast<size_t>(job.bands));
+  if (scratch->size() < workers) scratch->resize(workers);
+  std::vector<std::string> failures(workers);
+  std::vector<std::thread> threads;
+  for (size_t i = 1; i < workers; ++i) threads.emplace_back(Work, contexts[i], &job, &(*scratch)[i], &failures[i]);
+  Work(contexts[0], &job, &(*scratch)[0], &failures[0]);
+  for (std::thread& t : threads) t.join();
+  if (!job.failed) return true;
+  for (const std::string& f : failures) {
+    if (!f.empty()) {
+      *failure = f;
+      break;
+    }
+  }
+  return false;
+}
+
+}  // namespace docinput

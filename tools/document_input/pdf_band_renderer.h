@@ -1,0 +1,25 @@
+// Rasterizing a recorded PDF page (a MuPDF display list) into a bitmap band by band, the
+// bands shared out among worker contexts on their own threads.
+#pragma once
+
+extern "C" {
+#include <mupdf/fitz.h>
+}
+
+#include <string>
+#include <vector>
+
+#include "document_input/bitmap.h"
+
+namespace docinput {
+
+// `contexts[0]` works on the calling thread, each further context on a thread of its own;
+// all are clones of one context with locks. Renders `list` through `ctm` onto white.
+// Grey bitmaps are rendered in RGB (into `scratch`, one buffer per context, kept by the
+// caller from page to page) and converted, which is faster than MuPDF drawing in grey.
+// On failure `failure` holds MuPDF's message.
+bool RenderBands(const std::vector<fz_context*>& contexts,
+                 std::vector<std::vector<uint8_t>>* scratch, fz_display_list* list,
+                 fz_matrix ctm, Bitmap* bitmap, std::string* failure);
+
+}  // namespace docinput

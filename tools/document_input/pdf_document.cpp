@@ -1,0 +1,255 @@
+#include "pdf_document.h"
+
+extern "C" {
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+}
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "pdf_band_renderer.h"
+#include "placement_check.h"
+
+namespace docinput {
+
+namespace {
+
+constexpr int kMaxRenderThreads = 8;
+
+// MuPDF's own messages, kept for ours instead of going to stderr.
+void KeepMessage(void* user, const char* message) {
+  *static_cast<std::string*>(user) = message ? message : "";
+}
+
+// The locks MuPDF takes around what its contexts share (resource store, glyph cache).
+struct MupdfLocks {
+  std::mutex mutexes[FZ_LOCK_MAX];
+
+  static void Lock(void* user, int lock) { static_cast<MupdfLocks*>(user)->mutexes[lock].lock(); }
+  static void Unlock(void* user, int lock) {
+    static_cast<MupdfLocks*>(user)->mutexes[lock].unlock();
+  }
+};
+
+// The page count, or -1 when the page tree cannot be read.
+int CountPages(fz_context* context, fz_document* document) {
+  int pages = -1;
+  fz_var(pages);
+  fz_try(context) pages = fz_count_pages(context, document);
+  fz_catch(context) return -1;
+  return pages;
+}
+
+bool BoundPage(fz_context* context, fz_document* document, int index, fz_rect* box) {
+  fz_page* page = nullptr;
+  fz_var(page);
+  fz_try(context) {
+    page = fz_load_page(context, document, index);
+    *box = fz_bound_page(context, page);
+  }
+  fz_always(context) fz_drop_page(context, page);
+  fz_catch(context) return false;
+  return true;
+}
+
+// The page's drawing as MuPDF records it, with "Print" usage: optional content and
+// annotations as they are meant for paper. Null on failure.
+fz_display_list* RecordPage(fz_context* context, fz_document* document, int index) {
+  fz_page* page = nullptr;
+  fz_device* device = nullptr;
+  fz_display_list* list = nullptr;
+  fz_var(page);
+  fz_var(device);
+  fz_var(list);
+  fz_try(context) {
+    page = fz_load_page(context, document, index);
+    list = fz_new_display_list(context, fz_bound_page(context, page));
+    device = fz_new_list_device(context, list);
+    pdf_run_page_with_usage(context, pdf_page_from_fz_page(context, page), device, fz_identity,
+                            "Print", nullptr);
+    fz_close_device(context, device);
+  }
+  fz_always(context) {
+    fz_drop_device(context, device);
+    fz_drop_page(context, page);
+  }
+  fz_catch(context) {
+    fz_drop_display_list(context, list);
+    return nullptr;
+  }
+  return list;
+}
+
+// Page coordinates (points, y down, the page's own rotation applied by MuPDF) to bitmap
+// pixels: turned on the sheet, scaled to the placed size, shifted to the visible part.
+fz_matrix PlacementMatrix(const fz_rect& box, const PagePlacement& placement) {
+  fz_matrix m{};
+  float frameWidth = box.x1 - box.x0, frameHeight = box.y1 - box.y0;
+  switch (placement.rotation) {
+    case Rotation::k0: m = {1, 0, 0, 1, -box.x0, -box.y0}; break;
+    case Rotation::k90: m = {0, -1, 1, 0, -box.y0, box.x1}; break;
+    case Rotation::k180: m = {-1, 0, 0, -1, box.x1, box.y1}; break;
+    case Rotation::k270: m = {0, 1, -1, 0, box.y1, -box.x0}; break;
+  }
+  if (placement.rotation == Rotation::k90 || placement.rotation == Rotation::k270) {
+    std::swap(frameWidth, frameHeight);
+  }
+  const float sx = static_cast<float>(placement.page.width) / frameWidth;
+  const float sy = static_cast<float>(placement.page.height) / frameHeight;
+  const float tx = static_cast<float>(placement.page.left - placement.visible.left);
+  const float ty = static_cast<float>(placement.page.top - placement.visible.top);
+  return {m.a * sx, m.b * sy, m.c * sx, m.d * sy, m.e * sx + tx, m.f * sy + ty};
+}
+
+// Each document has MuPDF contexts of its own (one per render thread, clones sharing one
+// resource store): that keeps documents independent of each other and bitmaps of their
+// document.
+class PdfDocument final : public Document {
+ public:
+  explicit PdfDocument(std::string name) : Document(std::move(name)) {}
+
+  ~PdfDocument() override {
+    for (size_t i = 1; i < contexts_.size(); ++i) fz_drop_context(contexts_[i]);
+    if (!contexts_.empty()) {
+      fz_drop_document(contexts_[0], document_);
+      fz_drop_context(contexts_[0]);
+    }
+  }
+
+  bool open(const std::string& path, int renderThreads, InputError* error);
+
+  DocumentFormat format() const override { return DocumentFormat::kPdf; }
+  int pageCount() const override { return static_cast<int>(bounds_.size()); }
+
+  PageSize pageSize(int pageIndex) const override {
+    const fz_rect& box = bounds_[static_cast<size_t>(pageIndex)];
+    return {box.x1 - box.x0, box.y1 - box.y0};
+  }
+
+  bool renderPage(int pageIndex, const PagePlacement& placement, PixelFormat format,
+                  Bitmap* bitmap, InputError* error) override;
+
+ private:
+  bool CreateContexts(int renderThreads);
+  bool LoadPageBounds(InputError* error);
+
+  fz_context* context() const { return contexts_[0]; }
+
+  MupdfLocks locks_;
+  std::vector<fz_context*> contexts_;  // [0] the document's own, then the clones
+  std::vector<std::string> messages_;  // each context's last message
+  std::vector<std::vector<uint8_t>> scratch_;  // each context's RGB band for grey pages
+  fz_document* document_ = nullptr;
+  std::vector<fz_rect> bounds_;  // each page's box in its own coordinates, turned upright
+};
+
+bool PdfDocument::CreateContexts(int renderThreads) {
+  int threads = renderThreads > 0 ? renderThreads
+                                  : static_cast<int>(std::thread::hardware_concurrency());
+  threads = std::clamp(threads, 1, kMaxRenderThreads);
+  const fz_locks_context locks = {&locks_, MupdfLocks::Lock, MupdfLocks::Unlock};
+  fz_context* base = fz_new_context(nullptr, &locks, FZ_STORE_DEFAULT);
+  if (!base) return false;
+  contexts_.push_back(base);
+  for (int i = 1; i < threads; ++i) {
+    fz_context* clone = fz_clone_context(base);
+    if (!clone) break;
+    contexts_.push_back(clone);
+  }
+  messages_.resize(contexts_.size());
+  for (size_t i = 0; i < contexts_.size(); ++i) {
+    fz_set_error_callback(contexts_[i], KeepMessage, &messages_[i]);
+    fz_set_warning_callback(contexts_[i], KeepMessage, &messages_[i]);
+    // Printers rasterize without anti-aliasing: edges stay sharp for the screens and block
+    // coders downstream, as Ghostscript's printer devices do.
+    fz_set_aa_level(contexts_[i], 0);
+  }
+  return true;
+}
+
+bool PdfDocument::open(const std::string& path, int renderThreads, InputError* error) {
+  if (!CreateContexts(renderThreads)) {
+    return Fail(error, name() + ": out of memory opening the PDF file");
+  }
+  fz_stream* stream = nullptr;
+  fz_document* document = nullptr;
+  bool opened = true;
+  fz_var(stream);
+  fz_var(document);
+  fz_try(context()) {
+    stream = fz_open_file(context(), path.c_str());
+    document = &pdf_open_document_with_stream(context(), stream)->super;
+  }
+  fz_always(context()) fz_drop_stream(context(), stream);
+  fz_catch(context()) opened = false;
+  if (!opened) {
+    return Fail(error, name() + ": damaged PDF file (" + fz_caught_message(context()) + ")");
+  }
+  document_ = document;
+  if (fz_needs_password(context(), document_)) {
+    return Fail(error, name() + ": the PDF file is encrypted and needs a password");
+  }
+  return LoadPageBounds(error);
+}
+
+// Every page is loaded once here, so that a broken page tree or page object is found
+// before anything is printed.
+bool PdfDocument::LoadPageBounds(InputError* error) {
+  const int pages = CountPages(context(), document_);
+  if (pages < 0) {
+    return Fail(error, name() + ": damaged PDF file (" + fz_caught_message(context()) + ")");
+  }
+  if (pages == 0) return Fail(error, name() + ": the PDF file has no pages");
+  bounds_.reserve(static_cast<size_t>(pages));
+  for (int i = 0; i < pages; ++i) {
+    fz_rect box = fz_empty_rect;
+    const std::string pageName = name() + ": page " + std::to_string(i + 1);
+    if (!BoundPage(context(), document_, i, &box)) {
+      return Fail(error, pageName + " cannot be read (" + fz_caught_message(context()) + ")");
+    }
+    if (fz_is_empty_rect(box) || fz_is_infinite_rect(box) || !(box.x1 - box.x0 >= 1) ||
+        !(box.y1 - box.y0 >= 1)) {
+      return Fail(error, pageName + " has an empty page box");
+    }
+    bounds_.push_back(box);
+  }
+  return true;
+}
+
+bool PdfDocument::renderPage(int pageIndex, const PagePlacement& placement, PixelFormat format,
+                             Bitmap* bitmap, InputError* error) {
+  if (!CheckRenderRequest(name(), pageIndex, pageCount(), placement, error)) return false;
+  InputError bitmapError;
+  if (!PrepareBitmap(bitmap, placement.visible.width, placement.visible.height, format,
+                     &bitmapError)) {
+    return Fail(error, name() + ": " + bitmapError.message);
+  }
+  const std::string pageName = name() + ": page " + std::to_string(pageIndex + 1);
+  fz_display_list* list = RecordPage(context(), document_, pageIndex);
+  if (!list) {
+    return Fail(error, pageName + " cannot be read (" + fz_caught_message(context()) + ")");
+  }
+  const fz_matrix ctm = PlacementMatrix(bounds_[static_cast<size_t>(pageIndex)], placement);
+  std::string failure;
+  const bool rendered = RenderBands(contexts_, &scratch_, list, ctm, bitmap, &failure);
+  fz_drop_display_list(context(), list);
+  if (!rendered) {
+    return Fail(error, pageName + " cannot be rendered (" +
+                           (failure.empty() ? std::string("unknown error") : failure) + ")");
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Document> OpenPdfDocument(const std::string& path, int renderThreads,
+                                          InputError* error) {
+  auto document = std::make_unique<PdfDocument>(path);
+  if (!document->open(path, renderThreads, error)) return nullptr;
+  return document;
+}
+
+}  // namespace docinput
