@@ -12,5 +12,6 @@ using Arguments = std::vector<std::string>;
 int RunEpd(const Arguments& args);
 int RunDevmode(const Arguments& args);
 int RunPrinter(const Arguments& args);
+int RunCaps(const Arguments& args);
 
 }  // namespace qd5293

@@ -17,6 +17,7 @@ constexpr Command kCommands[] = {
     {"epd", qd5293::RunEpd, "print the device description read from an EPD file"},
     {"devmode", qd5293::RunDevmode, "build, show, validate and convert job settings records"},
     {"printer", qd5293::RunPrinter, "add, list and remove printers"},
+    {"caps", qd5293::RunCaps, "answer device capabilities through the printer interface"},
 };
 
 void Usage(FILE* out) {
