@@ -37,8 +37,8 @@ BOOL WriteDriverDefault(LPWSTR printerName, DEVMODEW* destination) {
 
 }  // namespace
 
-BOOL DrvConvertDevMode(LPWSTR printerName, DEVMODEW* source, DEVMODEW* destination,
-                       LONG* size, DWORD mode) {
+BOOL DrvConvertDevMode(LPWSTR printerName, DEVMODEW* source, DEVMODEW* destination, LONG* size,
+                       DWORD mode) {
   if (size == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -48,7 +48,8 @@ BOOL DrvConvertDevMode(LPWSTR printerName, DEVMODEW* source, DEVMODEW* destinati
                                               destination, &bytes, mode, &psDriverVersions);
   *size = static_cast<LONG>(bytes);
   if (result == 1) return TRUE;
-  if (result == 2 && mode == CDM_DRIVER_DEFAULT) return WriteDriverDefault(printerName, destination);
+  if (result == 2 && mode == CDM_DRIVER_DEFAULT)
+    return WriteDriverDefault(printerName, destination);
   // A mode this driver does not know writes nothing.
   if (result == 2) SetLastError(ERROR_INVALID_PARAMETER);
   return FALSE;

@@ -53,28 +53,28 @@ LONG TenthsAtMost(LONG hundredths) {
 }
 
 constexpr QueryFunction kQueryTable[] = {
-    QueryFields,           // DC_FIELDS
-    QueryPapers,           // DC_PAPERS
-    QueryPaperSize,        // DC_PAPERSIZE
-    QueryMinExtent,        // DC_MINEXTENT
-    QueryMaxExtent,        // DC_MAXEXTENT
-    QueryBins,             // DC_BINS
-    QueryDuplex,           // DC_DUPLEX
-    QuerySize,             // DC_SIZE
-    QueryExtra,            // DC_EXTRA
-    QueryVersion,          // DC_VERSION
-    QueryDriver,           // DC_DRIVER
-    QueryBinNames,         // DC_BINNAMES
-    QueryEnumResolutions,  // DC_ENUMRESOLUTIONS
-    QueryFileDependencies, // DC_FILEDEPENDENCIES
-    QueryTrueType,         // DC_TRUETYPE
-    QueryPaperNames,       // DC_PAPERNAMES
-    QueryOrientation,      // DC_ORIENTATION
-    QueryCopies,           // DC_COPIES
-    QueryBinAdjust,        // DC_BINADJUST
-    QueryBinAdjust,        // DC_EMF_COMPLIANT
-    QueryBinAdjust,        // DC_DATATYPE_PRODUCED
-    QueryEnumResolutions,  // DC_COLLATE
+    QueryFields,            // DC_FIELDS
+    QueryPapers,            // DC_PAPERS
+    QueryPaperSize,         // DC_PAPERSIZE
+    QueryMinExtent,         // DC_MINEXTENT
+    QueryMaxExtent,         // DC_MAXEXTENT
+    QueryBins,              // DC_BINS
+    QueryDuplex,            // DC_DUPLEX
+    QuerySize,              // DC_SIZE
+    QueryExtra,             // DC_EXTRA
+    QueryVersion,           // DC_VERSION
+    QueryDriver,            // DC_DRIVER
+    QueryBinNames,          // DC_BINNAMES
+    QueryEnumResolutions,   // DC_ENUMRESOLUTIONS
+    QueryFileDependencies,  // DC_FILEDEPENDENCIES
+    QueryTrueType,          // DC_TRUETYPE
+    QueryPaperNames,        // DC_PAPERNAMES
+    QueryOrientation,       // DC_ORIENTATION
+    QueryCopies,            // DC_COPIES
+    QueryBinAdjust,         // DC_BINADJUST
+    QueryBinAdjust,         // DC_EMF_COMPLIANT
+    QueryBinAdjust,         // DC_DATATYPE_PRODUCED
+    QueryEnumResolutions,   // DC_COLLATE
 };
 static_assert(sizeof kQueryTable / sizeof kQueryTable[0] == DC_COLLATE);
 

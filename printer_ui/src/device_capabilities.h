@@ -7,8 +7,7 @@
 #include "shared/devmode.h"
 #include "shared/epd.h"
 
-using QueryFunction = DWORD (*)(const DriverDevmode* settings, const EpdInfo* model,
-                                void* output);
+using QueryFunction = DWORD (*)(const DriverDevmode* settings, const EpdInfo* model, void* output);
 
 // The answer of an index that is not asked about.
 inline constexpr DWORD CAPABILITY_NOT_ANSWERED = 0xFFFFFFFFu;

@@ -13,8 +13,8 @@ QD_EXPORT BOOL DllInitialize(HINSTANCE instance, DWORD reason, void* reserved);
 // fails with -1 (last error ERROR_NOT_SUPPORTED).
 QD_EXPORT LONG DrvDocumentPropertySheets(PROPSHEETUI_INFO* info, LONG_PTR parameter);
 
-QD_EXPORT DWORD DrvDeviceCapabilities(HANDLE printer, LPWSTR deviceName, WORD index,
-                                      void* output, DEVMODEW* devmode);
+QD_EXPORT DWORD DrvDeviceCapabilities(HANDLE printer, LPWSTR deviceName, WORD index, void* output,
+                                      DEVMODEW* devmode);
 
 QD_EXPORT BOOL DrvConvertDevMode(LPWSTR printerName, DEVMODEW* source, DEVMODEW* destination,
                                  LONG* size, DWORD mode);
@@ -23,5 +23,5 @@ QD_EXPORT BOOL DrvPrinterEvent(LPWSTR printerName, INT event, DWORD flags, LONG_
 
 QD_EXPORT BOOL DevQueryPrintEx(DEVQUERYPRINT_INFO* info);
 
-QD_EXPORT INT DrvDocumentEvent(HANDLE printer, HDC dc, INT event, ULONG inputBytes,
-                               void* input, ULONG outputBytes, void* output);
+QD_EXPORT INT DrvDocumentEvent(HANDLE printer, HDC dc, INT event, ULONG inputBytes, void* input,
+                               ULONG outputBytes, void* output);

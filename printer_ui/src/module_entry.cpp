@@ -19,6 +19,4 @@ QD_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, void* reserved)
 // Every job may print on every printer of the set.
 BOOL DevQueryPrintEx(DEVQUERYPRINT_INFO*) { return 1; }
 
-INT DrvDocumentEvent(HANDLE, HDC, INT, ULONG, void*, ULONG, void*) {
-  return DOCUMENTEVENT_SUCCESS;
-}
+INT DrvDocumentEvent(HANDLE, HDC, INT, ULONG, void*, ULONG, void*) { return DOCUMENTEVENT_SUCCESS; }

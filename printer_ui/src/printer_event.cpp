@@ -54,8 +54,8 @@ BOOL RefreshPrinter(LPWSTR printerName) {
 
   HMODULE spooler = LoadLibraryW(path);
   if (spooler == nullptr) return 0;
-  auto revert = reinterpret_cast<PFN_RevertToPrinterSelf>(
-      GetProcAddress(spooler, "RevertToPrinterSelf"));
+  auto revert =
+      reinterpret_cast<PFN_RevertToPrinterSelf>(GetProcAddress(spooler, "RevertToPrinterSelf"));
   auto impersonate = reinterpret_cast<PFN_ImpersonatePrinterClient>(
       GetProcAddress(spooler, "ImpersonatePrinterClient"));
   if (revert == nullptr || impersonate == nullptr) {

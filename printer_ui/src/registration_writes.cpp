@@ -34,8 +34,7 @@ BOOL ReplaceFile(HANDLE printer, LPCWSTR fileName, const void* buffer, DWORD byt
   const bool whole = WriteFile(file, buffer, bytes, &written, nullptr) && written == bytes &&
                      FlushFileBuffers(file);
   const bool closed = CloseHandle(file);
-  if (!whole || !closed ||
-      !MoveFileExW(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING)) {
+  if (!whole || !closed || !MoveFileExW(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING)) {
     DeleteFileW(temporary.c_str());
     return 0;
   }

@@ -41,9 +41,9 @@ static_assert(offsetof(ColorSetting, Yellow) == 26);
 
 // One sample picture of the colour preview: a whole bitmap file in memory.
 struct SampleBitmap {
-  HANDLE hFile;           // only while it is loaded
-  BYTE* Image;            // the whole file
-  DWORD ColorTableOffset; // 54 when the sample carries a colour table, else 0
+  HANDLE hFile;            // only while it is loaded
+  BYTE* Image;             // the whole file
+  DWORD ColorTableOffset;  // 54 when the sample carries a colour table, else 0
   DWORD bfOffBits;
   DWORD bfSize;
 };
@@ -55,7 +55,7 @@ struct SampleSet {
   HDC hDC;              // of the item being drawn
   LONG ItemRect[4];     // the item's rectangle: left, top, right, bottom
   BYTE* WorkBuffer;
-  ColorSetting Color;   // the adjustments being previewed
+  ColorSetting Color;  // the adjustments being previewed
   HANDLE hPrinter;
   EpdInfo* Epd;
   SampleBitmap Bitmaps[SAMPLE_BITMAP_COUNT];
@@ -73,8 +73,8 @@ inline constexpr DWORD PAGESET_ABOUT_ONLY = 0x1;
 inline constexpr DWORD PAGESET_DOCUMENT = 0x2;
 inline constexpr DWORD PAGESET_USER_DEFAULT = 0x4;
 
-inline constexpr size_t PAPER_CHANGE_MESSAGE_UNITS = 5;   // 4 characters
-inline constexpr size_t USER_INFORMATION_UNITS = 17;      // 16 characters
+inline constexpr size_t PAPER_CHANGE_MESSAGE_UNITS = 5;  // 4 characters
+inline constexpr size_t USER_INFORMATION_UNITS = 17;     // 16 characters
 inline constexpr size_t STAMP_TEXT_UNITS = 64;
 
 struct UiInfo {

@@ -39,6 +39,15 @@ constexpr BYTE kNoTagPaper = 1;
 constexpr BYTE kTagPaperShown = 2;  // what the option page shows while the tag paper is off
 constexpr BYTE kColorLevelOff = 1;
 
+// ColorLevel as the colour page shows it: on, the kind (threshold 2 or 3) and the step.
+struct ColorLevelSetting {
+  LONG on;
+  BYTE kind;
+  BYTE step;
+};
+constexpr ColorLevelSetting kColorLevels[] = {{1, 2, 0}, {1, 2, 1}, {1, 3, 0}, {1, 3, 1}};  // 2..5
+constexpr ColorLevelSetting kColorLevelNone = {0, 2, 0};
+
 BYTE StampStyleOf(const StampInfo& stamp) {
   if (stamp.Bold == 1 && stamp.Italic == 0) return kStyleBold;
   if (stamp.Bold == 0 && stamp.Italic == 1) return kStyleItalic;
@@ -106,14 +115,11 @@ BOOL SetUiInfo(const DriverDevmode* record, UiInfo* ui) {
 
   ui->ColorMode = p.ColorMode;
   ui->CustomColorMode = p.CustomColorMode;
-  // ColorLevel 2 and 3: the low and high threshold; 4 and 5: their second step.
-  switch (p.ColorLevel) {
-    case 2: ui->ColorLevelOn = 1, ui->ColorLevelKind = 2, ui->ColorLevelStep = 0; break;
-    case 3: ui->ColorLevelOn = 1, ui->ColorLevelKind = 2, ui->ColorLevelStep = 1; break;
-    case 4: ui->ColorLevelOn = 1, ui->ColorLevelKind = 3, ui->ColorLevelStep = 0; break;
-    case 5: ui->ColorLevelOn = 1, ui->ColorLevelKind = 3, ui->ColorLevelStep = 1; break;
-    default: ui->ColorLevelOn = 0, ui->ColorLevelKind = 2, ui->ColorLevelStep = 0; break;
-  }
+  const ColorLevelSetting& level =
+      p.ColorLevel >= 2 && p.ColorLevel <= 5 ? kColorLevels[p.ColorLevel - 2] : kColorLevelNone;
+  ui->ColorLevelOn = level.on;
+  ui->ColorLevelKind = level.kind;
+  ui->ColorLevelStep = level.step;
   ui->BGUCR = p.BGUCR;
   SetColorCorect(&ui->WorkColor, &p.CustomColor1);
   SetColorCorect(&ui->UnregisteredColor, &p.CustomColor3);
@@ -160,9 +166,8 @@ BOOL DMStore(UiInfo* ui, DriverDevmode* record) {
   p.Resolution = ui->Resolution;
   p.DevHTInfo = ui->DevHTInfo;
 
-  const bool monochrome =
-      ui->ColorMode == kMonochromeColorMode ||
-      (ui->ColorMode >= 6 && ui->WorkColor.BaseColor == kMonochromeBaseColor);
+  const bool monochrome = ui->ColorMode == kMonochromeColorMode ||
+                          (ui->ColorMode >= 6 && ui->WorkColor.BaseColor == kMonochromeBaseColor);
   pub.dmColor = monochrome ? DMCOLOR_MONOCHROME : DMCOLOR_COLOR;
   pub.dmTTOption = DMTT_BITMAP;
   pub.dmCollate = 0;
@@ -216,8 +221,8 @@ BOOL DMStore(UiInfo* ui, DriverDevmode* record) {
   if (ui->ColorLevelOn == 0) {
     p.ColorLevel = kColorLevelOff;
   } else {
-    p.ColorLevel = static_cast<BYTE>((ui->ColorLevelKind == 2 ? 2 : 4) +
-                                     (ui->ColorLevelStep != 0 ? 1 : 0));
+    p.ColorLevel =
+        static_cast<BYTE>((ui->ColorLevelKind == 2 ? 2 : 4) + (ui->ColorLevelStep != 0 ? 1 : 0));
   }
   p.BGUCR = ui->BGUCR;
   std::memcpy(&p.Smoothing, &ui->Smoothing, OPTION_FLAG_BYTES);

@@ -55,8 +55,9 @@ TEST_F(ProfileStrings, TheWindowsDirectoryIsBelowThePlatformHome) {
 }
 
 TEST_F(ProfileStrings, ValuesAreFoundBySectionAndKeyWithoutRegardToCase) {
-  Write("; settings\r\n[Windows]\r\nDevice = QD5293 \r\n\r\n[Duplex Memory]\r\n"
-        "Display=Off\r\nQuoted=\" two words \"\r\nEquals=a=b\r\nNoValue\r\n[Empty]\r\n");
+  Write(
+      "; settings\r\n[Windows]\r\nDevice = QD5293 \r\n\r\n[Duplex Memory]\r\n"
+      "Display=Off\r\nQuoted=\" two words \"\r\nEquals=a=b\r\nNoValue\r\n[Empty]\r\n");
   struct Case {
     const char16_t* section;
     const char16_t* key;
@@ -137,10 +138,14 @@ TEST_F(ProfileStrings, TextsThatWouldBreakTheFileAreRefused) {
     const char16_t* section;
     const char16_t* key;
     const char16_t* value;
-  } cases[] = {{u"A", u"k", u"v\n[Injected]\nx=1"}, {u"A", u"k=x", u"v"},
-               {u"A]x", u"k", u"v"},               {u"A\r", u"k", u"v"},
-               {u"", u"k", u"v"},                  {u"A", u"", u"v"},
-               {u"A", u"[B]", u"v"},               {u"A", u";k", u"v"},
+  } cases[] = {{u"A", u"k", u"v\n[Injected]\nx=1"},
+               {u"A", u"k=x", u"v"},
+               {u"A]x", u"k", u"v"},
+               {u"A\r", u"k", u"v"},
+               {u"", u"k", u"v"},
+               {u"A", u"", u"v"},
+               {u"A", u"[B]", u"v"},
+               {u"A", u";k", u"v"},
                {nullptr, u"k", u"v"}};
   for (const Case& c : cases) {
     SetLastError(ERROR_SUCCESS);

@@ -28,8 +28,8 @@ class SpoolerLibrary : public ::testing::Test {
         platform::ToUtf16(SystemDirectory() + "/" + platform::ToUtf8(SPOOLER_LIBRARY_FILE));
     module_ = LoadLibraryW(path.c_str());
     if (module_ != nullptr) {
-      revert_ = reinterpret_cast<PFN_RevertToPrinterSelf>(
-          GetProcAddress(module_, "RevertToPrinterSelf"));
+      revert_ =
+          reinterpret_cast<PFN_RevertToPrinterSelf>(GetProcAddress(module_, "RevertToPrinterSelf"));
       impersonate_ = reinterpret_cast<PFN_ImpersonatePrinterClient>(
           GetProcAddress(module_, "ImpersonatePrinterClient"));
     }
@@ -85,8 +85,8 @@ TEST_F(SpoolerLibrary, TheSpoolersOwnContextLastsUntilItsTokenIsGivenBack) {
 TEST_F(SpoolerLibrary, APrinterOpenedWithoutRequestInTheSpoolersContextMayBeChanged) {
   ASSERT_NE(revert_, nullptr);
   qdtest::TempHome home;
-  ASSERT_TRUE(platform::SavePrinter({"P", "QD5293", "/opt", "QD5293.epd", "a.so", "b.so"},
-                                    nullptr));
+  ASSERT_TRUE(
+      platform::SavePrinter({"P", "QD5293", "/opt", "QD5293.epd", "a.so", "b.so"}, nullptr));
   std::u16string name = u"P";
   std::u16string value = u"Value";
   BYTE data[2] = {'x', 0};

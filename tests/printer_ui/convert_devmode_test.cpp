@@ -57,8 +57,8 @@ TEST(DrvConvertDevMode, ReportsTheSizeEachModeNeeds) {
     EXPECT_EQ(size, c.reported);
     EXPECT_EQ(buffer, before) << "nothing is written";
   }
-  EXPECT_FALSE(DrvConvertDevMode(name.data(), &source.dmPublic, &source.dmPublic, nullptr,
-                                 CDM_CONVERT));
+  EXPECT_FALSE(
+      DrvConvertDevMode(name.data(), &source.dmPublic, &source.dmPublic, nullptr, CDM_CONVERT));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
@@ -105,8 +105,7 @@ TEST(DrvConvertDevMode, TheDriverDefaultIgnoresTheStoredRecordAndFreesTheRegistr
   DriverDevmode result;
   std::memset(&result, 0xAB, sizeof result);
   LONG size = sizeof result;
-  ASSERT_TRUE(DrvConvertDevMode(name.data(), nullptr, &result.dmPublic, &size,
-                                CDM_DRIVER_DEFAULT));
+  ASSERT_TRUE(DrvConvertDevMode(name.data(), nullptr, &result.dmPublic, &size, CDM_DRIVER_DEFAULT));
   EXPECT_EQ(size, 1268);
   DriverDevmode expected = DriverDefaults(p.printer);
   EXPECT_EQ(std::memcmp(&result, &expected, sizeof result), 0);
@@ -123,11 +122,11 @@ TEST(DrvConvertDevMode, FailsForAPrinterItCannotOpenAndForAnUnknownMode) {
   DriverDevmode destination{};
   LONG size = sizeof destination;
   std::u16string nobody = u"Nobody";
-  EXPECT_FALSE(DrvConvertDevMode(nobody.data(), nullptr, &destination.dmPublic, &size,
-                                 CDM_DRIVER_DEFAULT));
+  EXPECT_FALSE(
+      DrvConvertDevMode(nobody.data(), nullptr, &destination.dmPublic, &size, CDM_DRIVER_DEFAULT));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
-  EXPECT_FALSE(DrvConvertDevMode(nullptr, nullptr, &destination.dmPublic, &size,
-                                 CDM_DRIVER_DEFAULT));
+  EXPECT_FALSE(
+      DrvConvertDevMode(nullptr, nullptr, &destination.dmPublic, &size, CDM_DRIVER_DEFAULT));
 
   std::u16string name = Name();
   DriverDevmode source = DriverDefaults(printer);

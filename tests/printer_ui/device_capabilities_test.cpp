@@ -1,11 +1,12 @@
 // Device capabilities, answered from the device description and the job settings in force.
+#include "device_capabilities.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
 #include <vector>
 
-#include "device_capabilities.h"
 #include "entry_points.h"
 #include "files.h"
 #include "platform/printer_interface.h"
@@ -55,15 +56,31 @@ TEST(DeviceCapabilities, EveryIndexAnswersFromTheShippedDescription) {
     WORD index;
     DWORD answer;
   } cases[] = {
-      {DC_FIELDS, 0x1B0F},  {DC_PAPERS, 17},         {DC_PAPERSIZE, 17},
-      {DC_MINEXTENT, 17},   {DC_MAXEXTENT, 17},      {DC_BINS, 4},
-      {DC_DUPLEX, 1},       {DC_SIZE, 220},          {DC_EXTRA, 1048},
-      {DC_VERSION, 0x0401}, {DC_DRIVER, 0x0400},     {DC_BINNAMES, 4},
-      {DC_ENUMRESOLUTIONS, 0}, {DC_FILEDEPENDENCIES, kNotAnswered}, {DC_TRUETYPE, DCTT_BITMAP},
-      {DC_PAPERNAMES, 17},  {DC_ORIENTATION, 90},    {DC_COPIES, 999},
-      {DC_BINADJUST, kNotAnswered}, {DC_EMF_COMPLIANT, kNotAnswered},
-      {DC_DATATYPE_PRODUCED, kNotAnswered}, {DC_COLLATE, 0},
-      {0, kNotAnswered},    {23, kNotAnswered},      {0xFFFF, kNotAnswered},
+      {DC_FIELDS, 0x1B0F},
+      {DC_PAPERS, 17},
+      {DC_PAPERSIZE, 17},
+      {DC_MINEXTENT, 17},
+      {DC_MAXEXTENT, 17},
+      {DC_BINS, 4},
+      {DC_DUPLEX, 1},
+      {DC_SIZE, 220},
+      {DC_EXTRA, 1048},
+      {DC_VERSION, 0x0401},
+      {DC_DRIVER, 0x0400},
+      {DC_BINNAMES, 4},
+      {DC_ENUMRESOLUTIONS, 0},
+      {DC_FILEDEPENDENCIES, kNotAnswered},
+      {DC_TRUETYPE, DCTT_BITMAP},
+      {DC_PAPERNAMES, 17},
+      {DC_ORIENTATION, 90},
+      {DC_COPIES, 999},
+      {DC_BINADJUST, kNotAnswered},
+      {DC_EMF_COMPLIANT, kNotAnswered},
+      {DC_DATATYPE_PRODUCED, kNotAnswered},
+      {DC_COLLATE, 0},
+      {0, kNotAnswered},
+      {23, kNotAnswered},
+      {0xFFFF, kNotAnswered},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Ask(printer, c.index), c.answer) << "index " << c.index;
@@ -128,26 +145,32 @@ TEST(DeviceCapabilities, ExtentsAreTheCustomSizeLimitsWhileTheAnswerCountsPapers
 }
 
 std::string Epd(const std::string& logical, const std::string& physical) {
-  return qdtest::Crlf("Module:\n  DeviceName \"Small\"\n  GrafixDriver QD5293km.so\nEnd:\n"
-                      "Logical:\n" + logical + "End:\n"
-                      "Default:\n  PaperSize 9\n  Copies 1\n  DuplexUnit 1\nEnd:\n"
-                      "Physical:\n" + physical + "End:\n");
+  return qdtest::Crlf(
+      "Module:\n  DeviceName \"Small\"\n  GrafixDriver QD5293km.so\nEnd:\n"
+      "Logical:\n" +
+      logical +
+      "End:\n"
+      "Default:\n  PaperSize 9\n  Copies 1\n  DuplexUnit 1\nEnd:\n"
+      "Physical:\n" +
+      physical + "End:\n");
 }
 
 TEST(DeviceCapabilities, ASmallDescription) {
-  PrinterOnCopy p(Epd("  List::PaperSize A4 9\n  List::PaperSize A3 8\n"
-                      "  List::PaperSize Odd 77\n  List::PaperSize Letter 1\n"
-                      "  List::PaperSize A5 11\n",
-                      "  PaperSize 9 2100 2970 0 0 0 0 0 0\n  PaperSize 8 2970 4200 0 0 0 0 0 0\n"
-                      "  PaperSize 9 1 1 1 1 1 1 1 1\n  PaperSize 1 2159 2794 0 0 0 0 0 0\n"
-                      "  PaperSize 11 1480 2100 0 0 0 0 0 0\n"));
+  PrinterOnCopy p(
+      Epd("  List::PaperSize A4 9\n  List::PaperSize A3 8\n"
+          "  List::PaperSize Odd 77\n  List::PaperSize Letter 1\n"
+          "  List::PaperSize A5 11\n",
+          "  PaperSize 9 2100 2970 0 0 0 0 0 0\n  PaperSize 8 2970 4200 0 0 0 0 0 0\n"
+          "  PaperSize 9 1 1 1 1 1 1 1 1\n  PaperSize 1 2159 2794 0 0 0 0 0 0\n"
+          "  PaperSize 11 1480 2100 0 0 0 0 0 0\n"));
   EXPECT_EQ(Items<WORD>(p.printer, DC_PAPERS), (std::vector<WORD>{9, 8, 77, 1, 11}));
   // A paper without a physical entry writes no pair (the next moves up); a paper with two
   // writes only the first, so no more pairs than papers are ever written.
   std::vector<Pair> sizes(6, Pair{-1, -1});
   EXPECT_EQ(Ask(p.printer, DC_PAPERSIZE, sizes.data()), 5u);
-  EXPECT_EQ(sizes, (std::vector<Pair>{{2100, 2970}, {2970, 4200}, {2159, 2794}, {1480, 2100},
-                                      {-1, -1}, {-1, -1}}));
+  EXPECT_EQ(sizes,
+            (std::vector<Pair>{
+                {2100, 2970}, {2970, 4200}, {2159, 2794}, {1480, 2100}, {-1, -1}, {-1, -1}}));
   EXPECT_EQ(Ask(p.printer, DC_COPIES), 0u) << "no Edit::Copies line";
   for (WORD index : {DC_BINS, DC_BINNAMES}) {
     WORD untouched = 0xABCD;
@@ -166,11 +189,18 @@ TEST(DeviceCapabilities, ASmallDescription) {
 TEST(DeviceCapabilities, NamesEndWithinTheFirstHalfOfTheirSlot) {
   const std::string paper31(31, 'p');
   const std::string bin11(11, 'b');
-  PrinterOnCopy p(Epd("  List::PaperSize \"" + paper31 + "\" 9\n"
-                      "  List::PaperSize \"" + paper31 + "xyz\" 8\n"
-                      "  List::PrintSource \"" + bin11 + "\" 1\n"
-                      "  List::PrintSource \"" + bin11 + "xyz\" 2\n"
-                      "  List::PrintSource Short 3\n",
+  PrinterOnCopy p(Epd("  List::PaperSize \"" + paper31 +
+                          "\" 9\n"
+                          "  List::PaperSize \"" +
+                          paper31 +
+                          "xyz\" 8\n"
+                          "  List::PrintSource \"" +
+                          bin11 +
+                          "\" 1\n"
+                          "  List::PrintSource \"" +
+                          bin11 +
+                          "xyz\" 2\n"
+                          "  List::PrintSource Short 3\n",
                       ""));
   std::vector<WCHAR> papers(2 * CCHPAPERNAME, 0xAAAA);
   ASSERT_EQ(Ask(p.printer, DC_PAPERNAMES, papers.data()), 2u);

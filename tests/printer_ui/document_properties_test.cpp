@@ -25,8 +25,14 @@ class DocumentProperties : public ::testing::Test {
     output_.assign(2000, 0xAB);
   }
   DOCUMENTPROPERTYHEADER Header(DWORD mode, DEVMODEW* input, DWORD outputBytes = 2000) {
-    return {sizeof(DOCUMENTPROPERTYHEADER), 0, printer_.handle(), name_.data(), input,
-            reinterpret_cast<DEVMODEW*>(output_.data()), outputBytes, mode};
+    return {sizeof(DOCUMENTPROPERTYHEADER),
+            0,
+            printer_.handle(),
+            name_.data(),
+            input,
+            reinterpret_cast<DEVMODEW*>(output_.data()),
+            outputBytes,
+            mode};
   }
   LONG Call(DOCUMENTPROPERTYHEADER& header) {
     return DrvDocumentPropertySheets(nullptr, reinterpret_cast<LONG_PTR>(&header));
@@ -101,15 +107,14 @@ TEST_F(DocumentProperties, APaperChosenUnderWordReachesItsNextRequestOnce) {
     SHORT out;                // the output's paper size
     const char* keyAfter;
   } cases[] = {
-      {"13", 9, 13, "0"},          {"13", 1, 13, "0"},       {"13", std::nullopt, 13, "0"},
-      {"13", 8, 8, "0"},           {nullptr, 9, 9, "<absent>"}, {"0", 9, 9, "0"},
-      {"NONE", 9, 9, "NONE"},      {"B5", 9, 9, "B5"},       {"70000", 9, 9, "70000"},
+      {"13", 9, 13, "0"},     {"13", 1, 13, "0"},          {"13", std::nullopt, 13, "0"},
+      {"13", 8, 8, "0"},      {nullptr, 9, 9, "<absent>"}, {"0", 9, 9, "0"},
+      {"NONE", 9, 9, "NONE"}, {"B5", 9, 9, "B5"},          {"70000", 9, 9, "70000"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << (c.key != nullptr ? c.key : "(absent)") << ", input "
-                                      << (c.in ? *c.in : -1));
-    qdtest::WriteWinIni(c.key != nullptr ? std::string("[Select Paper]\nPaper Type=") + c.key +
-                                               "\n"
+    SCOPED_TRACE(::testing::Message()
+                 << (c.key != nullptr ? c.key : "(absent)") << ", input " << (c.in ? *c.in : -1));
+    qdtest::WriteWinIni(c.key != nullptr ? std::string("[Select Paper]\nPaper Type=") + c.key + "\n"
                                          : std::string());
     DriverDevmode input = defaults_;
     if (c.in) {

@@ -25,8 +25,8 @@ TEST(PrinterInterfaceModule, ExportsItsEntryPointsAndNothingElse) {
     EXPECT_EQ(GetProcAddress(module, name), nullptr) << name;
   }
 
-  auto capabilities = reinterpret_cast<PFN_DrvDeviceCapabilities>(
-      GetProcAddress(module, "DrvDeviceCapabilities"));
+  auto capabilities =
+      reinterpret_cast<PFN_DrvDeviceCapabilities>(GetProcAddress(module, "DrvDeviceCapabilities"));
   std::u16string name = qdtest::Wide(TestPrinter::kName);
   EXPECT_EQ(capabilities(printer.handle(), name.data(), DC_PAPERS, nullptr, nullptr), 17u);
   auto query = reinterpret_cast<PFN_DevQueryPrintEx>(GetProcAddress(module, "DevQueryPrintEx"));

@@ -57,9 +57,10 @@ TEST(DrvPrinterEvent, InitialisingNamesTheSpoolModuleAndFreesTheRegistrationFile
 }
 
 TEST(DrvPrinterEvent, NoSpoolModuleInTheEpdFileMeansNoPrinterData) {
-  PrinterOnCopy p(qdtest::Crlf("Module:\n  DeviceName \"No Spool Module\"\n"
-                               "  GrafixDriver QD5293km.so\n  InterfaceDriver RB3817ui.so\n"
-                               "End:\n"));
+  PrinterOnCopy p(
+      qdtest::Crlf("Module:\n  DeviceName \"No Spool Module\"\n"
+                   "  GrafixDriver QD5293km.so\n  InterfaceDriver RB3817ui.so\n"
+                   "End:\n"));
   std::u16string name = Name();
   for (INT event : {PRINTER_EVENT_INITIALIZE, PRINTER_EVENT_CACHE_REFRESH}) {
     EXPECT_EQ(DrvPrinterEvent(name.data(), event, 0, 0), 1) << event;

@@ -83,11 +83,10 @@ TEST(RegistrationFileWrites, AreRefusedWithoutBufferForAMissingFileAndForAReadOn
       EXPECT_TRUE(ReadOnly(path));
       // Reading the file makes it writable again, as the sheets read before they write.
       std::vector<BYTE> buffer(k.bytes);
-      BOOL read = k.write == WriteWatermarkData
-                      ? ReadWatermarkData(p.printer.handle(), k.name, buffer.data(),
-                                          STAMP_READ_ALL)
-                      : ReadCustomColorData(p.printer.handle(), k.name, buffer.data(),
-                                            COLOR_READ_ALL);
+      BOOL read =
+          k.write == WriteWatermarkData
+              ? ReadWatermarkData(p.printer.handle(), k.name, buffer.data(), STAMP_READ_ALL)
+              : ReadCustomColorData(p.printer.handle(), k.name, buffer.data(), COLOR_READ_ALL);
       EXPECT_EQ(read, 1);
       EXPECT_FALSE(ReadOnly(path));
       EXPECT_EQ(k.write(p.printer.handle(), k.name, table.data()), 1);

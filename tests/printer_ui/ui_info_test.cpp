@@ -166,8 +166,7 @@ TEST(UiInfoConversion, EdgeCases) {
        none, none, [](const DriverDevmode& r) { EXPECT_EQ(r.dmPublic.dmColor, 2); }},
       {"no frame reads as frame off and stores as no frame whatever the line type",
        [](DriverDevmode& r) { r.dmPrivate.LayoutFrame = 1; },
-       [](const UiInfo& u) { EXPECT_EQ(u.LayoutFrameOn, 0); },
-       [](UiInfo& u) { u.LayoutFrame = 3; },
+       [](const UiInfo& u) { EXPECT_EQ(u.LayoutFrameOn, 0); }, [](UiInfo& u) { u.LayoutFrame = 3; },
        [](const DriverDevmode& r) { EXPECT_EQ(r.dmPrivate.LayoutFrame, 1); }},
       {"magenta stamp colour reads as 6 and stores back identically",
        [](DriverDevmode& r) {
@@ -212,8 +211,7 @@ TEST(UiInfoConversion, EdgeCases) {
        },
        [](const UiInfo& u) { EXPECT_EQ(u.Duplex, 1); }, none,
        [](const DriverDevmode& r) { EXPECT_EQ(r.dmPublic.dmDuplex, 3); }},
-      {"a paper size without a physical paper stops after the paper code",
-       none, none,
+      {"a paper size without a physical paper stops after the paper code", none, none,
        [](UiInfo& u) {
          u.Orientation = 2;
          u.PaperSize = 999;
@@ -284,8 +282,8 @@ TEST(UiInfoConversion, ColourLevelsAndStampStylesMapBothWays) {
     LONG bold, italic;
     BYTE style;
     LONG storedBold, storedItalic;
-  } styles[] = {{0, 0, 1, 0, 0}, {1, 0, 2, 1, 0}, {0, 1, 3, 0, 1},
-                {1, 1, 4, 1, 1}, {2, 0, 1, 0, 0}};
+  } styles[] = {
+      {0, 0, 1, 0, 0}, {1, 0, 2, 1, 0}, {0, 1, 3, 0, 1}, {1, 1, 4, 1, 1}, {2, 0, 1, 0, 0}};
   for (const Style& s : styles) {
     SCOPED_TRACE(::testing::Message() << "Bold " << s.bold << ", Italic " << s.italic);
     DriverDevmode record = defaults;

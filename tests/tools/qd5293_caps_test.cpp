@@ -24,8 +24,8 @@ class PrinterInterfaceCommands : public ::testing::Test {
   // Runs qd5293 with the arguments (a shell word list) in the test's platform home.
   Result Run(const std::string& arguments) {
     std::string errFile = dir_.File("stderr.txt");
-    std::string command = "QD5293_HOME='" + home_.path() + "' '" QD_TOOL "' " + arguments +
-                          " 2>'" + errFile + "'";
+    std::string command =
+        "QD5293_HOME='" + home_.path() + "' '" QD_TOOL "' " + arguments + " 2>'" + errFile + "'";
     FILE* pipe = ::popen(command.c_str(), "r");
     EXPECT_NE(pipe, nullptr);
     std::string out;
@@ -60,13 +60,27 @@ TEST_F(PrinterInterfaceCommands, CapsAnswersEveryIndexThroughTheModule) {
   EXPECT_EQ(j["module"], qdtest::DriverDirectory() + "/RB3817ui.so");
   const auto& caps = j["capabilities"];
   ASSERT_EQ(caps.size(), 22u);
-  const char* names[] = {"DC_FIELDS",     "DC_PAPERS",          "DC_PAPERSIZE",
-                         "DC_MINEXTENT",  "DC_MAXEXTENT",       "DC_BINS",
-                         "DC_DUPLEX",     "DC_SIZE",            "DC_EXTRA",
-                         "DC_VERSION",    "DC_DRIVER",          "DC_BINNAMES",
-                         "DC_ENUMRESOLUTIONS", "DC_FILEDEPENDENCIES", "DC_TRUETYPE",
-                         "DC_PAPERNAMES", "DC_ORIENTATION",     "DC_COPIES",
-                         "DC_BINADJUST",  "DC_EMF_COMPLIANT",   "DC_DATATYPE_PRODUCED",
+  const char* names[] = {"DC_FIELDS",
+                         "DC_PAPERS",
+                         "DC_PAPERSIZE",
+                         "DC_MINEXTENT",
+                         "DC_MAXEXTENT",
+                         "DC_BINS",
+                         "DC_DUPLEX",
+                         "DC_SIZE",
+                         "DC_EXTRA",
+                         "DC_VERSION",
+                         "DC_DRIVER",
+                         "DC_BINNAMES",
+                         "DC_ENUMRESOLUTIONS",
+                         "DC_FILEDEPENDENCIES",
+                         "DC_TRUETYPE",
+                         "DC_PAPERNAMES",
+                         "DC_ORIENTATION",
+                         "DC_COPIES",
+                         "DC_BINADJUST",
+                         "DC_EMF_COMPLIANT",
+                         "DC_DATATYPE_PRODUCED",
                          "DC_COLLATE"};
   int index = 1;
   for (const char* name : names) {

@@ -60,13 +60,20 @@ constexpr Capability kCapabilities[] = {
 
 // The dmFields bits, for DC_FIELDS.
 constexpr std::pair<DWORD, const char*> kFieldBits[] = {
-    {DM_ORIENTATION, "DM_ORIENTATION"},   {DM_PAPERSIZE, "DM_PAPERSIZE"},
-    {DM_PAPERLENGTH, "DM_PAPERLENGTH"},   {DM_PAPERWIDTH, "DM_PAPERWIDTH"},
-    {DM_SCALE, "DM_SCALE"},               {DM_COPIES, "DM_COPIES"},
-    {DM_DEFAULTSOURCE, "DM_DEFAULTSOURCE"}, {DM_PRINTQUALITY, "DM_PRINTQUALITY"},
-    {DM_COLOR, "DM_COLOR"},               {DM_DUPLEX, "DM_DUPLEX"},
-    {DM_YRESOLUTION, "DM_YRESOLUTION"},   {DM_TTOPTION, "DM_TTOPTION"},
-    {DM_COLLATE, "DM_COLLATE"},           {DM_FORMNAME, "DM_FORMNAME"},
+    {DM_ORIENTATION, "DM_ORIENTATION"},
+    {DM_PAPERSIZE, "DM_PAPERSIZE"},
+    {DM_PAPERLENGTH, "DM_PAPERLENGTH"},
+    {DM_PAPERWIDTH, "DM_PAPERWIDTH"},
+    {DM_SCALE, "DM_SCALE"},
+    {DM_COPIES, "DM_COPIES"},
+    {DM_DEFAULTSOURCE, "DM_DEFAULTSOURCE"},
+    {DM_PRINTQUALITY, "DM_PRINTQUALITY"},
+    {DM_COLOR, "DM_COLOR"},
+    {DM_DUPLEX, "DM_DUPLEX"},
+    {DM_YRESOLUTION, "DM_YRESOLUTION"},
+    {DM_TTOPTION, "DM_TTOPTION"},
+    {DM_COLLATE, "DM_COLLATE"},
+    {DM_FORMNAME, "DM_FORMNAME"},
 };
 
 constexpr DWORD kNotAnswered = 0xFFFFFFFFu;
@@ -100,7 +107,8 @@ WORD ParseIndex(const std::string& text) {
   char* end = nullptr;
   long n = std::strtol(text.c_str(), &end, 10);
   if (text.empty() || *end != 0 || n < 0 || n > 0xFFFF) {
-    throw UsageError("'" + text + "' is not a capability (a name such as DC_PAPERS, a number "
+    throw UsageError("'" + text +
+                     "' is not a capability (a name such as DC_PAPERS, a number "
                      "0 to 65535, or all)");
   }
   return static_cast<WORD>(n);
@@ -197,8 +205,8 @@ void DecodeItems(Items items, const std::vector<BYTE>& buffer, DWORD count, orde
   }
 }
 
-ordered_json Answer(PFN_DrvDeviceCapabilities capabilities, HANDLE printer, LPWSTR name,
-                    WORD index, DEVMODEW* devmode) {
+ordered_json Answer(PFN_DrvDeviceCapabilities capabilities, HANDLE printer, LPWSTR name, WORD index,
+                    DEVMODEW* devmode) {
   const DWORD answer = capabilities(printer, name, index, nullptr, devmode);
   ordered_json j = {{"index", index},
                     {"answer", answer == kNotAnswered ? -1 : static_cast<long long>(answer)}};
@@ -248,8 +256,8 @@ int Run(const Options& o) {
   PrinterInterfaceModule module(session.handle(), session.description());
   auto capabilities = module.Entry<PFN_DrvDeviceCapabilities>("DrvDeviceCapabilities");
   // The device name an application passes: the printer's name.
-  std::u16string name = platform::ToUtf16(
-      o.printer.empty() ? ReadDriverModules(o.driver).deviceName : o.printer);
+  std::u16string name =
+      platform::ToUtf16(o.printer.empty() ? ReadDriverModules(o.driver).deviceName : o.printer);
   auto* devmode = record.empty() ? nullptr : reinterpret_cast<DEVMODEW*>(record.data());
 
   std::vector<WORD> indexes;
@@ -263,8 +271,8 @@ int Run(const Options& o) {
     answers[NameOf(index)] = Answer(capabilities, session.handle(), name.data(), index, devmode);
   }
   if (o.json) {
-    ordered_json j = {{"printer", session.description()}, {"module", module.path()},
-                      {"capabilities", answers}};
+    ordered_json j = {
+        {"printer", session.description()}, {"module", module.path()}, {"capabilities", answers}};
     std::printf("%s\n", j.dump(2).c_str());
     return 0;
   }

@@ -20,14 +20,14 @@ PrinterInterfaceModule::PrinterInterfaceModule(HANDLE printer, const std::string
   const auto* info = reinterpret_cast<const DRIVER_INFO_2W*>(buffer.data());
   path_ = platform::ToUtf8(info->pConfigFile);
   if (path_.empty()) {
-    throw CommandError(description + " has no printer interface (its EPD file names no "
+    throw CommandError(description +
+                       " has no printer interface (its EPD file names no "
                        "InterfaceDriver)");
   }
   std::u16string wide = platform::ToUtf16(path_);
   module_ = LoadLibraryW(wide.c_str());
   if (module_ == nullptr) {
-    throw CommandError(path_ + ": the printer interface of " + description +
-                       " cannot be loaded");
+    throw CommandError(path_ + ": the printer interface of " + description + " cannot be loaded");
   }
 }
 

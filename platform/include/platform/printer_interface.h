@@ -66,8 +66,8 @@ struct PROPSHEETUI_INFO;
 using PFN_DrvDocumentPropertySheets = LONG (*)(PROPSHEETUI_INFO* info, LONG_PTR parameter);
 using PFN_DrvDeviceCapabilities = DWORD (*)(HANDLE printer, LPWSTR deviceName, WORD index,
                                             void* output, DEVMODEW* devmode);
-using PFN_DrvConvertDevMode = BOOL (*)(LPWSTR printerName, DEVMODEW* source,
-                                       DEVMODEW* destination, LONG* size, DWORD mode);
+using PFN_DrvConvertDevMode = BOOL (*)(LPWSTR printerName, DEVMODEW* source, DEVMODEW* destination,
+                                       LONG* size, DWORD mode);
 using PFN_DrvPrinterEvent = BOOL (*)(LPWSTR printerName, INT event, DWORD flags,
                                      LONG_PTR parameter);
 using PFN_DevQueryPrintEx = BOOL (*)(DEVQUERYPRINT_INFO* info);

@@ -109,8 +109,7 @@ std::optional<SectionRange> FindSection(const ProfileFile& file, const std::stri
 }
 
 std::string Unquoted(const std::string& value) {
-  if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') &&
-      value.back() == value[0]) {
+  if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0]) {
     return value.substr(1, value.size() - 2);
   }
   return value;
@@ -225,8 +224,8 @@ bool Change(ProfileFile& file, const std::string& section, const std::optional<s
 
 }  // namespace
 
-DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue,
-                               LPWSTR buffer, DWORD size, LPCWSTR fileName) {
+DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR buffer,
+                               DWORD size, LPCWSTR fileName) {
   if (buffer == nullptr || size == 0 || fileName == nullptr || fileName[0] == 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
@@ -256,12 +255,11 @@ DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValu
       return CopyText(platform::ToUtf16(Unquoted(line->value)), buffer, size);
     }
   }
-  return CopyText(defaultValue != nullptr ? std::u16string(defaultValue) : std::u16string(),
-                  buffer, size);
+  return CopyText(defaultValue != nullptr ? std::u16string(defaultValue) : std::u16string(), buffer,
+                  size);
 }
 
-BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value,
-                                LPCWSTR fileName) {
+BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName) {
   if (section == nullptr) {
     // With nothing to write there is nothing to flush either: every write goes out at once.
     if (key == nullptr && value == nullptr) return TRUE;
@@ -280,8 +278,8 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value,
   const bool badSection = sectionName.empty() || HasLineBreak(sectionName) ||
                           sectionName.find(']') != std::string::npos;
   const bool badKey = keyName && (keyName->empty() || HasLineBreak(*keyName) ||
-                                  keyName->find('=') != std::string::npos ||
-                                  (*keyName)[0] == '[' || (*keyName)[0] == ';');
+                                  keyName->find('=') != std::string::npos || (*keyName)[0] == '[' ||
+                                  (*keyName)[0] == ';');
   const bool badValue = text && HasLineBreak(*text);
   if (badSection || badKey || badValue) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -306,8 +304,7 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value,
   std::string out;
   for (const std::string& line : file.lines) out += line + end;
   if (!platform::WriteFileAtomically(path, out.data(), out.size(), nullptr)) {
-    SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND
-                                                     : ERROR_ACCESS_DENIED);
+    SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED);
     return FALSE;
   }
   return TRUE;
