@@ -6,9 +6,11 @@
 
 #include "command_error.h"
 #include "commands.h"
+#include "platform/printer_interface.h"
 #include "platform/printer_store.h"
 #include "platform/text.h"
 #include "platform/winspool.h"
+#include "printer_interface_module.h"
 #include "printer_session.h"
 #include "record_file.h"
 #include "shared/devmode.h"
@@ -32,7 +34,8 @@ void Help(FILE* out) {
                "       qd5293 printer set-devmode NAME FILE|--clear\n"
                "Manages the printers of the platform's printer store.\n"
                "  add          adds a printer of the driver set in DIR (default: the build's\n"
-               "               driver directory), with the modules its EPD file names\n"
+               "               driver directory), with the modules its EPD file names, and\n"
+               "               has the printer interface initialise it\n"
                "  list         lists the printers\n"
                "  remove       removes a printer and everything stored for it\n"
                "  set-devmode  stores FILE as the printer's default job settings (a record of\n"
@@ -49,6 +52,27 @@ void CheckName(const std::string& name) {
   for (unsigned char c : name) {
     if (c < 0x20 || c == 0x7F) throw CommandError("the printer name holds a control character");
   }
+}
+
+// Runs the printer interface's initialisation event for a printer that was just stored.
+void InitializePrinter(const std::string& name) {
+  std::u16string wideName = platform::ToUtf16(name);
+  HANDLE printer = nullptr;
+  if (!OpenPrinterW(wideName.data(), &printer, nullptr)) {
+    throw CommandError("the new printer '" + name + "' cannot be opened");
+  }
+  try {
+    PrinterInterfaceModule module(printer, "printer '" + name + "'");
+    auto event = module.Entry<PFN_DrvPrinterEvent>("DrvPrinterEvent");
+    if (!event(wideName.data(), PRINTER_EVENT_INITIALIZE, PRINTER_EVENT_FLAG_NO_UI, 0)) {
+      throw CommandError(module.path() + ": the printer interface refused to initialise "
+                         "printer '" + name + "'");
+    }
+  } catch (const CommandError&) {
+    ClosePrinter(printer);
+    throw;
+  }
+  ClosePrinter(printer);
 }
 
 int Add(const Arguments& args) {
@@ -78,24 +102,21 @@ int Add(const Arguments& args) {
                              &error)) {
     throw CommandError("cannot add printer '" + name + "': " + error);
   }
-  // The spooler routes the printer's jobs through the spool-side module this value names.
+  // The printer interface completes the installation, as the spooler has it do: among others
+  // it names the spool-side module through which the spooler routes the printer's jobs.
+  try {
+    InitializePrinter(name);
+  } catch (const CommandError&) {
+    platform::DeletePrinter(name);
+    throw;
+  }
   if (!m.userModePrinterDriver.empty()) {
-    std::u16string wideName = platform::ToUtf16(name);
-    std::u16string valueName = platform::ToUtf16(kSpoolModuleValue);
-    std::u16string value = platform::ToUtf16(m.userModePrinterDriver);
-    PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    HANDLE printer = nullptr;
-    DWORD result = ERROR_ACCESS_DENIED;
-    if (OpenPrinterW(wideName.data(), &printer, &access)) {
-      result = SetPrinterDataW(printer, valueName.data(), REG_SZ,
-                               reinterpret_cast<LPBYTE>(value.data()),
-                               static_cast<DWORD>(value.size() * sizeof(char16_t)));
-      ClosePrinter(printer);
-    }
-    if (result != ERROR_SUCCESS) {
+    auto stored = platform::LoadPrinter(name);
+    if (!stored || stored->data.count(kSpoolModuleValue) == 0) {
       platform::DeletePrinter(name);
-      throw CommandError("cannot set " + std::string(kSpoolModuleValue) + " of printer '" +
-                         name + "' (error " + std::to_string(result) + ")");
+      throw CommandError("the printer interface could not set " +
+                         std::string(kSpoolModuleValue) + " of printer '" + name +
+                         "' (may the printer store be changed?)");
     }
   }
   std::printf("added printer '%s' (driver directory %s)\n", name.c_str(), m.directory.c_str());

@@ -13,5 +13,6 @@ int RunEpd(const Arguments& args);
 int RunDevmode(const Arguments& args);
 int RunPrinter(const Arguments& args);
 int RunDecode(const Arguments& args);
+int RunCaps(const Arguments& args);
 
 }  // namespace qd5293

@@ -18,6 +18,7 @@ constexpr Command kCommands[] = {
     {"devmode", qd5293::RunDevmode, "build, show, validate and convert job settings records"},
     {"printer", qd5293::RunPrinter, "add, list and remove printers"},
     {"decode", qd5293::RunDecode, "decode a printer data stream into PNG pages and a report"},
+    {"caps", qd5293::RunCaps, "answer device capabilities through the printer interface"},
 };
 
 void Usage(FILE* out) {
