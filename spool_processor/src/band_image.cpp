@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "settings_records.h"
-
 namespace {
 
 constexpr BYTE WHITE = 0xFF;
@@ -57,6 +55,8 @@ void PadRow(BYTE* row, DWORD kind, DWORD width, DWORD padPixels) {
 }
 
 }  // namespace
+
+DWORD PadToMultipleOf8(LONG n) { return n % 8 == 0 ? 0 : static_cast<DWORD>(8 - n % 8); }
 
 bool IsImageRecord(LONG kind) {
   return kind >= SpoolRecord::ColorImage && kind <= SpoolRecord::BlackText;

@@ -12,6 +12,9 @@
 
 #include "spl_context.h"
 
+// White pixels or lines that make n (not negative) a multiple of 8.
+DWORD PadToMultipleOf8(LONG n);
+
 // Bytes of a row of the given image kind with so many pixels, and the row stride in the image
 // buffer (the row rounded up to a multiple of 4 bytes).
 DWORD BandPixelBytes(DWORD imageKind, DWORD pixels);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "band_image.h"
 #include "gamma_table.h"
 #include "shared/driver_services.h"
 #include "shared/job_settings.h"
@@ -48,8 +49,6 @@ void TakeStampDefinition(PrivateDevmode& kept, const PrivateDevmode& incoming) {
 bool IsGreyMode(SHORT printMode) { return printMode == 12 || printMode == 26; }
 
 }  // namespace
-
-DWORD PadToMultipleOf8(LONG n) { return n % 8 == 0 ? 0 : static_cast<DWORD>(8 - n % 8); }
 
 BOOL SaveDevmode(SplContext* context, const BYTE* payload) {
   DriverDevmode incoming;

@@ -18,6 +18,3 @@ BOOL SaveJobName(SplContext* context, const BYTE* payload, DWORD bytes);
 // processor's own. A line wider or a band taller than MAX_PAGE_PIXELS (or negative) is
 // refused. The grey print modes read the gamma table for the settings.
 BOOL SavePaperInfo(SplContext* context, const BYTE* payload);
-
-// White pixels or lines that make n a multiple of 8.
-DWORD PadToMultipleOf8(LONG n);
