@@ -53,8 +53,8 @@ BOOL CreateStartDocCommand(SplContext* context) {
   context->paper.PlaneFlags = ALL_PLANES_UNUSED;
   ClearCommandBuffer(context);
   DWORD length = 0;
-  context->pfnQueryStartDocCommand(&context->settings, &context->paper, context->commandBuffer,
-                                   0, &length);
+  context->pfnQueryStartDocCommand(&context->settings, &context->paper, context->commandBuffer, 0,
+                                   &length);
   BOOL ok = TakeCommandLength(context, length);
   // A job without a colour table prints uncorrected.
   MakeJobColourTable(context);
@@ -66,9 +66,8 @@ BOOL CreateStartPageCommand(SplContext* context) {
   ClearCommandBuffer(context);
   if ((context->stateFlags & SPL_RESET_PENDING) == 0) return TRUE;
   DWORD length = 0;
-  context->pfnQueryStartPageCommand(&context->settings, &context->paper,
-                                    context->paper.PageCounter, context->commandBuffer,
-                                    COMMAND_BUFFER_SIZE, &length);
+  context->pfnQueryStartPageCommand(&context->settings, &context->paper, context->paper.PageCounter,
+                                    context->commandBuffer, COMMAND_BUFFER_SIZE, &length);
   context->stateFlags &= ~SPL_RESET_PENDING;
   return TakeCommandLength(context, length);
 }

@@ -104,7 +104,9 @@ BOOL HandleRecord(SplContext* context, LONG kind, const BYTE* payload, DWORD byt
       *used = bytes;
       ok = SaveJobName(context, payload, bytes);
     } else if (bytes < FixedPayloadSize(kind)) {
-      *used = bytes;
+      // A short payload is refused; one that is a record name is that record, its awaited
+      // payload never came.
+      *used = QueryUmpdCommandID(payload, bytes) != 0 ? 0 : bytes;
       ok = FALSE;
     } else {
       *used = FixedPayloadSize(kind);
@@ -171,8 +173,8 @@ BOOL ProcessSpoolWrite(SplContext* context, const BYTE* data, DWORD count, DWORD
     total += reported;
     if (consumed >= count) break;
     if (consumed == 0) {
-      // A record that cut a band short is taken again as a record; anything else that takes
-      // nothing would never end.
+      // A record where a line or a payload was due is taken again as a record; anything else
+      // that takes nothing would never end.
       if (context->currentRecord != 0) {
         ok = FALSE;
         break;

@@ -6,8 +6,9 @@
 //   goes to the output unchanged.
 // - A name alone leaves its kind awaiting the payload in the next write.
 // - The settings, page geometry and image size payloads have fixed sizes; a shorter payload is
-//   refused. Bytes behind a whole payload, or behind the name of a record without payload, are
-//   taken as the next record when they begin with a name, else refused.
+//   refused (and taken as the next record when it begins with a name). Bytes behind a whole
+//   payload, or behind the name of a record without payload, are taken as the next record when they
+//   begin with a name, else refused.
 // - The job name takes the rest of its write.
 // - Image lines are whole writes (band_image.h).
 //

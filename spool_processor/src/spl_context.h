@@ -59,24 +59,24 @@ struct SplContext {
   EpdInfo* epd;
   HMODULE commandModule;
   DWORD jobId;
-  WCHAR* jobName;        // UTF-16 without terminator, in a block of its length + 2 zero bytes
-  DWORD currentRecord;   // kind whose payload is awaited; 0: the next write begins with a name
-  DWORD commandLength;   // command bytes pending in commandBuffer
+  WCHAR* jobName;       // UTF-16 without terminator, in a block of its length + 2 zero bytes
+  DWORD currentRecord;  // kind whose payload is awaited; 0: the next write begins with a name
+  DWORD commandLength;  // command bytes pending in commandBuffer
   BYTE* commandBuffer;
   DWORD reserved1;
   BYTE* compressionBuffer;
   DWORD reserved2;
   BYTE* workBuffer;
   BYTE* imageBuffer;
-  DWORD imageBytes;      // bytes of the current band collected in imageBuffer
-  DWORD bandBytes;       // ImageBytes of the last "IMAGESIZE*" record
-  DWORD linesReceived;   // lines of the current band collected
-  DWORD bandLines;       // ImageRows of the last "IMAGESIZE*"; 0 when no lines are awaited
-  DWORD padPixels;       // white pixels that make a line a multiple of 8 pixels wide
-  DWORD padLines;        // white lines that make a band a multiple of 8 lines high
+  DWORD imageBytes;     // bytes of the current band collected in imageBuffer
+  DWORD bandBytes;      // ImageBytes of the last "IMAGESIZE*" record
+  DWORD linesReceived;  // lines of the current band collected
+  DWORD bandLines;      // ImageRows of the last "IMAGESIZE*"; 0 when no lines are awaited
+  DWORD padPixels;      // white pixels that make a line a multiple of 8 pixels wide
+  DWORD padLines;       // white lines that make a band a multiple of 8 lines high
   BYTE* outputBuffer;
-  DWORD outputLength;    // printer data pending in outputBuffer
-  BYTE* blockFlags;      // BLOCK_FLAG_BUFFER_SIZE bytes from the first "PAPERINFO*" record
+  DWORD outputLength;  // printer data pending in outputBuffer
+  BYTE* blockFlags;    // BLOCK_FLAG_BUFFER_SIZE bytes from the first "PAPERINFO*" record
   DWORD colorTableValid;
   BYTE* colorTable;
   // The latest page geometry. PlaneFlags is the processor's own; PageCounter and BandIndex

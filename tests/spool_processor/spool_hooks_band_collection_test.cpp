@@ -15,9 +15,7 @@ constexpr BYTE kUntouched = 0xAB;
 
 class BandCollection : public ::testing::Test {
  protected:
-  BandCollection() : image(IMAGE_BUFFER_SIZE, kUntouched) {
-    context->imageBuffer = image.data();
-  }
+  BandCollection() : image(IMAGE_BUFFER_SIZE, kUntouched) { context->imageBuffer = image.data(); }
   void Page(LONG surfaceWidth, LONG bandHeight) {
     context->paper.SurfaceWidth = surfaceWidth;
     context->paper.BandHeight = bandHeight;
@@ -63,8 +61,9 @@ TEST_F(BandCollection, RowsAreWidenedToWholeGroupsOfEightPixelsWithWhite) {
   } cases[] = {
       {"colour, 1001 pixels", SpoolRecord::ColorImage, std::string(3003, '\x10') + '\0', 3024,
        std::string(3003, '\x10') + std::string(21, '\xff')},
-      {"grey, 1001 pixels", SpoolRecord::GrayImage, std::string(1001, '\x20') + std::string(3, '\0'),
-       1008, std::string(1001, '\x20') + std::string(7, '\xff')},
+      {"grey, 1001 pixels", SpoolRecord::GrayImage,
+       std::string(1001, '\x20') + std::string(3, '\0'), 1008,
+       std::string(1001, '\x20') + std::string(7, '\xff')},
       {"black, 1001 pixels", SpoolRecord::BlackImage, std::string(128, '\0'), 128,
        std::string(125, '\0') + '\x7f' + std::string(2, '\0')},
       {"black text, 1001 pixels", SpoolRecord::BlackText, std::string(128, '\x80'), 128,

@@ -32,8 +32,8 @@ class SpoolHooksDirect : public ::testing::Test {
     Close = Hook<DrvSplCloseProc>(module, "DrvSplClose");
     Abort = Hook<DrvSplAbortProc>(module, "DrvSplAbort");
     // The printer's job takes what the processor hands to WritePrinter.
-    printerJob = platform::StartPrintJob(printer.handle(), qdtest::RecordingOutput(output), {},
-                                         nullptr);
+    printerJob =
+        platform::StartPrintJob(printer.handle(), qdtest::RecordingOutput(output), {}, nullptr);
     ASSERT_NE(printerJob, nullptr);
     job = StartDoc(printer.handle(), 7);
     ASSERT_NE(job, nullptr);
@@ -45,8 +45,8 @@ class SpoolHooksDirect : public ::testing::Test {
   }
 
   BOOL Write(const std::string& bytes, DWORD* written) {
-    return WritePrinterHook(job, const_cast<char*>(bytes.data()),
-                            static_cast<DWORD>(bytes.size()), written);
+    return WritePrinterHook(job, const_cast<char*>(bytes.data()), static_cast<DWORD>(bytes.size()),
+                            written);
   }
   void Record(LONG id, const void* payload, size_t bytes) {
     DWORD written = 0;

@@ -47,7 +47,7 @@ TEST_F(GammaTable, TheStepAndTonerSaveChooseTheTable) {
     LONG tonerSave;
     int table;  // index in the file; -1: the straight table
   } cases[] = {
-      {0, 5, 0, 10},   {1, -10, 0, 0},  {1, 10, 0, 20},  {1, 3, 1, 21 + 13},
+      {0, 5, 0, 10},      {1, -10, 0, 0}, {1, 10, 0, 20},  {1, 3, 1, 21 + 13},
       {0, 7, 1, 21 + 10}, {1, 11, 0, -1}, {1, -11, 1, -1}, {1, 0, 2, 10},
   };
   for (const Case& c : cases) {

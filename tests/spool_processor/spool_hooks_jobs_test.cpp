@@ -36,8 +36,8 @@ std::optional<Started> StartOnAnotherThread(HANDLE printer,
   std::future<Started> started = promise->get_future();
   std::thread([=] {
     Started result;
-    result.job = platform::StartPrintJob(printer, qdtest::RecordingOutput(output), {},
-                                         &result.error);
+    result.job =
+        platform::StartPrintJob(printer, qdtest::RecordingOutput(output), {}, &result.error);
     promise->set_value(result);
   }).detach();
   if (started.wait_for(10s) != std::future_status::ready) return std::nullopt;
@@ -178,8 +178,7 @@ TEST_F(SpoolJobs, AJobIsRefusedWhenTheCommandModuleCannotBeBound) {
   } cases[] = {
       {"no command module file", "", true},
       {"a command module without QuerySpecialCommand", QD_INCOMPLETE_COMMAND_MODULE, true},
-      {"no CommandModule entry in the EPD file", qdtest::DriverDirectory() + "/RB3817cm.so",
-       false},
+      {"no CommandModule entry in the EPD file", qdtest::DriverDirectory() + "/RB3817cm.so", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -192,9 +191,9 @@ TEST_F(SpoolJobs, AJobIsRefusedWhenTheCommandModuleCannotBeBound) {
     const size_t blocks = platform::LiveGlobalBlocks();
     auto output = std::make_shared<qdtest::RecordedOutput>();
     std::string error;
-    EXPECT_EQ(platform::StartPrintJob(refusing.handle(), qdtest::RecordingOutput(output), {},
-                                      &error),
-              nullptr);
+    EXPECT_EQ(
+        platform::StartPrintJob(refusing.handle(), qdtest::RecordingOutput(output), {}, &error),
+        nullptr);
     EXPECT_NE(error.find("refused"), std::string::npos) << error;
     EXPECT_TRUE(output->pieces.empty());
     EXPECT_EQ(platform::LiveGlobalBlocks(), blocks);

@@ -65,6 +65,14 @@ const MalformedCase kRecordCases[] = {
        foreign.dmPublic.dmDriverExtra = 1000;
        s.Devmode(foreign, false);
      }},
+    {"a name without its payload before the next record",
+     [](GraphicsStream& s, const DriverDevmode&) {
+       PaperInfo paper = qdtest::A4Paper(8);
+       s.Name(SpoolRecord::Devmode);
+       s.Name(SpoolRecord::PaperInfo, false);
+       s.Write(Bytes(&paper, sizeof paper));
+     },
+     "\f"},
     {"a page record shorter than its size",
      [](GraphicsStream& s, const DriverDevmode&) {
        PaperInfo paper = qdtest::A4Paper(8);
@@ -81,7 +89,9 @@ const MalformedCase kRecordCases[] = {
        s.Paper(paper, false);
      }},
     {"a job name of an odd number of bytes",
-     [](GraphicsStream& s, const DriverDevmode&) { s.Record(SpoolRecord::JobName, "abc", 3, false); }},
+     [](GraphicsStream& s, const DriverDevmode&) {
+       s.Record(SpoolRecord::JobName, "abc", 3, false);
+     }},
     {"bytes behind a record that start no record",
      [](GraphicsStream& s, const DriverDevmode&) {
        s.Write(qdtest::RecordName(SpoolRecord::NextBand) + "junk", false);

@@ -38,11 +38,9 @@ TEST_F(SpoolOutputBuffer, DataGoesToTheSpoolerInPiecesOfTheBufferOrWrittenThroug
   const std::string one = "b";                       // does not fit any more
   const std::string large(kBufferSize + 1, 'c');     // larger than the buffer
   const std::string whole(kBufferSize, 'd');         // exactly the buffer
-  auto output =
-      qdtest::RunJob(printer.handle(), DocumentWith({fill, one, large, whole, "e"}));
-  EXPECT_EQ(output->PieceSizes(),
-            (std::vector<size_t>{kBufferSize, 1, kBufferSize + 1, kBufferSize,
-                                 1 + pageAndDocumentEnd.size()}));
+  auto output = qdtest::RunJob(printer.handle(), DocumentWith({fill, one, large, whole, "e"}));
+  EXPECT_EQ(output->PieceSizes(), (std::vector<size_t>{kBufferSize, 1, kBufferSize + 1, kBufferSize,
+                                                       1 + pageAndDocumentEnd.size()}));
   EXPECT_EQ(output->Bytes(),
             plain.substr(0, start) + fill + one + large + whole + "e" + pageAndDocumentEnd);
 }

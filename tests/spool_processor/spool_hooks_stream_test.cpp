@@ -136,8 +136,8 @@ std::vector<StreamEvent> JoinNamesAndPayloads(const std::vector<StreamEvent>& ev
   std::vector<StreamEvent> joined;
   for (size_t i = 0; i < events.size(); ++i) {
     StreamEvent e = events[i];
-    if (e.bytes.size() == SPOOL_NAME_SIZE && NameTakesPayload(KindOf(e)) &&
-        i + 1 < events.size() && events[i + 1].kind == StreamEvent::Write) {
+    if (e.bytes.size() == SPOOL_NAME_SIZE && NameTakesPayload(KindOf(e)) && i + 1 < events.size() &&
+        events[i + 1].kind == StreamEvent::Write) {
       e.bytes += events[++i].bytes;
     }
     joined.push_back(e);
@@ -214,17 +214,18 @@ TEST_F(SpoolStream, RecordsWrittenSplitJoinedOrPackedPrintTheSame) {
 
 TEST_F(SpoolStream, DataOutsideRecordsGoesToThePrinterAsItIs) {
   const std::string data[] = {
-      "\x1b%-12345X",                    // shorter than a record name
-      "abcd",                            // pass-through data of four bytes
-      "0123456789",                      // ten bytes that name no record
-      "UNKNOWN***with a tail",           // a name that is no record kind
-      std::string(3000, '\x1b'),         // long data
+      "\x1b%-12345X",             // shorter than a record name
+      "abcd",                     // pass-through data of four bytes
+      "0123456789",               // ten bytes that name no record
+      "UNKNOWN***with a tail",    // a name that is no record kind
+      std::string(3000, '\x1b'),  // long data
       std::string("\0\0\0\0\0\0\0\0\0\0\0\0", 12),
   };
   std::vector<StreamEvent> events = BlankDocument(2);
   // Behind the start of the document and between the two pages.
-  auto firstPageEnd = std::find_if(events.begin(), events.end(),
-                                   [](const StreamEvent& e) { return e.kind == StreamEvent::PageEnd; });
+  auto firstPageEnd = std::find_if(events.begin(), events.end(), [](const StreamEvent& e) {
+    return e.kind == StreamEvent::PageEnd;
+  });
   std::vector<StreamEvent> between;
   for (size_t i = 3; i < std::size(data); ++i) between.push_back({StreamEvent::Write, data[i]});
   events.insert(firstPageEnd + 1, between.begin(), between.end());
@@ -251,8 +252,7 @@ TEST_F(SpoolStream, SettingsChangesRestartTheNextPageWithWhatIsTakenOver) {
     std::string pageTwoStart;
     const char* pageTwoEnd;
   } cases[] = {
-      {"without a change a page starts without commands", nullptr, false, false, "",
-       "~U0000\f"},
+      {"without a change a page starts without commands", nullptr, false, false, "", "~U0000\f"},
       {"landscape is taken, more copies are not",
        [](DriverDevmode& s) {
          s.dmPublic.dmOrientation = 2;

@@ -17,7 +17,8 @@ namespace {
 
 class RecordingJobOutput : public platform::JobOutput {
  public:
-  explicit RecordingJobOutput(std::shared_ptr<RecordedOutput> output) : output_(std::move(output)) {}
+  explicit RecordingJobOutput(std::shared_ptr<RecordedOutput> output)
+      : output_(std::move(output)) {}
   bool Write(const void* data, size_t bytes) override {
     output_->pieces.emplace_back(static_cast<const char*>(data), bytes);
     return true;
@@ -36,11 +37,10 @@ class RecordingJobOutput : public platform::JobOutput {
 // Lengths of the printer's commands by their letter behind the escape byte.
 const std::map<char, size_t>& CommandLengths() {
   static const std::map<char, size_t> lengths = {
-      {'V', 8},  {'Z', 3},  {'a', 3},  {'E', 5},  {'F', 3}, {'A', 3},  {'Q', 9},
-      {'R', 21}, {'B', 3},  {'C', 3},  {'D', 3},  {'O', 5}, {'S', 16}, {'T', 8},
-      {'b', 3},  {'h', 20}, {'j', 3},  {'H', 5},  {'I', 3}, {'J', 3},  {'K', 3},
-      {'L', 3},  {'i', 3},  {'Y', 20}, {'U', 6},  {'G', 2}, {'c', 18}, {'W', 2 + 14739},
-      {'P', 28}};
+      {'V', 8}, {'Z', 3}, {'a', 3},  {'E', 5},         {'F', 3},  {'A', 3}, {'Q', 9}, {'R', 21},
+      {'B', 3}, {'C', 3}, {'D', 3},  {'O', 5},         {'S', 16}, {'T', 8}, {'b', 3}, {'h', 20},
+      {'j', 3}, {'H', 5}, {'I', 3},  {'J', 3},         {'K', 3},  {'L', 3}, {'i', 3}, {'Y', 20},
+      {'U', 6}, {'G', 2}, {'c', 18}, {'W', 2 + 14739}, {'P', 28}};
   return lengths;
 }
 
@@ -65,8 +65,9 @@ std::unique_ptr<platform::JobOutput> RecordingOutput(std::shared_ptr<RecordedOut
 StoredPrinter::StoredPrinter(const std::string& name, const std::string& driverDirectory,
                              const std::string& spoolModule)
     : name_(platform::ToUtf16(name)) {
-  platform::PrinterRecord record{name,          "QD5293",     driverDirectory.empty() ? DriverDirectory() : driverDirectory,
-                                 "QD5293.epd",  "QD5293km.so", "RB3817ui.so"};
+  platform::PrinterRecord record{
+      name,         "QD5293",      driverDirectory.empty() ? DriverDirectory() : driverDirectory,
+      "QD5293.epd", "QD5293km.so", "RB3817ui.so"};
   if (!spoolModule.empty()) {
     std::u16string wide = platform::ToUtf16(spoolModule);
     const auto* bytes = reinterpret_cast<const BYTE*>(wide.c_str());
@@ -132,9 +133,8 @@ void GraphicsStream::Write(const std::string& bytes, bool expectOk) {
     for (char& c : shown) {
       if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '.';
     }
-    mismatches_.push_back("write " + std::to_string(writes_) + " (" +
-                          std::to_string(bytes.size()) + " bytes \"" + shown + "\") " +
-                          (ok ? "succeeded" : "failed"));
+    mismatches_.push_back("write " + std::to_string(writes_) + " (" + std::to_string(bytes.size()) +
+                          " bytes \"" + shown + "\") " + (ok ? "succeeded" : "failed"));
   }
   ++writes_;
 }
