@@ -237,7 +237,7 @@ TEST_F(SpoolMalformed, RandomStreamsNeverBreakTheProcessor) {
   std::mt19937 random(5293);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const size_t blocks = platform::LiveGlobalBlocks();
-  for (int round = 0; round < 4; ++round) {
+  for (int round = 0; round < 10; ++round) {
     qdtest::RecordedJob job = qdtest::StartRecordedJob(printer.handle());
     ASSERT_NE(job.job, nullptr);
     std::string pending;  // bytes to write, cut at random points

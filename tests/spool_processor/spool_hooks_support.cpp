@@ -65,9 +65,13 @@ std::unique_ptr<platform::JobOutput> RecordingOutput(std::shared_ptr<RecordedOut
 StoredPrinter::StoredPrinter(const std::string& name, const std::string& driverDirectory,
                              const std::string& spoolModule)
     : name_(platform::ToUtf16(name)) {
-  platform::PrinterRecord record{
-      name,         "QD5293",      driverDirectory.empty() ? DriverDirectory() : driverDirectory,
-      "QD5293.epd", "QD5293km.so", "RB3817ui.so"};
+  platform::PrinterRecord record;
+  record.name = name;
+  record.driverName = "QD5293";
+  record.driverDirectory = driverDirectory.empty() ? DriverDirectory() : driverDirectory;
+  record.dataFile = "QD5293.epd";
+  record.driverFile = "QD5293km.so";
+  record.configFile = "RB3817ui.so";
   if (!spoolModule.empty()) {
     std::u16string wide = platform::ToUtf16(spoolModule);
     const auto* bytes = reinterpret_cast<const BYTE*>(wide.c_str());
