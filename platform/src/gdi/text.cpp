@@ -292,6 +292,32 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format) {
   }
   TEXTMETRICW tm;
   if (!GetTextMetricsW(handle, &tm)) return 0;
+  if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) {
+    // Break lines between words so that each fits the rectangle's width.
+    std::vector<std::u16string> broken;
+    LONG width = rect->right - rect->left;
+    for (const auto& line : lines) {
+      std::u16string current;
+      size_t i = 0;
+      while (i <= line.size()) {
+        size_t end = line.find(u' ', i);
+        if (end == std::u16string::npos) end = line.size();
+        std::u16string word = line.substr(i, end - i);
+        std::u16string candidate = current.empty() ? word : current + u" " + word;
+        SIZE size{0, 0};
+        GetTextExtentPoint32W(handle, candidate.c_str(), static_cast<int>(candidate.size()), &size);
+        if (size.cx > width && !current.empty()) {
+          broken.push_back(current);
+          current = word;
+        } else {
+          current = candidate;
+        }
+        i = end + 1;
+      }
+      broken.push_back(current);
+    }
+    lines = std::move(broken);
+  }
   int lineHeight = tm.tmHeight;
   int totalHeight = lineHeight * static_cast<int>(lines.size());
   int widest = 0;

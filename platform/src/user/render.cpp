@@ -148,7 +148,7 @@ void DrawStandard(Window* w, HDC dc, RECT r) {
       if (type == SS_ICON || type == SS_BITMAP) {
         DrawImage(dc, w, r);
       } else {
-        UINT format = DT_NOCLIP | (type == SS_CENTER ? DT_CENTER : type == SS_RIGHT ? DT_RIGHT : DT_LEFT);
+        UINT format = DT_WORDBREAK | (type == SS_CENTER ? DT_CENTER : type == SS_RIGHT ? DT_RIGHT : DT_LEFT);
         Text(dc, w->text, r, format, enabled);
       }
       break;
