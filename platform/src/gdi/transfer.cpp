@@ -92,9 +92,12 @@ bool Transfer(Dc& dc, RECT target, int sourceX, int sourceY, int sourceWidth,
   int height = target.bottom - target.top;
   bool mirrorX = (width < 0) != (sourceWidth < 0);
   bool mirrorY = (height < 0) != (sourceHeight < 0);
-  int dx0 = std::min(target.left, target.right), dy0 = std::min(target.top, target.bottom);
+  // A negative extent runs back from the origin, which stays inside: x + width + 1 .. x.
+  int dx0 = width < 0 ? target.right + 1 : target.left;
+  int dy0 = height < 0 ? target.bottom + 1 : target.top;
   int dw = std::abs(width), dh = std::abs(height);
-  int sx0 = std::min(sourceX, sourceX + sourceWidth), sy0 = std::min(sourceY, sourceY + sourceHeight);
+  int sx0 = sourceWidth < 0 ? sourceX + sourceWidth + 1 : sourceX;
+  int sy0 = sourceHeight < 0 ? sourceY + sourceHeight + 1 : sourceY;
   int sw = std::abs(sourceWidth), sh = std::abs(sourceHeight);
   if (dw == 0 || dh == 0 || (needSource && (sw == 0 || sh == 0))) return true;
 

@@ -140,7 +140,12 @@ bool DialogKey(HWND focus, UINT key, bool shift) {
       if (code & DLGC_WANTARROWS) return false;
       if (dialog == nullptr) return false;
       BOOL previous = key == VK_LEFT || key == VK_UP;
-      HWND next = GetNextDlgGroupItem(w->parent != nullptr ? w->parent->handle : top, focus, previous);
+      HWND group = w->parent != nullptr ? w->parent->handle : top;
+      HWND next = GetNextDlgGroupItem(group, focus, previous);
+      // Labels in a group take no focus.
+      while (next != nullptr && next != focus && (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_STATIC)) {
+        next = GetNextDlgGroupItem(group, next, previous);
+      }
       if (next != nullptr && next != focus) {
         SetFocus(next);
         Window* n = FindLive(next);
