@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <mutex>
 
 #include "font_library.h"
@@ -15,6 +16,8 @@ std::mutex g_mutex;
 FcConfig* Config() {
   static FcConfig* config = [] {
     FcInit();
+    // The configuration is given back at exit, so that leak checkers see nothing held.
+    std::atexit([] { FcFini(); });
     return FcConfigGetCurrent();
   }();
   return config;

@@ -1,4 +1,5 @@
 // The clipboard: global blocks by format, owned by the clipboard once set.
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -16,14 +17,19 @@ struct Clipboard {
   std::map<UINT, HGLOBAL> data;
 };
 
-Clipboard& Board() {
-  static auto* board = new Clipboard();
-  return *board;
-}
-
 void Empty(Clipboard& b) {
   for (auto& [format, block] : b.data) GlobalFree(block);
   b.data.clear();
+}
+
+Clipboard& Board() {
+  static Clipboard* board = [] {
+    auto* made = new Clipboard();
+    // What is left on the clipboard goes back to the global heap at exit.
+    std::atexit([] { Empty(Board()); });
+    return made;
+  }();
+  return *board;
 }
 
 }  // namespace
