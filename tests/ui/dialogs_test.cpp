@@ -99,6 +99,17 @@ TEST_F(UiTest, NestedModalDialogGetsTheActionsUntilItEnds) {
   EXPECT_EQ(script.done(), 4u);
 }
 
+TEST_F(UiTest, TheOwnerOfAModalDialogIsDeactivatedAndActivatedAgain) {
+  Recorder owner;
+  HWND window = OpenDialog(3000, &owner);
+  owner.events.clear();
+  DialogBoxParamW(Resources(), MAKEINTRESOURCEW(4000), Item(window, 3001), EndingProcedure, 0);
+  std::vector<WORD> states;
+  for (const Event& e : owner.Of(WM_ACTIVATE)) states.push_back(static_cast<WORD>(e.code));
+  EXPECT_EQ(states, (std::vector<WORD>{WA_INACTIVE, WA_ACTIVE}));
+  EXPECT_TRUE(IsWindowEnabled(window));
+}
+
 INT_PTR Stubborn(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 TEST_F(UiTest, WithoutFurtherActionsAModalDialogIsCancelled) {

@@ -74,6 +74,19 @@ TEST(GdiTransfer, TernaryRasterOperations) {
   DeleteObject(pattern);
 }
 
+TEST(GdiTransfer, CopiesWithinOneBitmapReadThePixelsAsTheyWere) {
+  Surface s(3, 3);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 3; ++x) s.Put(x, y, static_cast<uint32_t>(0x10 * (y * 3 + x + 1)));
+  }
+  BitBlt(s.dc, 0, 1, 3, 2, s.dc, 0, 0, SRCCOPY);  // down by one row
+  BitBlt(s.dc, 1, 0, 2, 3, s.dc, 0, 0, NOTSRCCOPY);  // right by one column, inverted
+  EXPECT_EQ(s.At(0, 1), 0x10u);
+  EXPECT_EQ(s.At(0, 2), 0x40u);
+  EXPECT_EQ(s.At(1, 2), ~0x40u & 0xFFFFFF);
+  EXPECT_EQ(s.At(2, 2), ~0x50u & 0xFFFFFF);
+}
+
 TEST(GdiTransfer, StretchModesDecideWhatShrinkingKeeps) {
   // One row: black, white, white, mid grey; shrunk to a single pixel.
   uint8_t bits[12] = {0, 0, 0, 255, 255, 255, 255, 255, 255, 0x40, 0x40, 0x40};

@@ -241,9 +241,11 @@ TEST_F(UiTest, CommonServiceRunsTheReasonsAndPassesPageResults) {
   HANDLE service = nullptr;
   ui.pages[1].onApply = [&](HWND) { callback(service, CPSFUNC_SET_RESULT, reinterpret_cast<LPARAM>(ui.lastPage), CPSUI_OK); };
   platform::ui::WindowInfo sheet;
+  bool hasApply = true;
   platform::ui::SetPump([&, step = 0]() mutable {
     if (step++ > 0) return false;
     sheet = platform::ui::Describe(TopmostWindow());
+    hasApply = GetDlgItem(TopmostWindow(), ID_APPLY_NOW) != nullptr;
     platform::ui::SelectPage(TopmostWindow(), 1);
     Click(FindControl(TopmostWindow(), IDOK));
     return true;
@@ -260,7 +262,9 @@ TEST_F(UiTest, CommonServiceRunsTheReasonsAndPassesPageResults) {
   EXPECT_EQ(ui.destroyParameter, 1) << "destroyed after OK";
   EXPECT_EQ(sheet.text, "QD5293 Properties");
   EXPECT_EQ(sheet.pageTitles, (std::vector<std::string>{"Options", "About"}));
-  EXPECT_EQ(GetDlgItem(sheet.handle, ID_APPLY_NOW), nullptr);
+  EXPECT_FALSE(hasApply) << "the header asked for no Apply button";
+  EXPECT_EQ(sheet.imageId, 64062) << "the icon the header named";
+  EXPECT_EQ(sheet.kind, "propertysheet");
   g_interface = nullptr;
 }
 

@@ -54,6 +54,9 @@ INT_PTR Recorder::Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     case WM_MEASUREITEM:
       e.id = static_cast<int>(wParam);
       break;
+    case WM_ACTIVATE:
+      e.code = LOWORD(wParam);
+      break;
     default:
       break;
   }

@@ -21,7 +21,8 @@ HINSTANCE Resources();  // RB3817rc.so of the driver directory
 struct Event {
   UINT message;
   int id;       // WM_COMMAND: control id; WM_NOTIFY: idFrom; scroll messages: the control's id
-  UINT code;    // WM_COMMAND: notification; WM_NOTIFY: code; scroll messages: LOWORD(wParam)
+  UINT code;    // WM_COMMAND: notification; WM_NOTIFY: code; scroll messages and WM_ACTIVATE:
+                // LOWORD(wParam)
   int position; // scroll messages: HIWORD(wParam)
 };
 

@@ -14,6 +14,7 @@
 //   to deactivate (the current page is the one asking).
 //   Cancel: PSN_QUERYCANCEL to the current page (non-zero keeps the sheet), then PSN_RESET
 //   to every created page.
+// The sheet passes WM_ACTIVATE on to its current page.
 // PropertySheetW returns 1 after OK, 0 after Cancel, -1 when the sheet cannot be made.
 #pragma once
 
@@ -56,7 +57,7 @@ struct PROPSHEETHEADERW {
   DWORD dwFlags;
   HWND hwndParent;
   HINSTANCE hInstance;
-  HICON hIcon;
+  HICON hIcon;  // with PSH_USEHICON; with PSH_USEICONID MAKEINTRESOURCEW of an icon id
   LPCWSTR pszCaption;
   UINT nPages;
   UINT nStartPage;

@@ -177,6 +177,16 @@ int GetDIBits(HDC handle, HBITMAP bitmapHandle, UINT start, UINT lines, LPVOID b
   count = std::min<UINT>(count, static_cast<UINT>(rows));
   Surface out = Surface::View(h, bits, table);
   bool topDown = h.biHeight < 0;
+  if (outBpp == s.bpp && h.biWidth == s.width) {
+    // The same pixel format: whole rows at once.
+    for (UINT i = 0; i < count; ++i) {
+      int scan = static_cast<int>(start + i);
+      int sourceRow = topDown ? scan : s.height - 1 - scan;
+      int outRow = topDown ? static_cast<int>(i) : rows - 1 - static_cast<int>(i);
+      std::memcpy(out.Row(outRow), s.Row(sourceRow), static_cast<size_t>(stride));
+    }
+    return static_cast<int>(count);
+  }
   for (UINT i = 0; i < count; ++i) {
     // Scan lines count in the DIB's own order: from the top for a top-down DIB.
     int scan = static_cast<int>(start + i);

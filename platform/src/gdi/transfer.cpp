@@ -1,6 +1,7 @@
 #include "transfer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 namespace platform::gdi {
@@ -106,9 +107,38 @@ bool Transfer(Dc& dc, RECT target, int sourceX, int sourceY, int sourceWidth,
   int yBegin = std::max<int>(dy0, area.top), yEnd = std::min<int>(dy0 + dh, area.bottom);
   if (xBegin >= xEnd || yBegin >= yEnd) return true;
 
-  std::unique_ptr<Converter> convert;
   const Surface* src = needSource ? source->surface : nullptr;
-  if (needSource) convert = std::make_unique<Converter>(dc, *dst, *source);
+  // A transfer within one bitmap reads the pixels as they were before it.
+  Surface before;
+  if (src != nullptr && src->bits == dst->bits) {
+    before = *src;
+    before.storage.assign(src->bits, src->bits + static_cast<size_t>(src->stride) * src->height);
+    before.bits = before.storage.data();
+    src = &before;
+  }
+  // A plain copy between pixels of the same format, without stretching: whole row spans.
+  if (rop == 0xCC && !mirrorX && !mirrorY && dw == sw && dh == sh && src->bpp == dst->bpp &&
+      (dst->bpp >= 24 || (dst->bpp == 8 && SameColors(src->colors, dst->colors)))) {
+    int bytes = dst->bpp / 8;
+    for (int y = yBegin; y < yEnd; ++y) {
+      int sy = sy0 + (y - dy0);
+      if (sy < 0 || sy >= src->height) continue;
+      int first = std::max(xBegin, dx0 - sx0);  // keep the source columns inside the source
+      int last = std::min(xEnd, dx0 - sx0 + src->width);
+      if (first >= last) continue;
+      std::memmove(dst->Row(y) + static_cast<ptrdiff_t>(first) * bytes,
+                   src->Row(sy) + static_cast<ptrdiff_t>(sx0 + (first - dx0)) * bytes,
+                   static_cast<size_t>(last - first) * bytes);
+    }
+    return true;
+  }
+  std::unique_ptr<Converter> convert;
+  TransferSource from;
+  if (needSource) {
+    from = *source;
+    from.surface = src;
+    convert = std::make_unique<Converter>(dc, *dst, from);
+  }
 
   // Source box of one destination column / row along an axis.
   auto box = [](int index, int count, bool mirror, int sourceCount, int* first, int* last) {

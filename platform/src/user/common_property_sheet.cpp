@@ -118,6 +118,7 @@ LONG CommonPropertySheetUIW(HWND owner, PFNPROPSHEETUI function, LPARAM lParam, 
   } else if (header.IconID != 0 && header.hInst != nullptr) {
     sheet.hIcon = LoadIconW(header.hInst, MAKEINTRESOURCEW(static_cast<WORD>(header.IconID)));
   }
+  if (sheet.hIcon != nullptr) sheet.dwFlags |= PSH_USEHICON;
   sheet.pszCaption = caption.c_str();
   sheet.nPages = static_cast<UINT>(pages.size());
   sheet.phpage = pages.data();

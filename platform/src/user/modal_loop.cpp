@@ -49,6 +49,9 @@ INT_PTR RunModal(HWND dialog) {
   bool ownerWasEnabled = owner != nullptr && IsWindowEnabled(owner);
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
   ShowWindow(dialog, SW_SHOW);
+  // The owner stops being the active window while the dialog is up, and is active again after.
+  if (owner != nullptr) SendMessageW(owner, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(dialog));
+  if (FindLive(dialog) != nullptr) SendMessageW(dialog, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(owner));
   bool cancelled = false;
   while (!Ended(dialog)) {
     DeliverPosted();
@@ -75,6 +78,9 @@ INT_PTR RunModal(HWND dialog) {
   INT_PTR result = done != nullptr ? done->endResult : IDCANCEL;
   if (done != nullptr) DestroyWindow(dialog);
   if (ownerWasEnabled && FindLive(owner) != nullptr) EnableWindow(owner, TRUE);
+  if (owner != nullptr && FindLive(owner) != nullptr) {
+    SendMessageW(owner, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+  }
   if (savedFocus != nullptr && FindLive(savedFocus) != nullptr) SetFocus(savedFocus);
   return result;
 }

@@ -131,6 +131,12 @@ LRESULT SheetProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       Press(handle, IDCANCEL);
       return 0;
+    case WM_ACTIVATE:
+      // The current page learns that its sheet became active or inactive.
+      if (s->current >= 0) {
+        SendMessageW(s->pages[static_cast<size_t>(s->current)]->dialog, WM_ACTIVATE, wParam, lParam);
+      }
+      return 0;
     case PSM_SETCURSEL: {
       int index = static_cast<int>(wParam);
       if (lParam != 0) {
@@ -271,6 +277,11 @@ INT_PTR PropertySheetW(const PROPSHEETHEADERW* header) {
   w->procedure = SheetProc;
   w->sheet = state.release();
   w->savedFocus = GetFocus();
+  if (header->dwFlags & PSH_USEHICON) {
+    w->image = header->hIcon;
+  } else if (header->hIcon != nullptr && (header->dwFlags & PSH_USEICONID)) {
+    w->image = LoadIconW(header->hInstance, reinterpret_cast<LPCWSTR>(header->hIcon));
+  }
   // The buttons, right-aligned under the pages.
   struct ButtonSpec {
     int id;
