@@ -86,6 +86,8 @@ TEST_F(ComboTest, OnlyTheUsersChoiceNotifies) {
   codes = recorder.CommandCodes(2016);
   EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_SELCHANGE), 1);
   EXPECT_FALSE(platform::ui::SelectItem(combo, 7));
+  platform::ui::TypeText(combo, u"g");
+  EXPECT_EQ(TextOf(combo), u"Green") << "typing picks the next item with that first letter";
 }
 
 TEST_F(ComboTest, EditFieldTypingLeavesNoItemSelected) {

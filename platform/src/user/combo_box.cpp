@@ -17,13 +17,14 @@ bool HasEdit(const Window* w) { return w->list.edit != nullptr; }
 // Shows the selected item in the edit field without telling the parent.
 void ShowSelection(Window* w) {
   if (!HasEdit(w)) return;
+  HWND self = w->handle;
   HWND edit = w->list.edit;
   std::u16string text;
   if (w->list.selected >= 0) text = w->list.items[static_cast<size_t>(w->list.selected)].text;
   w->list.editNotifyMuted = true;
   SetWindowTextW(edit, text.c_str());
   SendMessageW(edit, EM_SETSEL, 0, -1);
-  if (Window* live = FindLive(w->handle)) live->list.editNotifyMuted = false;
+  if (Window* live = FindLive(self)) live->list.editNotifyMuted = false;
 }
 
 int SetSelection(Window* w, intptr_t index) {
@@ -188,6 +189,14 @@ LRESULT ComboBoxProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
         }
       }
       return 0;
+    case WM_CHAR: {
+      // A drop-down list goes to the next item that begins with the typed character.
+      if (HasEdit(w) || wParam < 0x20 || count == 0) return 0;
+      WCHAR typed[2] = {static_cast<WCHAR>(wParam), 0};
+      int found = FindEntry(list, static_cast<WPARAM>(list.selected), typed, false);
+      if (found >= 0) UserSelectComboItem(w, found);
+      return 0;
+    }
     case WM_KEYDOWN: {
       int target = list.selected;
       if (wParam == VK_UP) target = std::max(0, list.selected - 1);

@@ -98,6 +98,14 @@ void TakeFocus(HWND control) {
 
 void Done() { Idle(); }
 
+// Keeps windows destroyed during an action readable until the action returns.
+struct ActionScope {
+  ActionScope() { user::EnterDispatch(); }
+  ~ActionScope() { user::LeaveDispatch(); }
+  ActionScope(const ActionScope&) = delete;
+  ActionScope& operator=(const ActionScope&) = delete;
+};
+
 // Keys the dialog manager handles before the control sees them.
 bool DialogKey(HWND focus, UINT key, bool shift) {
   Window* w = FindLive(focus);
@@ -202,6 +210,7 @@ HWND FindControl(HWND topLevel, int id) {
 }
 
 WindowInfo Describe(HWND handle) {
+  ActionScope scope;
   WindowInfo info;
   Window* w = FindLive(handle);
   if (w == nullptr) return info;
@@ -282,6 +291,7 @@ WindowInfo Describe(HWND handle) {
 }
 
 bool Click(HWND control) {
+  ActionScope scope;
   Window* w = FindLive(control);
   if (w == nullptr || !Reachable(control)) return false;
   if (w->kind == Kind::Button) {
@@ -296,6 +306,7 @@ bool Click(HWND control) {
 }
 
 bool SelectItem(HWND control, int index) {
+  ActionScope scope;
   Window* w = FindLive(control);
   if (w == nullptr || !Reachable(control) || index < 0 || index >= static_cast<int>(w->list.items.size())) {
     return false;
@@ -321,6 +332,7 @@ bool SelectItem(HWND control, int index) {
 }
 
 bool TypeText(HWND control, const std::u16string& text) {
+  ActionScope scope;
   if (FindLive(control) == nullptr || !Reachable(control)) return false;
   TakeFocus(control);
   for (char16_t c : text) {
@@ -333,6 +345,7 @@ bool TypeText(HWND control, const std::u16string& text) {
 }
 
 bool PressKey(HWND control, UINT key, bool shift, bool ctrl) {
+  ActionScope scope;
   if (control != nullptr) {
     if (FindLive(control) == nullptr || !Reachable(control)) return false;
     TakeFocus(control);
@@ -373,6 +386,7 @@ bool PressKey(HWND control, UINT key, bool shift, bool ctrl) {
 }
 
 bool Paste(HWND control, const std::u16string& text) {
+  ActionScope scope;
   if (FindLive(control) == nullptr || !Reachable(control)) return false;
   TakeFocus(control);
   SetClipboardText(text);
@@ -382,6 +396,7 @@ bool Paste(HWND control, const std::u16string& text) {
 }
 
 bool ClearText(HWND control) {
+  ActionScope scope;
   if (FindLive(control) == nullptr || !Reachable(control)) return false;
   TakeFocus(control);
   HWND target = GetFocus();
@@ -393,6 +408,7 @@ bool ClearText(HWND control) {
 }
 
 bool Scroll(HWND control, WORD code, int position) {
+  ActionScope scope;
   Window* w = FindLive(control);
   if (w == nullptr || !Reachable(control)) return false;
   switch (w->kind) {
@@ -422,6 +438,7 @@ bool Scroll(HWND control, WORD code, int position) {
 }
 
 bool Focus(HWND control) {
+  ActionScope scope;
   if (FindLive(control) == nullptr || !Reachable(control)) return false;
   TakeFocus(control);
   Done();
@@ -429,6 +446,7 @@ bool Focus(HWND control) {
 }
 
 bool RequestHelp(HWND control) {
+  ActionScope scope;
   Window* w = FindLive(control);
   if (w == nullptr) return false;
   RECT r{0, 0, 0, 0};
@@ -440,6 +458,7 @@ bool RequestHelp(HWND control) {
 }
 
 bool RequestContextMenu(HWND control) {
+  ActionScope scope;
   if (FindLive(control) == nullptr) return false;
   RECT r{0, 0, 0, 0};
   GetWindowRect(control, &r);
@@ -450,6 +469,7 @@ bool RequestContextMenu(HWND control) {
 }
 
 bool SelectPage(HWND sheet, int index) {
+  ActionScope scope;
   Window* w = FindLive(sheet);
   if (w == nullptr || w->kind != Kind::PropertySheet || !w->Enabled()) return false;
   bool switched = SendMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(index), 0) != 0;
@@ -458,6 +478,7 @@ bool SelectPage(HWND sheet, int index) {
 }
 
 bool Activate(HWND window, bool active) {
+  ActionScope scope;
   if (FindLive(window) == nullptr) return false;
   SendMessageW(window, WM_ACTIVATE, MAKEWPARAM(active ? WA_ACTIVE : WA_INACTIVE, 0), 0);
   Done();

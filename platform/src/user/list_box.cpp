@@ -95,6 +95,12 @@ LRESULT ListBoxProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       *rect = {0, y, w->rect.right - w->rect.left, y + static_cast<LONG>(list.itemHeight)};
       return 1;
     }
+    case WM_CHAR: {
+      if (wParam < 0x20 || count == 0) return 0;
+      WCHAR typed[2] = {static_cast<WCHAR>(wParam), 0};
+      UserSelect(w, FindEntry(list, static_cast<WPARAM>(list.selected), typed, false));
+      return 0;
+    }
     case WM_KEYDOWN: {
       int target = list.selected;
       if (wParam == VK_UP) target = std::max(0, list.selected - 1);

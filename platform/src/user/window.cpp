@@ -120,7 +120,10 @@ Window* FindLive(HWND handle) {
 }
 
 HWND NewHandle(std::unique_ptr<Window> window) {
-  HWND handle = reinterpret_cast<HWND>(window.get());
+  // Handles are never used twice, so a stale handle cannot reach a newer window.
+  static uintptr_t next = 0x10000;
+  next += 0x10;
+  HWND handle = reinterpret_cast<HWND>(next);
   window->handle = handle;
   State().windows[handle] = std::move(window);
   return handle;
