@@ -5,6 +5,7 @@
 
 #include "files.h"
 #include "platform/kernel32.h"
+#include "platform/text.h"
 #include "ui_test_support.h"
 
 namespace uitest {
@@ -117,6 +118,21 @@ TEST_F(UiTest, EveryStringIconAndBitmapLoads) {
   }
   EXPECT_EQ(LoadBitmapW(Resources(), MAKEINTRESOURCEW(799)), nullptr);
   EXPECT_EQ(LoadIconW(nullptr, MAKEINTRESOURCEW(505)), nullptr) << "no module, no resources";
+}
+
+TEST_F(UiTest, BrokenResourceRecordsAreRefused) {
+  std::u16string path = platform::ToUtf16(CORRUPT_RESOURCES);
+  HMODULE broken = LoadLibraryW(path.c_str());
+  ASSERT_NE(broken, nullptr);
+  WCHAR text[16] = u"x";
+  EXPECT_EQ(LoadStringW(broken, 1, text, 16), 0) << "a record past the end of the blob";
+  EXPECT_EQ(text[0], 0);
+  EXPECT_EQ(LoadStringW(broken, 2, text, 16), 0) << "a string of an odd byte count";
+  EXPECT_EQ(CreateDialogParamW(broken, MAKEINTRESOURCEW(3), nullptr, nullptr, 0), nullptr)
+      << "more controls than the template holds";
+  EXPECT_EQ(LoadIconW(broken, MAKEINTRESOURCEW(4)), nullptr) << "fewer pixels than the icon's size";
+  EXPECT_EQ(DialogBoxParamW(broken, MAKEINTRESOURCEW(3), nullptr, nullptr, 0), -1);
+  FreeLibrary(broken);
 }
 
 TEST(HelpFile, EveryContextIdOfTheHelpTableHasATopic) {
