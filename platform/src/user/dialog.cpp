@@ -143,10 +143,15 @@ LRESULT DefDlgProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* d = FindLive(handle);
   if (d == nullptr) return 0;
   DLGPROC procedure = d->dialogProcedure;
+  // Each message starts with a zero answer; the answer of a message being handled further
+  // out survives the messages its handler sends.
+  LONG_PTR outer = d->messageResult;
   d->messageResult = 0;
   INT_PTR result = procedure != nullptr ? procedure(handle, message, wParam, lParam) : FALSE;
   d = FindLive(handle);
   if (d == nullptr) return result;
+  LONG_PTR answer = d->messageResult;
+  d->messageResult = outer;
   if (result) {
     switch (message) {
       case WM_INITDIALOG:
@@ -158,7 +163,7 @@ LRESULT DefDlgProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       case WM_CTLCOLORSTATIC:
         return result;
       default:
-        return d->messageResult;
+        return answer;
     }
   }
   switch (message) {
