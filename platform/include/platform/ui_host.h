@@ -64,7 +64,7 @@ struct WindowInfo {
   int maximum = 0;
   int page = 0;
   HWND buddy = nullptr;  // up-down controls
-  int imageId = 0;       // resource number of the icon or bitmap shown, 0 for none
+  int imageId = 0;       // resource number of the icon shown, or of the template's bitmap; 0: none
   int templateId = 0;    // dialogs made from a template
   int paints = 0;        // times the control was owner-drawn
   // Property sheets: page titles, the current page and each page's dialog (null until shown).

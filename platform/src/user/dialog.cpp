@@ -122,6 +122,7 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, int templateId, HWND parent, D
       } else {
         SendMessageW(control, STM_SETIMAGE, type, reinterpret_cast<LPARAM>(image));
       }
+      if (Window* shown = FindLive(control)) shown->imageId = static_cast<int>(c.imageId);
     }
     if (w->kind == Kind::Button && w->Type() == BS_DEFPUSHBUTTON) d->defaultId = w->id;
   }

@@ -98,6 +98,7 @@ void Paint(Window* w) {
     case Kind::Button:
     case Kind::Static: {
       HDC dc = gdi::CreateSurfaceDc(surface, client);
+      FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));  // the dialog's background under it
       Draw(w, w->kind == Kind::Button ? ODT_BUTTON : ODT_STATIC, 0, ODA_DRAWENTIRE, StateOf(w, w->pushed),
            client, 0, dc);
       DeleteDC(dc);
