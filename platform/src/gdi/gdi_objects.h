@@ -43,6 +43,7 @@ struct Font : Object {
   fonts::ResolvedFace face;
   // Scaled fonts by (em pixels, width pixels, angle in tenths).
   std::map<std::tuple<int, int, int>, std::unique_ptr<fonts::ScaledFont>> scaled;
+  std::map<int, int> emForCell;  // cell height -> character height, in pixels
   const fonts::ResolvedFace& Face();
   fonts::ScaledFont* Scaled(int emPixels, int widthPixels, int angleTenths);
 };

@@ -29,7 +29,13 @@ ActiveFont Realize(Dc& dc) {
   if (lf.lfHeight < 0) {
     em = height;
   } else if (lf.lfHeight > 0) {
-    em = platform::fonts::ScaledFont::EmForCellHeight(active.font->Face(), height);
+    auto known = active.font->emForCell.find(height);
+    if (known == active.font->emForCell.end()) {
+      known = active.font->emForCell
+                  .emplace(height, platform::fonts::ScaledFont::EmForCellHeight(active.font->Face(), height))
+                  .first;
+    }
+    em = known->second;
   } else {
     em = 12;
   }
