@@ -168,8 +168,9 @@ LRESULT ComboBoxProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
           case EN_CHANGE: {
             // Typing leaves no list item selected while the list is closed; with the list
             // open the first item the text begins with is selected.
-            if (list.dropped) {
-              std::u16string text = FindLive(list.edit)->text;
+            Window* edit = FindLive(list.edit);
+            if (list.dropped && edit != nullptr) {
+              std::u16string text = edit->text;
               list.selected = text.empty() ? -1 : FindEntry(list, static_cast<WPARAM>(-1), text.c_str(), false);
             } else {
               list.selected = -1;

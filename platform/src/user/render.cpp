@@ -216,7 +216,10 @@ std::shared_ptr<gdi::Surface> RenderInto(Window* w) {
   if (w->OwnerDrawn() && !(w->kind == Kind::ComboBox && w->list.edit != nullptr)) {
     user::Paint(w);
     w = FindLive(handle);
-    if (w != nullptr && w->surface != nullptr) *surface = *w->surface, surface->bits = surface->storage.data();
+    if (w != nullptr && w->surface != nullptr) {
+      *surface = *w->surface;  // a copy of the pixels the owner drew
+      surface->bits = surface->storage.data();
+    }
     return surface;
   }
   if (w->kind == Kind::ListBox) {

@@ -55,6 +55,8 @@ SHORT GetKeyState(int key) {
   return Keys()[static_cast<size_t>(key)] ? static_cast<SHORT>(0x8000) : 0;
 }
 
+// The common controls' classes are always there; the call only keeps its place in a
+// program's start-up.
 void InitCommonControls() {}
 
 BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom) {
