@@ -75,13 +75,19 @@ TEST_F(UpDownTest, AStepAsksThenMovesThenScrolls) {
   SendMessageW(spin, UDM_SETPOS32, 0, 5);
   std::vector<NMUPDOWN> asked;
   LONG_PTR answer = 0;
-  int moveTo = -1;
+  int moveTo = -1, addToStep = 0;
   recorder.handler = [&](HWND d, UINT message, WPARAM, LPARAM lParam, bool* handled) -> INT_PTR {
     if (message != WM_NOTIFY) return FALSE;
     auto* change = reinterpret_cast<NMUPDOWN*>(lParam);
     if (change->hdr.code != UDN_DELTAPOS) return FALSE;
     asked.push_back(*change);
-    if (moveTo >= 0) SendMessageW(change->hdr.hwndFrom, UDM_SETPOS32, 0, moveTo);
+    if (moveTo >= 0) {
+      // The step starts from what the user typed: the position moves there, the step grows by
+      // the difference.
+      SendMessageW(change->hdr.hwndFrom, UDM_SETPOS32, 0, moveTo);
+      change->iDelta += moveTo - change->iPos;
+    }
+    change->iDelta += addToStep;
     SetWindowLongPtrW(d, DWLP_MSGRESULT, answer);
     *handled = true;
     return TRUE;
@@ -90,21 +96,24 @@ TEST_F(UpDownTest, AStepAsksThenMovesThenScrolls) {
     WORD code;
     LONG_PTR refuse;
     int moveTo;
+    int addToStep;
     int position;
     UINT scrollCode;
   };
   const Case cases[] = {
-      {SB_LINEUP, 0, -1, 6, SB_LINEUP},     // one up
-      {SB_LINEDOWN, 0, -1, 5, SB_LINEDOWN},  // one down
-      {SB_LINEUP, 1, -1, 5, SB_LINEUP},     // refused: no move, still told
-      {SB_LINEUP, 0, 9, 10, SB_LINEUP},     // the handler moved it first: 9 + 1
-      {SB_LINEUP, 0, -1, 10, SB_LINEUP},    // at the upper end
+      {SB_LINEUP, 0, -1, 0, 6, SB_LINEUP},     // one up
+      {SB_LINEDOWN, 0, -1, 0, 5, SB_LINEDOWN},  // one down
+      {SB_LINEUP, 1, -1, 0, 5, SB_LINEUP},     // refused: no move, still told
+      {SB_LINEDOWN, 0, 8, 0, 7, SB_LINEDOWN},   // from the typed 8, one down
+      {SB_LINEUP, 0, -1, 2, 10, SB_LINEUP},    // a larger step
+      {SB_LINEUP, 0, -1, 0, 10, SB_LINEUP},    // at the upper end
   };
   for (const Case& c : cases) {
     asked.clear();
     recorder.events.clear();
     answer = c.refuse;
     moveTo = c.moveTo;
+    addToStep = c.addToStep;
     int before = static_cast<int>(SendMessageW(spin, UDM_GETPOS32, 0, 0));
     ASSERT_TRUE(platform::ui::Scroll(spin, c.code));
     ASSERT_EQ(asked.size(), 1u);

@@ -40,9 +40,9 @@ inline constexpr WORD TB_BOTTOM = 7;
 inline constexpr WORD TB_ENDTRACK = 8;
 
 // Up-down controls. A step (arrow click or key) first asks the parent with WM_NOTIFY
-// UDN_DELTAPOS (an NMUPDOWN); a non-zero answer refuses the step. The handler may move the
-// control (UDM_SETPOS) and change iDelta: the new position is the control's position after
-// the notification plus iDelta, kept in the range (wrapped with UDS_WRAP). With
+// UDN_DELTAPOS (an NMUPDOWN); a non-zero answer refuses the step. The handler may change
+// iPos and iDelta: the new position is iPos + iDelta as the handler left them, kept in the
+// range (wrapped with UDS_WRAP), whatever UDM_SETPOS the handler sent meanwhile. With
 // UDS_SETBUDDYINT the buddy's text is then set to the number. Finally the parent gets
 // WM_VSCROLL (WM_HSCROLL with UDS_HORZ) with SB_LINEUP for a step up, SB_LINEDOWN for a
 // step down, or SB_THUMBPOSITION when the host sets a position, HIWORD(wParam) = the new

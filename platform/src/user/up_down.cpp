@@ -83,7 +83,8 @@ void UpDownAction(Window* w, int direction, bool absolute, int position) {
   if (w == nullptr) return;
   if (refused == 0) {
     UpDownState& u = w->upDown;
-    long long target = static_cast<long long>(u.position) + change.iDelta;
+    // The step goes from the notification's position by its delta, as the handler left them.
+    long long target = static_cast<long long>(change.iPos) + change.iDelta;
     if (target < Low(u) || target > High(u)) {
       if (w->style & UDS_WRAP) {
         target = target < Low(u) ? High(u) : Low(u);
