@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "../gdi/gdi_objects.h"
 #include "platform/ui_host.h"
@@ -105,13 +106,30 @@ void DrawStandard(Window* w, HDC dc, RECT r) {
                  type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
         int top = r.top + (r.bottom - r.top - 13) / 2;
         RECT box{r.left, top, r.left + 13, top + 13};
-        FillRect(dc, &box, GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
-        Sunken(dc, box);
-        if (w->check != BST_UNCHECKED) {
-          bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
-          RECT mark = radio ? RECT{box.left + 4, box.top + 4, box.left + 9, box.top + 9}
-                            : RECT{box.left + 3, box.top + 3, box.left + 10, box.top + 10};
-          FillRect(dc, &mark, GetSysColorBrush(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+        bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+        COLORREF inside = GetSysColor(enabled ? COLOR_WINDOW : COLOR_BTNFACE);
+        COLORREF mark = GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+        if (radio) {
+          // A round button: ring, white inside, a dot when checked.
+          for (int y = 0; y < 13; ++y) {
+            for (int x = 0; x < 13; ++x) {
+              double d = std::hypot(x - 6.0, y - 6.0);
+              if (d > 6.4) continue;
+              COLORREF c = d > 5.2 ? GetSysColor(y + x < 12 ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT) : inside;
+              if (w->check != BST_UNCHECKED && d <= 2.3) c = mark;
+              SetPixel(dc, box.left + x, box.top + y, c);
+            }
+          }
+        } else {
+          FillRect(dc, &box, GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
+          Sunken(dc, box);
+          if (w->check != BST_UNCHECKED) {
+            // A check mark of two strokes.
+            for (int i = 0; i < 3; ++i) {
+              Line(dc, box.left + 3, box.top + 5 + i, box.left + 5, box.top + 7 + i, mark);
+              Line(dc, box.left + 5, box.top + 7 + i, box.left + 10, box.top + 2 + i, mark);
+            }
+          }
         }
         RECT label{r.left + 17, r.top, r.right, r.bottom};
         Text(dc, w->text, label, DT_SINGLELINE | DT_VCENTER, enabled);
