@@ -248,6 +248,7 @@ TEST(GdiTransfer, LinesRectanglesAndFills) {
   SelectObject(s.dc, oldBrush);
   DeleteObject(pen);
   DeleteObject(brush);
+  EXPECT_TRUE(DeleteObject(GetSysColorBrush(COLOR_HIGHLIGHT))) << "the system keeps its brushes";
   RECT box{7, 7, 9, 9};
   EXPECT_EQ(FillRect(s.dc, &box, reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_HIGHLIGHT + 1))), 1);
   EXPECT_EQ(s.At(8, 8), 0x000080u) << "a system colour index stands for its brush";

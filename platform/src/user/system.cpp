@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "../gdi/gdi_objects.h"
 #include "platform/commctrl.h"
 #include "platform/wingdi.h"
 #include "window.h"
@@ -43,7 +44,11 @@ DWORD GetSysColor(int index) {
 HBRUSH GetSysColorBrush(int index) {
   static std::array<HBRUSH, 25> brushes = [] {
     std::array<HBRUSH, 25> made{};
-    for (size_t i = 0; i < made.size(); ++i) made[i] = CreateSolidBrush(kColors[i]);
+    for (size_t i = 0; i < made.size(); ++i) {
+      made[i] = CreateSolidBrush(kColors[i]);
+      // The system owns them: deleting one does nothing.
+      platform::gdi::FindAs<platform::gdi::Brush>(made[i], platform::gdi::Kind::Brush)->stock = true;
+    }
     return made;
   }();
   if (index < 0 || index >= static_cast<int>(brushes.size())) return nullptr;
