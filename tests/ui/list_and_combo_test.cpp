@@ -123,6 +123,30 @@ TEST_F(ComboTest, EditFieldTypingLeavesNoItemSelected) {
   EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_SELCHANGE), 1);
 }
 
+TEST_F(ComboTest, OwnerDrawnItemsAreRenderedByTheOwner) {
+  HWND combo = Item(dialog, 2004);
+  AddItem(combo, u"DRAFT", 1);
+  AddItem(combo, u"COPY", 12);
+  SendMessageW(combo, CB_SETCURSEL, 1, 0);
+  std::vector<std::pair<UINT, ULONG_PTR>> drawn;
+  recorder.handler = [&](HWND, UINT message, WPARAM, LPARAM lParam, bool* handled) -> INT_PTR {
+    if (message != WM_DRAWITEM) return FALSE;
+    auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+    EXPECT_EQ(draw->CtlType, ODT_COMBOBOX);
+    drawn.emplace_back(draw->itemID, draw->itemData);
+    // A user entry in blue, on the highlight when selected.
+    HBRUSH back = GetSysColorBrush((draw->itemState & ODS_SELECTED) ? COLOR_HIGHLIGHT : COLOR_WINDOW);
+    FillRect(draw->hDC, &draw->rcItem, back);
+    *handled = true;
+    return TRUE;
+  };
+  platform::ui::Image items = platform::ui::RenderItems(combo);
+  EXPECT_EQ(drawn, (std::vector<std::pair<UINT, ULONG_PTR>>{{0, 1}, {1, 12}}));
+  EXPECT_EQ(items.height, 2 * 15) << "two items of the measured height";
+  EXPECT_EQ(items.At(2, 2), 0xFFFFFFFFu);
+  EXPECT_EQ(items.At(2, 17), 0xFF000080u) << "the selected item";
+}
+
 TEST_F(UiTest, OwnerDrawnListBoxIsDrawnByItsOwnerOnItsBackgroundBrush) {
   Recorder recorder;
   HBRUSH background = CreateSolidBrush(RGB(192, 192, 192));
