@@ -1,6 +1,7 @@
 // The headers a printer interface's property-sheet entry points receive.
 #pragma once
 
+#include "platform/compstui.h"
 #include "platform/devmode.h"
 
 struct DOCUMENTPROPERTYHEADER {
