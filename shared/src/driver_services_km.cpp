@@ -69,3 +69,7 @@ BOOL LoadTarvoModule(HANDLE device, HANDLE* slot, LPCWSTR moduleFileName) {
   if (*slot == nullptr) *slot = EngLoadImage(path);
   return TRUE;
 }
+
+BOOL GetPrinterInformation(HANDLE printer, LPBYTE buffer, DWORD bufferSize, LPDWORD needed) {
+  return EngGetPrinter(printer, 2, buffer, bufferSize, needed);
+}

@@ -94,6 +94,10 @@ BOOL LoadTarvoModule(HANDLE instance, HANDLE* slot, LPCWSTR moduleFileName) {
   return TRUE;
 }
 
+BOOL GetPrinterInformation(HANDLE printer, LPBYTE buffer, DWORD bufferSize, LPDWORD needed) {
+  return GetPrinterW(printer, 2, buffer, bufferSize, needed);
+}
+
 BOOL CreateFileName(HANDLE printer, LPWSTR path, LPCWSTR fileName) {
   std::vector<WCHAR> dataFile = DataFileOf(printer);
   for (size_t i = 0; i < FILE_NAME_UNITS; ++i) path[i] = 0;

@@ -10,5 +10,7 @@ namespace qd5293 {
 using Arguments = std::vector<std::string>;
 
 int RunEpd(const Arguments& args);
+int RunDevmode(const Arguments& args);
+int RunPrinter(const Arguments& args);
 
 }  // namespace qd5293

@@ -80,6 +80,38 @@ void AddColor(std::vector<DevmodeField>& out, const char* prefix, size_t base) {
 #undef COLOR
 }
 
+void AddChroma(std::vector<DevmodeField>& out, const std::string& name, size_t at) {
+  out.push_back({name + ".x", at + offsetof(CIECHROMA, x), sizeof(LONG), FieldKind::Int32});
+  out.push_back({name + ".y", at + offsetof(CIECHROMA, y), sizeof(LONG), FieldKind::Int32});
+  out.push_back({name + ".Y", at + offsetof(CIECHROMA, Y), sizeof(LONG), FieldKind::Int32});
+}
+
+// The 30 values of the halftone colour description, as DevHTInfo.ColorInfo.Red.x and so on.
+void AddColorInfo(std::vector<DevmodeField>& out, size_t base) {
+  const std::string p = "DevHTInfo.ColorInfo.";
+#define CHROMA(c) AddChroma(out, p + #c, base + offsetof(COLORINFO, c))
+  CHROMA(Red);
+  CHROMA(Green);
+  CHROMA(Blue);
+  CHROMA(Cyan);
+  CHROMA(Magenta);
+  CHROMA(Yellow);
+  CHROMA(AlignmentWhite);
+#undef CHROMA
+#define VALUE(v) \
+  out.push_back({p + #v, base + offsetof(COLORINFO, v), sizeof(LONG), FieldKind::Int32})
+  VALUE(RedGamma);
+  VALUE(GreenGamma);
+  VALUE(BlueGamma);
+  VALUE(MagentaInCyanDye);
+  VALUE(YellowInCyanDye);
+  VALUE(CyanInMagentaDye);
+  VALUE(YellowInMagentaDye);
+  VALUE(CyanInYellowDye);
+  VALUE(MagentaInYellowDye);
+#undef VALUE
+}
+
 std::vector<DevmodeField> BuildFields() {
   std::vector<DevmodeField> f = {
       PUBLIC(dmDeviceName),   PUBLIC(dmSpecVersion),    PUBLIC(dmDriverVersion),
@@ -102,8 +134,7 @@ std::vector<DevmodeField> BuildFields() {
       {"DevHTInfo.HTPatternSize", ht + offsetof(DEVHTINFO, HTPatternSize), 4, FieldKind::UInt32});
   f.push_back(
       {"DevHTInfo.DevPelsDPI", ht + offsetof(DEVHTINFO, DevPelsDPI), 4, FieldKind::UInt32});
-  f.push_back({"DevHTInfo.ColorInfo", ht + offsetof(DEVHTINFO, ColorInfo), sizeof(COLORINFO),
-               FieldKind::Bytes});
+  AddColorInfo(f, ht + offsetof(DEVHTINFO, ColorInfo));
   AddColor(f, "CustomColor2", DRIVER_PUBLIC_SIZE + offsetof(PrivateDevmode, CustomColor2));
   AddColor(f, "CustomColor3", DRIVER_PUBLIC_SIZE + offsetof(PrivateDevmode, CustomColor3));
   std::vector<DevmodeField> rest = {

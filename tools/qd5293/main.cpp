@@ -15,6 +15,8 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"epd", qd5293::RunEpd, "print the device description read from an EPD file"},
+    {"devmode", qd5293::RunDevmode, "build, show, validate and convert job settings records"},
+    {"printer", qd5293::RunPrinter, "add, list and remove printers"},
 };
 
 void Usage(FILE* out) {

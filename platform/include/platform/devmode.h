@@ -62,6 +62,11 @@ static_assert(offsetof(DEVMODEW, dmDisplayFrequency) == 184);
 static_assert(offsetof(DEVMODEW, dmICMMethod) == 188);  // end of the 188-byte version
 static_assert(offsetof(DEVMODEW, dmPanningWidth) == 212);  // end of the 212-byte version
 
+// The header every version of the record starts with, up to and including dmDriverExtra:
+// the record's size is dmSize (public part) + dmDriverExtra (the driver's private part).
+inline constexpr size_t DEVMODE_HEADER_SIZE = offsetof(DEVMODEW, dmFields);
+static_assert(DEVMODE_HEADER_SIZE == 72);
+
 // dmFields bits
 inline constexpr DWORD DM_ORIENTATION = 0x00000001;
 inline constexpr DWORD DM_PAPERSIZE = 0x00000002;
@@ -87,3 +92,8 @@ inline constexpr SHORT DMDUP_VERTICAL = 2;
 inline constexpr SHORT DMDUP_HORIZONTAL = 3;
 inline constexpr SHORT DMTT_BITMAP = 1;
 inline constexpr SHORT DMPAPER_USER = 256;
+
+// Modes of the printer interface's record conversion (DrvConvertDevMode).
+inline constexpr DWORD CDM_CONVERT = 0x01;         // into the format the destination declares
+inline constexpr DWORD CDM_CONVERT351 = 0x02;      // into the earlier driver version's format
+inline constexpr DWORD CDM_DRIVER_DEFAULT = 0x04;  // the driver's default record

@@ -1,6 +1,7 @@
+// Printer handles: opened by name from the store (or for an unlisted record), refused once
+// closed.
 #include "printer_handle.h"
 
-#include <cstring>
 #include <mutex>
 #include <set>
 
@@ -14,6 +15,12 @@ namespace {
 std::mutex g_mutex;
 std::set<PrinterObject*> g_open;
 
+HANDLE Register(PrinterObject* object) {
+  std::lock_guard lock(g_mutex);
+  g_open.insert(object);
+  return object;
+}
+
 }  // namespace
 
 PrinterObject* PrinterFromHandle(HANDLE printer) {
@@ -22,12 +29,25 @@ PrinterObject* PrinterFromHandle(HANDLE printer) {
   return g_open.count(p) != 0 ? p : nullptr;
 }
 
+HANDLE DuplicatePrinterHandle(HANDLE printer) {
+  PrinterObject* original = PrinterFromHandle(printer);
+  if (original == nullptr) return nullptr;
+  return Register(new PrinterObject(*original));
+}
+
+HANDLE OpenUnlistedPrinter(const PrinterRecord& printer) {
+  auto* object = new PrinterObject;
+  object->record = printer;
+  object->access = PRINTER_ACCESS_USE;
+  object->listed = false;
+  return Register(object);
+}
+
 }  // namespace platform
 
-using platform::PrinterFromHandle;
 using platform::PrinterObject;
 
-BOOL OpenPrinterW(LPWSTR printerName, HANDLE* printer, PRINTER_DEFAULTSW*) {
+BOOL OpenPrinterW(LPWSTR printerName, HANDLE* printer, PRINTER_DEFAULTSW* defaults) {
   if (printer == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -37,18 +57,25 @@ BOOL OpenPrinterW(LPWSTR printerName, HANDLE* printer, PRINTER_DEFAULTSW*) {
     SetLastError(ERROR_INVALID_PRINTER_NAME);
     return FALSE;
   }
-  auto record = platform::LoadPrinter(platform::ToUtf8(printerName));
+  std::string name = platform::ToUtf8(printerName);
+  auto record = platform::LoadPrinter(name);
   if (!record) {
     SetLastError(ERROR_INVALID_PRINTER_NAME);
     return FALSE;
   }
+  DWORD requested = defaults != nullptr ? defaults->DesiredAccess : 0;
+  DWORD granted = PRINTER_ACCESS_USE;
+  if ((requested & PRINTER_ACCESS_ADMINISTER) != 0) {
+    if (!platform::MayChangePrinter(name)) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return FALSE;
+    }
+    granted |= PRINTER_ACCESS_ADMINISTER;
+  }
   auto* object = new PrinterObject;
   object->record = std::move(*record);
-  {
-    std::lock_guard lock(platform::g_mutex);
-    platform::g_open.insert(object);
-  }
-  *printer = object;
+  object->access = granted;
+  *printer = platform::Register(object);
   return TRUE;
 }
 
@@ -62,69 +89,5 @@ BOOL ClosePrinter(HANDLE printer) {
     }
   }
   delete object;
-  return TRUE;
-}
-
-namespace {
-
-// Lays out a record of string pointers followed by the strings it points to.
-class StringPacker {
- public:
-  StringPacker(LPBYTE buffer, DWORD size, DWORD recordSize)
-      : buffer_(buffer), size_(size), used_(recordSize) {}
-
-  LPWSTR Add(const std::string& text) {
-    std::u16string wide = platform::ToUtf16(text);
-    DWORD bytes = static_cast<DWORD>((wide.size() + 1) * sizeof(WCHAR));
-    DWORD offset = (used_ + 1) & ~1u;
-    used_ = offset + bytes;
-    if (buffer_ == nullptr || used_ > size_) return nullptr;
-    auto* destination = reinterpret_cast<LPWSTR>(buffer_ + offset);
-    std::memcpy(destination, wide.c_str(), bytes);
-    return destination;
-  }
-
-  DWORD Needed() const { return used_; }
-  bool Fits() const { return buffer_ != nullptr && used_ <= size_; }
-
- private:
-  LPBYTE buffer_;
-  DWORD size_;
-  DWORD used_;
-};
-
-std::string JoinPath(const std::string& dir, const std::string& file) {
-  if (file.empty()) return {};
-  return dir.empty() || dir.back() == '/' ? dir + file : dir + "/" + file;
-}
-
-}  // namespace
-
-BOOL GetPrinterDriverW(HANDLE printer, LPWSTR, DWORD level, LPBYTE buffer, DWORD bufferSize,
-                       LPDWORD needed) {
-  PrinterObject* object = PrinterFromHandle(printer);
-  if (object == nullptr) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  if (level != 2) {
-    SetLastError(ERROR_INVALID_LEVEL);
-    return FALSE;
-  }
-  const platform::PrinterRecord& r = object->record;
-  StringPacker packer(buffer, bufferSize, sizeof(DRIVER_INFO_2W));
-  DRIVER_INFO_2W info{};
-  info.cVersion = 2;
-  info.pName = packer.Add(r.driverName);
-  info.pEnvironment = packer.Add("Linux x86_64");
-  info.pDriverPath = packer.Add(JoinPath(r.driverDirectory, r.driverFile));
-  info.pDataFile = packer.Add(JoinPath(r.driverDirectory, r.dataFile));
-  info.pConfigFile = packer.Add(JoinPath(r.driverDirectory, r.configFile));
-  if (needed != nullptr) *needed = packer.Needed();
-  if (!packer.Fits()) {
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return FALSE;
-  }
-  std::memcpy(buffer, &info, sizeof info);
   return TRUE;
 }

@@ -32,6 +32,11 @@ BOOL GetEpdFilePath(HANDLE handle, LPWSTR path, size_t capacity);
 // when the directory cannot be found; the caller tests the slot.
 BOOL LoadTarvoModule(HANDLE handle, HANDLE* slot, LPCWSTR moduleFileName);
 
+// The printer's information at level 2 (a PRINTER_INFO_2W with its stored job settings) for
+// a printer handle: EngGetPrinter in kernel mode, GetPrinterW in user mode. Asked first with
+// a too small buffer for the size, then into a buffer of that size.
+BOOL GetPrinterInformation(HANDLE printer, LPBYTE buffer, DWORD bufferSize, LPDWORD needed);
+
 // User mode: the path of a set file beside the printer driver's data file, in a buffer of
 // FILE_NAME_UNITS units that it clears first. 0 when the data file's path has no directory.
 BOOL CreateFileName(HANDLE printer, LPWSTR path, LPCWSTR fileName);

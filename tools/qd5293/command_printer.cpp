@@ -1,0 +1,223 @@
+// qd5293 printer add NAME [--driver DIR] | list [--json] | remove NAME
+//                | set-devmode NAME FILE | set-devmode NAME --clear
+#include <cstdio>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "command_error.h"
+#include "commands.h"
+#include "platform/printer_store.h"
+#include "platform/text.h"
+#include "platform/winspool.h"
+#include "printer_session.h"
+#include "record_file.h"
+#include "shared/devmode.h"
+#include "shared/job_settings.h"
+
+namespace qd5293 {
+namespace {
+
+using nlohmann::ordered_json;
+
+// The device name in the job settings record holds 31 characters; a longer printer name
+// would be cut there, and a module that opens the printer by that name would not find it.
+constexpr size_t kLongestName = 31;
+constexpr const char* kSpoolModuleValue = "SPLUserModePrinterDriver";
+
+void Help(FILE* out) {
+  std::fprintf(out,
+               "usage: qd5293 printer add NAME [--driver DIR]\n"
+               "       qd5293 printer list [--json]\n"
+               "       qd5293 printer remove NAME\n"
+               "       qd5293 printer set-devmode NAME FILE|--clear\n"
+               "Manages the printers of the platform's printer store.\n"
+               "  add          adds a printer of the driver set in DIR (default: the build's\n"
+               "               driver directory), with the modules its EPD file names\n"
+               "  list         lists the printers\n"
+               "  remove       removes a printer and everything stored for it\n"
+               "  set-devmode  stores FILE as the printer's default job settings (a record of\n"
+               "               this driver, e.g. from 'qd5293 devmode defaults -o FILE'), or\n"
+               "               removes them with --clear\n");
+}
+
+void CheckName(const std::string& name) {
+  if (name.empty()) throw UsageError("a printer needs a name");
+  if (platform::ToUtf16(name).size() > kLongestName) {
+    throw CommandError("the printer name '" + name + "' is longer than " +
+                       std::to_string(kLongestName) + " characters");
+  }
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == 0x7F) throw CommandError("the printer name holds a control character");
+  }
+}
+
+int Add(const Arguments& args) {
+  std::string name;
+  std::string driver;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--driver" && i + 1 < args.size()) {
+      driver = args[++i];
+    } else if (args[i].rfind("--driver=", 0) == 0) {
+      driver = args[i].substr(9);
+    } else if (!args[i].empty() && args[i][0] == '-') {
+      throw UsageError("unknown option '" + args[i] + "'");
+    } else if (name.empty()) {
+      name = args[i];
+    } else {
+      throw UsageError("only one NAME may be given");
+    }
+  }
+  CheckName(name);
+  DriverModules m = ReadDriverModules(driver);
+  if (platform::LoadPrinter(name)) {
+    throw CommandError("a printer named '" + name + "' exists already (remove it first)");
+  }
+  std::string error;
+  if (!platform::SavePrinter({name, m.deviceName, m.directory, m.epdFile, m.grafixDriver,
+                              m.interfaceDriver},
+                             &error)) {
+    throw CommandError("cannot add printer '" + name + "': " + error);
+  }
+  // The spooler routes the printer's jobs through the spool-side module this value names.
+  if (!m.userModePrinterDriver.empty()) {
+    std::u16string wideName = platform::ToUtf16(name);
+    std::u16string valueName = platform::ToUtf16(kSpoolModuleValue);
+    std::u16string value = platform::ToUtf16(m.userModePrinterDriver);
+    PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    HANDLE printer = nullptr;
+    DWORD result = ERROR_ACCESS_DENIED;
+    if (OpenPrinterW(wideName.data(), &printer, &access)) {
+      result = SetPrinterDataW(printer, valueName.data(), REG_SZ,
+                               reinterpret_cast<LPBYTE>(value.data()),
+                               static_cast<DWORD>(value.size() * sizeof(char16_t)));
+      ClosePrinter(printer);
+    }
+    if (result != ERROR_SUCCESS) {
+      platform::DeletePrinter(name);
+      throw CommandError("cannot set " + std::string(kSpoolModuleValue) + " of printer '" +
+                         name + "' (error " + std::to_string(result) + ")");
+    }
+  }
+  std::printf("added printer '%s' (driver directory %s)\n", name.c_str(), m.directory.c_str());
+  return 0;
+}
+
+ordered_json ValueJson(const platform::PrinterDataValue& v) {
+  ordered_json j;
+  if (v.type == REG_SZ && v.bytes.size() % 2 == 0) {
+    std::u16string text(v.bytes.size() / 2, u'\0');
+    std::memcpy(text.data(), v.bytes.data(), v.bytes.size());
+    while (!text.empty() && text.back() == 0) text.pop_back();
+    j = {{"type", "REG_SZ"}, {"value", platform::ToUtf8(text)}};
+  } else if (v.type == REG_DWORD && v.bytes.size() == 4) {
+    DWORD n = 0;
+    std::memcpy(&n, v.bytes.data(), 4);
+    j = {{"type", "REG_DWORD"}, {"value", n}};
+  } else {
+    std::string hex;
+    for (BYTE b : v.bytes) {
+      char digits[3];
+      std::snprintf(digits, sizeof digits, "%02x", b);
+      hex += digits;
+    }
+    j = {{"type", v.type}, {"hex", hex}};
+  }
+  return j;
+}
+
+int List(const Arguments& args) {
+  bool json = false;
+  for (const std::string& a : args) {
+    if (a == "--json") {
+      json = true;
+    } else {
+      throw UsageError("unknown argument '" + a + "'");
+    }
+  }
+  ordered_json list = ordered_json::array();
+  for (const std::string& name : platform::ListPrinters()) {
+    auto r = platform::LoadPrinter(name);
+    if (!r) continue;
+    auto devmode = platform::LoadPrinterDevmode(name);
+    if (!json) {
+      std::printf("%s\t%s%s\n", name.c_str(), r->driverDirectory.c_str(),
+                  devmode ? "\t(job settings stored)" : "");
+      continue;
+    }
+    ordered_json data = ordered_json::object();
+    for (const auto& [valueName, value] : r->data) data[valueName] = ValueJson(value);
+    list.push_back({{"name", r->name},
+                    {"driverName", r->driverName},
+                    {"driverDirectory", r->driverDirectory},
+                    {"dataFile", r->dataFile},
+                    {"driverFile", r->driverFile},
+                    {"configFile", r->configFile},
+                    {"printerData", data},
+                    {"storedDevmodeBytes",
+                     devmode ? ordered_json(devmode->size()) : ordered_json()}});
+  }
+  if (json) std::printf("%s\n", list.dump(2).c_str());
+  return 0;
+}
+
+int Remove(const Arguments& args) {
+  if (args.size() != 1) throw UsageError("remove takes one NAME");
+  if (!platform::DeletePrinter(args[0])) {
+    throw CommandError("no printer named '" + args[0] + "'");
+  }
+  return 0;
+}
+
+int SetDevmode(const Arguments& args) {
+  if (args.size() != 2) throw UsageError("set-devmode takes NAME and FILE (or --clear)");
+  const std::string& name = args[0];
+  if (!platform::LoadPrinter(name)) throw CommandError("no printer named '" + name + "'");
+  std::string error;
+  if (args[1] == "--clear") {
+    if (!platform::ClearPrinterDevmode(name, &error)) throw CommandError(error);
+    return 0;
+  }
+  std::vector<BYTE> bytes = ReadRecordFile(args[1]);
+  DriverDevmode record{};
+  if (bytes.size() != sizeof record) {
+    throw CommandError(args[1] + ": " + std::to_string(bytes.size()) +
+                       " bytes is not a record of this driver (" +
+                       std::to_string(sizeof record) +
+                       " bytes); convert it with 'qd5293 devmode convert'");
+  }
+  std::memcpy(&record, bytes.data(), sizeof record);
+  if (record.dmPublic.dmSize != DRIVER_PUBLIC_SIZE || !IsPrivateDevmodeValid(&record.dmPrivate)) {
+    throw CommandError(args[1] + ": not a record of this driver (its private part's "
+                                 "signatures are not valid)");
+  }
+  if (!platform::SavePrinterDevmode(name, bytes.data(), bytes.size(), &error)) {
+    throw CommandError("cannot store the job settings of printer '" + name + "': " + error);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunPrinter(const Arguments& args) {
+  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+    Help(args.empty() ? stderr : stdout);
+    return args.empty() ? 2 : 0;
+  }
+  Arguments rest(args.begin() + 1, args.end());
+  try {
+    if (args[0] == "add") return Add(rest);
+    if (args[0] == "list") return List(rest);
+    if (args[0] == "remove") return Remove(rest);
+    if (args[0] == "set-devmode") return SetDevmode(rest);
+    throw UsageError("unknown action '" + args[0] + "'");
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "qd5293 printer: %s\n", e.what());
+    Help(stderr);
+    return 2;
+  } catch (const CommandError& e) {
+    std::fprintf(stderr, "qd5293 printer: %s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace qd5293
