@@ -125,6 +125,9 @@ QD_PLATFORM_API BOOL EngStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* p
 // A cosmetic line from (x1, y1) up to, not including, (x2, y2) in a solid colour.
 QD_PLATFORM_API BOOL EngLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1,
                                LONG x2, LONG y2, RECTL* prclBounds, MIX mix);
+// Non-zero once the print job of the surface's device has been cancelled.
+QD_PLATFORM_API BOOL EngCheckAbort(SURFOBJ* pso);
+
 // The printer's information (level 2, with its stored job settings) for a printer handle of
 // the spooler; asked first for the size (ERROR_INSUFFICIENT_BUFFER, *needed set), then into
 // a buffer of that size, like the spooler's GetPrinterW.
