@@ -12,5 +12,7 @@ using Arguments = std::vector<std::string>;
 int RunEpd(const Arguments& args);
 int RunDevmode(const Arguments& args);
 int RunPrinter(const Arguments& args);
+int RunPrint(const Arguments& args);
+int RunSpoolDump(const Arguments& args);
 
 }  // namespace qd5293

@@ -17,6 +17,8 @@ constexpr Command kCommands[] = {
     {"epd", qd5293::RunEpd, "print the device description read from an EPD file"},
     {"devmode", qd5293::RunDevmode, "build, show, validate and convert job settings records"},
     {"printer", qd5293::RunPrinter, "add, list and remove printers"},
+    {"print", qd5293::RunPrint, "print a document through the driver set"},
+    {"spool-dump", qd5293::RunSpoolDump, "list the records of a spool record stream"},
 };
 
 void Usage(FILE* out) {
