@@ -59,6 +59,7 @@ void WithoutBlackText(PDEV* pdev, const RECTL* rect, CLIPOBJ* clip) {
     RectBatch batch;
     BOOL more = TRUE;
     while (more) {
+      batch.c = 0;
       more = CLIPOBJ_bEnum(clip, sizeof batch, reinterpret_cast<ULONG*>(&batch));
       for (ULONG i = 0; i < batch.c && i < kClipBatch; ++i) {
         PaintWhiteRect(pdev, area, CorrectRect(batch.arcl[i], *rect));

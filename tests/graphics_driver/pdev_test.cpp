@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "band_surface.h"
 #include "black_text.h"
@@ -499,6 +501,43 @@ TEST(BlackText, MixToRop4) {
   EXPECT_EQ(both.top, 10);
   EXPECT_EQ(both.right, 100);
   EXPECT_EQ(both.bottom, 40);
+}
+
+// The erase paints white where the rectangle meets the clip region, and nowhere else.
+TEST(BlackText, EraseCoversTheRectangleWithinTheClip) {
+  HBITMAP bitmap = EngCreateBitmap({64, 8}, 0, BMF_1BPP, BMF_TOPDOWN, nullptr);  // all black
+  auto pdev = std::make_unique<PDEV>();
+  pdev->BlackTextSurface = EngLockSurface(reinterpret_cast<HSURF>(bitmap));
+  ASSERT_NE(pdev->BlackTextSurface, nullptr);
+  auto row = [&](LONG y) {
+    std::string bits;
+    const BYTE* line = static_cast<const BYTE*>(pdev->BlackTextSurface->pvScan0) +
+                       y * pdev->BlackTextSurface->lDelta;
+    for (int x = 0; x < 64; ++x) bits += (line[x / 8] & (0x80 >> (x % 8))) != 0 ? '1' : '0';
+    return bits;
+  };
+  CLIPOBJ* clip = EngCreateClip();
+  const RECTL parts[] = {{0, 0, 8, 8}, {16, 0, 24, 4}, {40, 2, 64, 8}};
+  ASSERT_TRUE(platform::SetClipRegion(clip, parts, 3));
+  ASSERT_EQ(clip->iDComplexity, DC_COMPLEX);
+  const RECTL rect{4, 1, 48, 3};
+  WithoutBlackText(pdev.get(), &rect, clip);
+  const std::string none(64, '0');
+  EXPECT_EQ(row(0), none);
+  EXPECT_EQ(row(1), std::string(4, '0') + "1111" + std::string(8, '0') + std::string(8, '1') +
+                        std::string(48 - 24, '0') + std::string(16, '0'));
+  EXPECT_EQ(row(2), std::string(4, '0') + "1111" + std::string(8, '0') + std::string(8, '1') +
+                        std::string(16, '0') + std::string(8, '1') + std::string(16, '0'));
+  EXPECT_EQ(row(3), none);
+
+  CLIPOBJ* box = EngCreateClip();
+  box->iDComplexity = DC_RECT;
+  box->rclBounds = {60, 5, 100, 100};
+  WithoutBlackText(pdev.get(), nullptr, box);
+  EXPECT_EQ(row(7), std::string(60, '0') + "1111") << "no rectangle: the clip region";
+  EngDeleteClip(box);
+  EngDeleteClip(clip);
+  EngDeleteSurface(reinterpret_cast<HSURF>(bitmap));
 }
 
 TEST(ColorLevel, TablesStretchTheFrequentRange) {
