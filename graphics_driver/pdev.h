@@ -31,7 +31,9 @@ inline constexpr SHORT PRINT_MODE_BLACK_TEXT = 0x1;
 inline constexpr SHORT PRINT_MODE_FINE = 0x2;
 inline constexpr SHORT PRINT_MODE_600DPI = 0x4;
 
-inline bool IsMonoMode(SHORT mode) { return mode == PrintModes::Mono300 || mode == PrintModes::Mono; }
+inline bool IsMonoMode(SHORT mode) {
+  return mode == PrintModes::Mono300 || mode == PrintModes::Mono;
+}
 inline bool IsGrayMode(SHORT mode) {
   return mode == PrintModes::Gray600 || mode == PrintModes::Gray300Fine;
 }

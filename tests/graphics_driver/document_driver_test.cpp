@@ -216,6 +216,26 @@ TEST(DocumentDriver, CancelledJobStopsAtTheNextBandAndLeavesNoOutput) {
   EXPECT_EQ(ReadStream(out).Names().front(), "DEVMODE***");
 }
 
+TEST(DocumentDriver, SecondDocumentOnTheSameDeviceStartsAgain) {
+  DriverPrinter printer;
+  auto document = Open(printer, MonoSettings(printer));
+  ASSERT_NE(document, nullptr);
+  std::vector<BYTE> first;
+  std::vector<BYTE> second;
+  std::string error;
+  for (std::vector<BYTE>* out : {&first, &second}) {
+    ASSERT_TRUE(document->StartDocument(u"Again", std::make_unique<MemoryOutput>(out), {},
+                                        &error));
+    for (int page = 0; page < 2; ++page) {
+      ASSERT_TRUE(document->StartPage(&error) && document->EndPage(nullptr, &error)) << error;
+    }
+    ASSERT_TRUE(document->EndDocument(&error)) << error;
+  }
+  EXPECT_EQ(ReadStream(second).Names(), ReadStream(first).Names());
+  EXPECT_EQ(ReadStream(second).Paper(0).PageCounter, 0);
+  EXPECT_EQ(ReadStream(second).Paper(1).PageCounter, 2);
+}
+
 TEST(DocumentDriver, CancelledPassThroughAbortsTheDocument) {
   DriverPrinter printer;
   auto document = Open(printer, MonoSettings(printer));

@@ -181,11 +181,13 @@ TEST(RecordOrder, BandHeightsAndPartialLastBands) {
   struct Case {
     const char* physical;  // the A4 entry's numbers
     LONG bandHeight;
+    LONG lineBytes;
     std::vector<LONG> rows;
   } cases[] = {
-      {"2100 2970 2362 288 1688 2362 1169 1688", 288, {288}},
-      {"2100 2970 698 5000 1688 2362 1169 1688", 1000, {1000, 1000, 1000, 1000, 1000}},
-      {"2100 2970 581 5000 1688 2362 1169 1688", 1200, {1200, 1200, 1200, 1200, 200}},
+      {"2100 2970 2362 288 1688 2362 1169 1688", 288, 7088, {288}},
+      {"2100 2970 698 5000 1688 2362 1169 1688", 1000, 2096, {1000, 1000, 1000, 1000, 1000}},
+      {"2100 2970 581 5000 1688 2362 1169 1688", 1200, 1744, {1200, 1200, 1200, 1200, 200}},
+      {"2100 2970 1001 699 1688 2362 1169 1688", 696, 3004, {696, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.physical);
@@ -203,6 +205,12 @@ TEST(RecordOrder, BandHeightsAndPartialLastBands) {
     std::vector<LONG> rows;
     for (const auto& image : s.All(SpoolRecord::ColorImage)) rows.push_back(image.imageRows);
     EXPECT_EQ(rows, c.rows);
+    auto sizes = s.All(SpoolRecord::ImageSize);
+    ASSERT_EQ(sizes.size(), c.rows.size());
+    ImageSizeRecord last{};
+    std::memcpy(&last, s.Payload(sizes.back()).data(), sizeof last);
+    EXPECT_EQ(last.ImageRows, c.rows.back());
+    EXPECT_EQ(last.ImageBytes, c.rows.back() * c.lineBytes) << "whole lines, padding included";
     auto names = s.Names();
     ASSERT_GE(names.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(names.end() - 3, names.end()),

@@ -110,7 +110,14 @@ Options Parse(const Arguments& args) {
 // The printer to print on; the default one is made on first use.
 std::string PrinterToUse(const Options& o) {
   if (!o.printer.empty()) return o.printer;
-  if (!platform::LoadPrinter(kDefaultPrinter)) AddPrinter(kDefaultPrinter, "");
+  if (!platform::LoadPrinter(kDefaultPrinter)) {
+    try {
+      AddPrinter(kDefaultPrinter, "");
+    } catch (const CommandError&) {
+      // Another run may have added it meanwhile.
+      if (!platform::LoadPrinter(kDefaultPrinter)) throw;
+    }
+  }
   return kDefaultPrinter;
 }
 
@@ -125,7 +132,9 @@ DriverDevmode JobSettings(const PrinterSession& session, const std::vector<std::
     }
     const std::string field = set.substr(0, equals);
     const DevmodeField* f = FindDevmodeField(field);
-    if (f == nullptr) throw CommandError("--set: the job settings record has no field '" + field + "'");
+    if (f == nullptr) {
+      throw CommandError("--set: the job settings record has no field '" + field + "'");
+    }
     if (auto problem = WriteField(record, *f, set.substr(equals + 1))) {
       throw CommandError("--set " + set + ": " + *problem);
     }
