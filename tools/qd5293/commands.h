@@ -14,5 +14,7 @@ int RunDevmode(const Arguments& args);
 int RunPrinter(const Arguments& args);
 int RunDecode(const Arguments& args);
 int RunCaps(const Arguments& args);
+int RunPrint(const Arguments& args);
+int RunSpoolDump(const Arguments& args);
 
 }  // namespace qd5293

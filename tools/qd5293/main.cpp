@@ -19,6 +19,8 @@ constexpr Command kCommands[] = {
     {"printer", qd5293::RunPrinter, "add, list and remove printers"},
     {"decode", qd5293::RunDecode, "decode a printer data stream into PNG pages and a report"},
     {"caps", qd5293::RunCaps, "answer device capabilities through the printer interface"},
+    {"print", qd5293::RunPrint, "print a document through the driver set"},
+    {"spool-dump", qd5293::RunSpoolDump, "list the records of a spool record stream"},
 };
 
 void Usage(FILE* out) {
