@@ -1,8 +1,10 @@
 #include "bit_blt.h"
+#include "bitblt_fast_paths.h"
 #include "brushes.h"
 #include "clip_walk.h"
 #include "converters.h"
 #include "raster_ops.h"
+#include "raster_paths.h"
 
 ULONG VXBitBlt(RenderContext* context, const SurfaceStruct* destination,
                const SurfaceStruct* source, const SurfaceStruct* brush, const SurfaceStruct* mask,
@@ -38,6 +40,14 @@ ULONG VXBitBlt(RenderContext* context, const SurfaceStruct* destination,
     if (info.Converter == nullptr) return 0;
   }
   QueryRop3Function(rop4, d.Color, &info);
+  RowPlan plan;
+  if (FastRasterPathsEnabled()) {
+    BitBltRoutine fast = QueryFastBitBltFunction(&info, &d, &s, &p, &m, rop4, &plan);
+    if (fast != nullptr) {
+      routine = fast;
+      info.Rows = &plan;
+    }
+  }
 
   CLIPOBJ* clip = destination->clip;
   if (BeginCliping(clip, 0, direction) == 0) {
