@@ -81,6 +81,8 @@ struct RateCase {
 TEST_F(Brushes, HatchesAreEnlargedByTheStretchBrushRate) {
   Bitmap hatch(8, 8, BMF_1BPP);
   hatch.Randomize(6);
+  Bitmap otherMask(8, 8, BMF_1BPP);
+  otherMask.Randomize(60);
   ULONG vector[2] = {0x0000FF, 0x00FF00};
   XLATEOBJ xlate{0, XO_TABLE, PAL_INDEXED, PAL_BGR, 2, vector};
   for (const RateCase& c : {RateCase{100, 8}, RateCase{200, 16}, RateCase{400, 32}}) {
@@ -97,11 +99,22 @@ TEST_F(Brushes, HatchesAreEnlargedByTheStretchBrushRate) {
         ASSERT_EQ(Get(x, y), vector[bit]) << "rate " << c.rate << " at " << x << ", " << y;
       }
     }
-    // The enlarged bits are the brush's mask too.
-    Fill(0x44);
-    RECTL all{0, 0, 80, 40};
-    ASSERT_TRUE(BitBlt(nullptr, nullptr, nullptr, nullptr, all, {0, 0}, {0, 0}, brush, {0, 0}, 0xAAF0));
-    EXPECT_EQ(Get(3 * scale, 5 * scale), hatch.Get(3, 5) != 0 ? vector[1] : 0x444444u);
+    // The enlarged bits are the brush's mask too; a mask given with the hatch is dropped
+    // with the hatch's own size.
+    BRUSHOBJ* withMask = PatternBrush(hatch, &otherMask, &xlate, HS_CROSS);
+    for (BRUSHOBJ* b : {brush, withMask}) {
+      Fill(0x44);
+      RECTL all{0, 0, 80, 40};
+      ASSERT_TRUE(BitBlt(nullptr, nullptr, nullptr, nullptr, all, {0, 0}, {0, 0}, b, {0, 0}, 0xAAF0));
+      const Bitmap& bits = c.rate == 100 && b == withMask ? otherMask : hatch;
+      for (LONG y = 0; y < 40; ++y) {
+        for (LONG x = 0; x < 80; ++x) {
+          ULONG bit = bits.Get((x % c.size) / scale, (y % c.size) / scale);
+          ULONG colour = vector[hatch.Get((x % c.size) / scale, (y % c.size) / scale)];
+          ASSERT_EQ(Get(x, y), bit != 0 ? colour : 0x444444u) << "rate " << c.rate << " at " << x << ", " << y;
+        }
+      }
+    }
   }
   StartPage(VX_BAND_COLOR24, VX_FLAG_BLUE_LOW);
   VXSetStretchBrushRate(context, 400);
