@@ -42,29 +42,35 @@ void LayPatternRow(const DibInfo* p, LONG row, LONG first, LONG count, ULONG byt
   }
 }
 
-// count mask bits from column first, each as bytes bytes of 0xFF (bit 1) or 0x00 (bit 0).
-void LayMaskRow(const DibInfo* m, LONG row, LONG first, LONG count, ULONG bytes, BYTE* out) {
+// count mask bits from column first, each as Bytes bytes of 0xFF (bit 1) or 0x00 (bit 0).
+template <ULONG Bytes>
+void LayMaskRow(const DibInfo* m, LONG row, LONG first, LONG count, BYTE* out) {
   const BYTE* line = RowOf(m, row);
   LONG column = first;
-  for (LONG i = 0; i < count; ++i, out += bytes) {
+  for (LONG i = 0; i < count; ++i, out += Bytes) {
     BYTE value = (line[column >> 3] & (0x80 >> (column & 7))) != 0 ? 0xFF : 0x00;
-    std::memset(out, value, bytes);
+    std::memset(out, value, Bytes);
     if (++column == m->Width) column = 0;
   }
 }
 
-// d = foreground where the mask byte is 0xFF, d where it is 0.
-void Blend(BYTE* d, const BYTE* foreground, const BYTE* mask, size_t count) {
+// d = chosen where the mask byte is select (0xFF or 0x00), d where it is the other.
+template <BYTE Select>
+void Blend(BYTE* d, const BYTE* chosen, const BYTE* mask, size_t count) {
   size_t i = 0;
   for (; i + 8 <= count; i += 8) {
-    uint64_t dv, fv, mv;
+    uint64_t dv, cv, mv;
     std::memcpy(&dv, d + i, 8);
-    std::memcpy(&fv, foreground + i, 8);
+    std::memcpy(&cv, chosen + i, 8);
     std::memcpy(&mv, mask + i, 8);
-    dv = (fv & mv) | (dv & ~mv);
+    if constexpr (Select == 0) mv = ~mv;
+    dv = (cv & mv) | (dv & ~mv);
     std::memcpy(d + i, &dv, 8);
   }
-  for (; i < count; ++i) d[i] = static_cast<BYTE>((foreground[i] & mask[i]) | (d[i] & ~mask[i]));
+  for (; i < count; ++i) {
+    BYTE mv = Select == 0 ? static_cast<BYTE>(~mask[i]) : mask[i];
+    d[i] = static_cast<BYTE>((chosen[i] & mv) | (d[i] & ~mv));
+  }
 }
 
 }  // namespace
@@ -87,6 +93,8 @@ BitBltRoutine QueryFastBitBltFunction(const BltInfo* info, const DibInfo* d, con
   plan->Foreground = Rop3RowTable[foreground];
   plan->Background = Rop3RowTable[background];
   plan->Masked = (needs & ROP4_NEEDS_MASK) != 0;
+  plan->ForegroundKeeps = foreground == 0xAA;
+  plan->BackgroundKeeps = background == 0xAA;
   plan->Convert = nullptr;
   plan->ConvertsInPlace = false;
   plan->Pattern = RowPattern::kNone;
@@ -182,11 +190,24 @@ void FastRowBlt(const BltInfo* info, const DibInfo* d, const DibInfo* s, const D
         pp = pattern;
       }
       if (plan.Masked) {
-        LayMaskRow(m, maskRow, static_cast<LONG>((int64_t{m->ClipRect.left} + x) % m->Width), n,
-                   bytes, mask);
-        plan.Foreground(foreground, out, sp, pp, count);
-        plan.Background(out, out, sp, pp, count);
-        Blend(out, foreground, mask, count);
+        LONG maskColumn = static_cast<LONG>((int64_t{m->ClipRect.left} + x) % m->Width);
+        if (bytes == 3) {
+          LayMaskRow<3>(m, maskRow, maskColumn, n, mask);
+        } else {
+          LayMaskRow<1>(m, maskRow, maskColumn, n, mask);
+        }
+        // Where one byte of the ROP4 leaves the destination alone, only the other is applied.
+        if (plan.BackgroundKeeps) {
+          plan.Foreground(foreground, out, sp, pp, count);
+          Blend<0xFF>(out, foreground, mask, count);
+        } else if (plan.ForegroundKeeps) {
+          plan.Background(foreground, out, sp, pp, count);
+          Blend<0x00>(out, foreground, mask, count);
+        } else {
+          plan.Foreground(foreground, out, sp, pp, count);
+          plan.Background(out, out, sp, pp, count);
+          Blend<0xFF>(out, foreground, mask, count);
+        }
       } else {
         plan.Foreground(out, out, sp, pp, count);
       }

@@ -24,6 +24,8 @@ struct RowPlan {
   ULONG BytesPerPixel;  // of the destination: 3 on the colour band, 1 on the grey band
   RowPattern Pattern;
   bool Masked;          // the mask bit picks Foreground (1) or Background (0)
+  bool ForegroundKeeps; // the ROP3 is 0xAA: the destination stays as it is
+  bool BackgroundKeeps;
   Rop3Row Foreground;   // the low byte of the ROP4, where the mask bit is 1
   Rop3Row Background;
   RowConvert Convert;   // null without a source

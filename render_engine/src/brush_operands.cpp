@@ -6,9 +6,12 @@
 #include "geometry.h"
 #include "gray_tables.h"
 
-void FillSolidInfo(RenderContext* context, ULONG color, SolidColorRecord* out,
-                   PixelFormat* format) {
-  bool grayBand = context->surfaceKind == VX_BAND_GRAY8;
+namespace {
+
+// The solid-colour operand for a grey target (one grey byte) or a colour one (the colour's
+// bytes as they are).
+void FillSolidRecord(RenderContext* context, ULONG color, bool grayBand, SolidColorRecord* out,
+                     PixelFormat* format) {
   ULONG flags = context->surfaceFlags;
   *format = PixelFormat{};
   format->planes = 1;
@@ -44,11 +47,20 @@ void FillSolidInfo(RenderContext* context, ULONG color, SolidColorRecord* out,
   s.clip = nullptr;
 }
 
+}  // namespace
+
+void FillSolidInfo(RenderContext* context, ULONG color, SolidColorRecord* out,
+                   PixelFormat* format) {
+  FillSolidRecord(context, color, context->surfaceKind == VX_BAND_GRAY8, out, format);
+}
+
 SurfaceStruct* SelectBrush(RenderContext* context, BRUSHOBJ* pbo, const SurfaceStruct* target,
                            void* brush, PixelFormat* localFormat) {
   if (localFormat != nullptr) {
+    // The band's format is the target's, except for a 24-bit bitmap drawn on while the band
+    // is grey: it takes the colour as it is.
     auto* solid = static_cast<SolidColorRecord*>(brush);
-    FillSolidInfo(context, pbo->iSolidColor, solid, localFormat);
+    FillSolidRecord(context, pbo->iSolidColor, target->format->channels == 1, solid, localFormat);
     return &solid->surface;
   }
   auto* color = static_cast<BrushImageHeader*>(brush);

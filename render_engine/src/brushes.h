@@ -54,7 +54,8 @@ void FillBrushSurfaceStruct(RenderContext* context, const SurfaceStruct* from,
 
 // The brush SurfaceStruct for a target: with no local format, brush is the realization and
 // the result its colour image (colour target) or grey image (grey target); with one, brush
-// is a SolidColorRecord that FillSolidInfo fills with pbo's colour.
+// is a SolidColorRecord filled with pbo's colour as FillSolidInfo fills it, in the target's
+// format (the colour as it is for a 24-bit target, its grey for the grey band).
 SurfaceStruct* SelectBrush(RenderContext* context, BRUSHOBJ* pbo, const SurfaceStruct* target,
                            void* brush, PixelFormat* localFormat);
 // The 1 × 1 operand of a solid colour in the band's format: the colour's bytes as they are

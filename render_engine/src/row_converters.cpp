@@ -2,6 +2,7 @@
 // 32-bit sources are written out; an indexed source is converted through a table of its at
 // most 256 values, each made once per call by the per-pixel converter itself; any other
 // source is converted pixel by pixel into the row.
+#include <cstdint>
 #include <cstring>
 
 #include "bitblt_fast_paths.h"
@@ -15,20 +16,29 @@ void CopyRow(const RowPlan* plan, BYTE* out, const BYTE* row, LONG first, LONG c
               static_cast<size_t>(count) * plan->BytesPerPixel);
 }
 
-template <size_t Step>
-void ThreeOfRow(const RowPlan*, BYTE* out, const BYTE* row, LONG first, LONG count) {
-  const BYTE* s = row + static_cast<size_t>(first) * Step;
-  for (LONG i = 0; i < count; ++i, s += Step, out += 3) {
-    out[0] = s[0];
-    out[1] = s[1];
-    out[2] = s[2];
-  }
+// The first three bytes of each four-byte pixel. Every pixel but the last is copied as
+// four bytes, the fourth overwritten by the next pixel.
+void ThreeOfFourRow(const RowPlan*, BYTE* out, const BYTE* row, LONG first, LONG count) {
+  const BYTE* s = row + static_cast<size_t>(first) * 4;
+  LONG i = 0;
+  for (; i + 1 < count; ++i, s += 4, out += 3) std::memcpy(out, s, 4);
+  if (i < count) std::memcpy(out, s, 3);
 }
 
+// The first three bytes of each pixel, first and third exchanged. Every pixel but the last
+// is read and written as four bytes (the fourth read is the next pixel's or the pixel's own
+// fourth byte; the fourth written is overwritten by the next pixel).
 template <size_t Step>
 void SwappedThreeOfRow(const RowPlan*, BYTE* out, const BYTE* row, LONG first, LONG count) {
   const BYTE* s = row + static_cast<size_t>(first) * Step;
-  for (LONG i = 0; i < count; ++i, s += Step, out += 3) {
+  LONG i = 0;
+  for (; i + 1 < count; ++i, s += Step, out += 3) {
+    uint32_t v;
+    std::memcpy(&v, s, 4);
+    v = (v & 0xFF00FF00u) | (v & 0xFFu) << 16 | (v >> 16 & 0xFFu);
+    std::memcpy(out, &v, 4);
+  }
+  if (i < count) {
     out[0] = s[2];
     out[1] = s[1];
     out[2] = s[0];
@@ -104,7 +114,7 @@ RowConvert QueryRowConvert(RowPlan* plan, const DibInfo* source) {
     if (bpp == 4) return color ? TableOf4Row<3> : TableOf4Row<1>;
     return color ? TableOf1Row<3> : TableOf1Row<1>;
   }
-  if (color && c == Convert24BPPto24BPP) return size == 3 ? CopyRow : size == 4 ? ThreeOfRow<4> : nullptr;
+  if (color && c == Convert24BPPto24BPP) return size == 3 ? CopyRow : size == 4 ? ThreeOfFourRow : nullptr;
   if (color && c == SwapConvert24BPPto24BPP) {
     return size == 3 ? SwappedThreeOfRow<3> : size == 4 ? SwappedThreeOfRow<4> : nullptr;
   }

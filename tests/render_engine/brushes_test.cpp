@@ -161,6 +161,14 @@ TEST_F(Brushes, SolidColoursReachTheGreyBandByTheGreyWeights) {
   EXPECT_EQ(format.bandCode, kBandCodeGray);
   EXPECT_EQ(record.pixel[0], 28);
   EXPECT_EQ(QueryMaskBitmap(&record.surface), nullptr) << "a solid colour has no mask";
+
+  Bitmap picture(8, 2, BMF_24BPP);
+  BRUSHOBJ solid{0x0000FF, nullptr, 0};
+  RECTL to{0, 0, 8, 2};
+  POINTL origin{0, 0};
+  ASSERT_TRUE(VXDrvBitBlt(context, picture.so(), nullptr, nullptr, nullptr, nullptr, &to, &origin,
+                          &origin, &solid, &origin, 0xF0F0));
+  EXPECT_EQ(picture.Get(7, 1), 0x0000FFu) << "a 24-bit bitmap beside the grey band takes the colour";
 }
 
 // Destination pixel (x, y) shows brush pixel ((x + origin x) mod width, (y + origin y + band

@@ -1,5 +1,6 @@
-// The drawing entries: mapping of the device surface onto the band, the checks they make
-// themselves, and the graphics engine drawing for them into the band.
+// The drawing entries through the loaded module: mapping of the device surface onto the band,
+// the checks they make themselves, the transfers the engine draws and what the graphics engine
+// draws for them into the band.
 #include <gtest/gtest.h>
 
 #include "vx_module.h"
