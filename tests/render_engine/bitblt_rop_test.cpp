@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "band_fixture.h"
+#include "bit_blt.h"
 #include "raster_paths.h"
 #include "rop_reference.h"
 
@@ -237,6 +238,66 @@ TEST_F(BitBltRops, MissingOperandsDrawNothing) {
   EXPECT_EQ(Get(0, 0), 0u) << "BLACKNESS needs no operand";
   EXPECT_EQ(Get(39, 9), 0u);
   EXPECT_EQ(Get(40, 9), qdtest::ReadTestPixel(before.data() + 9 * band->lDelta, 40, 24));
+}
+
+struct DispatchCase {
+  const char* name;
+  ULONG rop4;
+  bool subByteSource;
+  bool solid;
+  bool mask;
+  BitBltRoutine expected;
+};
+
+// The routine by source class (none, whole bytes, sub-byte), brush class (none, 1 × 1, larger)
+// and mask; a solid pattern copy without a mask paints one row and copies it.
+TEST(BitBltDispatch, TheRoutineFollowsTheOperandClasses) {
+  BYTE bits[16] = {};
+  auto operand = [&](LONG width, LONG height, ULONG subByte) {
+    DibInfo d{};
+    d.Base = bits;
+    d.Width = width;
+    d.Height = height;
+    d.SubByte = subByte;
+    return d;
+  };
+  const DispatchCase cases[] = {
+      {"destination only", 0x5555, false, false, false, VXDestBlt},
+      {"solid", 0x5A5A, false, true, false, VXSolidBlt},
+      {"solid pattern copy", 0xF0F0, false, true, false, VXSpecialBlt},
+      {"inverted solid pattern copy", 0x0F0F, false, true, false, VXSpecialBlt},
+      {"pattern copy of a larger pattern", 0xF0F0, false, false, false, VXPatternBlt},
+      {"source", 0xCCCC, false, false, false, VXSrcBlt},
+      {"source and solid", 0xB8B8, false, true, false, VXSrcSolidBlt},
+      {"source and pattern", 0xB8B8, false, false, false, VXSrcPatternBlt},
+      {"sub-byte source", 0x6666, true, false, false, VXSrcBlt2},
+      {"sub-byte source and solid", 0xE2E2, true, true, false, VXSrcSolidBlt2},
+      {"sub-byte source and pattern", 0xE2E2, true, false, false, VXSrcPatternBlt2},
+      {"masked destination", 0xAA55, false, false, true, VXMaskDestBlt},
+      {"masked solid pattern copy", 0xAAF0, false, true, true, VXMaskSolidBlt},
+      {"masked pattern", 0xAAF0, false, false, true, VXMaskPatternBlt},
+      {"masked source", 0xAACC, false, false, true, VXMaskSrcBlt},
+      {"masked source and solid", 0xCCB8, false, true, true, VXMaskSrcSolidBlt},
+      {"masked source and pattern", 0xCCB8, false, false, true, VXMaskSrcPatternBlt},
+      {"masked sub-byte source", 0xAACC, true, false, true, VXMaskSrcBlt2},
+      {"masked sub-byte source and solid", 0xF0CC, true, true, true, VXMaskSrcSolidBlt2},
+      {"masked sub-byte source and pattern", 0xF0CC, true, false, true, VXMaskSrcPatternBlt2},
+  };
+  for (const DispatchCase& c : cases) {
+    DibInfo d = operand(4, 4, 0);
+    DibInfo s = operand(4, 4, c.subByteSource ? 1 : 0);
+    DibInfo p = c.solid ? operand(1, 1, 0) : operand(8, 8, 0);
+    DibInfo m = c.mask ? operand(8, 8, 1) : DibInfo{};
+    EXPECT_EQ(QueryBitBltFunction(&d, &s, &p, &m, c.rop4), c.expected) << c.name;
+  }
+  DibInfo d = operand(4, 4, 0);
+  DibInfo none{};
+  DibInfo p = operand(1, 1, 0);
+  EXPECT_EQ(QueryBitBltFunction(&none, &none, &p, &none, 0xF0F0), nullptr) << "no destination";
+  EXPECT_EQ(QueryBitBltFunction(&d, &none, &p, &none, 0xCCCC), nullptr) << "no source";
+  EXPECT_EQ(QueryBitBltFunction(&d, &none, &none, &none, 0xF0F0), nullptr) << "no pattern";
+  EXPECT_EQ(QueryBitBltFunction(&d, &none, &p, &none, 0xAAF0), nullptr) << "no mask";
+  EXPECT_EQ(QueryBitBltFunction(&d, &none, &p, &none, 0x0000), VXDestBlt) << "blackness needs nothing";
 }
 
 }  // namespace

@@ -120,8 +120,8 @@ TEST_F(BitBltSources, EveryDepthIsConvertedInOrderOrSwapped) {
         for (LONG y = 0; y < band->sizlBitmap.cy; ++y) {
           for (LONG x = 0; x < band->sizlBitmap.cx; ++x) {
             bool inside = x >= to.left && x < to.right && y >= to.top && y < to.bottom;
-            ULONG value = source.Get(from.x + x - to.left, from.y + y - to.top);
-            ULONG expected = inside ? c.expected(value) : (bpp() == 24 ? 0x777777u : 0x77u);
+            ULONG expected = inside ? c.expected(source.Get(from.x + x - to.left, from.y + y - to.top))
+                                    : (bpp() == 24 ? 0x777777u : 0x77u);
             ASSERT_EQ(Get(x, y), expected) << c.name << (fast ? ", fast" : ", generic") << ", rop4 "
                                            << std::hex << rop4 << std::dec << " at " << x << ", " << y;
           }
