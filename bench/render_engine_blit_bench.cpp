@@ -19,7 +19,8 @@ constexpr LONG kLines = 148;
 // A locked engine bitmap of the band's size, filled with a repeatable sequence.
 struct Picture {
   Picture(ULONG format, LONG width = kWidth, LONG height = kLines)
-      : handle(reinterpret_cast<HSURF>(EngCreateBitmap({width, height}, 0, format, BMF_TOPDOWN, nullptr))),
+      : handle(reinterpret_cast<HSURF>(
+            EngCreateBitmap({width, height}, 0, format, BMF_TOPDOWN, nullptr))),
         so(EngLockSurface(handle)) {
     auto* bits = static_cast<BYTE*>(so->pvBits);
     for (ULONG i = 0; i < so->cjBits; ++i) bits[i] = static_cast<BYTE>(i * 7 + (i >> 9));
@@ -65,8 +66,8 @@ bool Grey(const benchmark::State& state) { return state.range(0) != 0; }
 
 void UsePath(const benchmark::State& state) { SetFastRasterPaths(state.range(1) != 0); }
 
-void Transfer(benchmark::State& state, Band& band, SURFOBJ* source, SURFOBJ* mask,
-              BRUSHOBJ* brush, ROP4 rop4) {
+void Transfer(benchmark::State& state, Band& band, SURFOBJ* source, SURFOBJ* mask, BRUSHOBJ* brush,
+              ROP4 rop4) {
   RECTL all{0, 0, kWidth, kLines};
   POINTL origin{0, 0};
   for (auto _ : state) {

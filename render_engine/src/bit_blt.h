@@ -9,8 +9,7 @@
 
 // (operation, destination, source, pattern, mask); absent operands are all-zero records.
 using BitBltRoutine = void (*)(const BltInfo* info, const DibInfo* destination,
-                               const DibInfo* source, const DibInfo* pattern,
-                               const DibInfo* mask);
+                               const DibInfo* source, const DibInfo* pattern, const DibInfo* mask);
 
 // Traversal order of rows and pixels (SelectDirection), also the order of the clip
 // rectangles: 0 rows down, pixels right; 1 rows up, pixels right; 2 rows down, pixels left;
@@ -30,31 +29,25 @@ void VXSrcSolidBlt(const BltInfo*, const DibInfo*, const DibInfo*, const DibInfo
 void VXSrcPatternBlt(const BltInfo*, const DibInfo*, const DibInfo*, const DibInfo*,
                      const DibInfo*);
 void VXSrcBlt2(const BltInfo*, const DibInfo*, const DibInfo*, const DibInfo*, const DibInfo*);
-void VXSrcSolidBlt2(const BltInfo*, const DibInfo*, const DibInfo*, const DibInfo*,
-                    const DibInfo*);
+void VXSrcSolidBlt2(const BltInfo*, const DibInfo*, const DibInfo*, const DibInfo*, const DibInfo*);
 void VXSrcPatternBlt2(const BltInfo*, const DibInfo*, const DibInfo*, const DibInfo*,
                       const DibInfo*);
-void VXMaskDestBlt(const BltInfo*, const DibInfo*, const DibInfo*, const DibInfo*,
-                   const DibInfo*);
-void VXMaskSolidBlt(const BltInfo*, const DibInfo*, const DibInfo*, const DibInfo*,
-                    const DibInfo*);
+void VXMaskDestBlt(const BltInfo*, const DibInfo*, const DibInfo*, const DibInfo*, const DibInfo*);
+void VXMaskSolidBlt(const BltInfo*, const DibInfo*, const DibInfo*, const DibInfo*, const DibInfo*);
 void VXMaskPatternBlt(const BltInfo*, const DibInfo*, const DibInfo*, const DibInfo*,
                       const DibInfo*);
-void VXMaskSrcBlt(const BltInfo*, const DibInfo*, const DibInfo*, const DibInfo*,
-                  const DibInfo*);
+void VXMaskSrcBlt(const BltInfo*, const DibInfo*, const DibInfo*, const DibInfo*, const DibInfo*);
 void VXMaskSrcSolidBlt(const BltInfo*, const DibInfo*, const DibInfo*, const DibInfo*,
                        const DibInfo*);
 void VXMaskSrcPatternBlt(const BltInfo*, const DibInfo*, const DibInfo*, const DibInfo*,
                          const DibInfo*);
-void VXMaskSrcBlt2(const BltInfo*, const DibInfo*, const DibInfo*, const DibInfo*,
-                   const DibInfo*);
+void VXMaskSrcBlt2(const BltInfo*, const DibInfo*, const DibInfo*, const DibInfo*, const DibInfo*);
 void VXMaskSrcSolidBlt2(const BltInfo*, const DibInfo*, const DibInfo*, const DibInfo*,
                         const DibInfo*);
 void VXMaskSrcPatternBlt2(const BltInfo*, const DibInfo*, const DibInfo*, const DibInfo*,
                           const DibInfo*);
 // A solid pattern copy without a mask: the first row pixel by pixel, then copied to the rest.
-void VXSpecialBlt(const BltInfo*, const DibInfo*, const DibInfo*, const DibInfo*,
-                  const DibInfo*);
+void VXSpecialBlt(const BltInfo*, const DibInfo*, const DibInfo*, const DibInfo*, const DibInfo*);
 
 // Draws the transfer over the destination's clip region: 1 when drawn or nothing to draw, 0
 // when a source the ROP4 needs has no converter to the destination's format.
@@ -75,8 +68,8 @@ void InitDibInfo(const SurfaceStruct* surface, BYTE direction, DibInfo* out);
 
 // Trims one clip rectangle against every operand and sets the starting addresses and
 // pattern and mask phases: 1 when something is left to draw.
-ULONG CorrectFillRectangle(BltInfo* info, DibInfo* destination, DibInfo* source,
-                           DibInfo* pattern, DibInfo* mask, const RECTL* clip);
+ULONG CorrectFillRectangle(BltInfo* info, DibInfo* destination, DibInfo* source, DibInfo* pattern,
+                           DibInfo* mask, const RECTL* clip);
 
 // Clamps rectangle to the operand's surface: 1 when it is not empty.
 ULONG CheckRectangle(const DibInfo* operand, RECTL* rectangle);

@@ -1,6 +1,7 @@
 #include "bitblt_fast_paths.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -29,28 +30,65 @@ BYTE* RowOf(const DibInfo* operand, int64_t y) {
   return operand->Base + static_cast<ptrdiff_t>(y) * operand->Stride;
 }
 
-// count pixels of a tiled image's row from column first, repeated as often as they fit.
+// count pixels of a tiled image's row from column first, repeated as often as they fit: one
+// period laid from the image, the rest copied from what is already laid, doubling each time.
 void LayPatternRow(const DibInfo* p, LONG row, LONG first, LONG count, ULONG bytes, BYTE* out) {
   const BYTE* line = RowOf(p, row);
-  LONG column = first;
-  while (count > 0) {
-    LONG run = std::min(count, p->Width - column);
-    std::memcpy(out, line + static_cast<size_t>(column) * bytes, static_cast<size_t>(run) * bytes);
-    out += static_cast<size_t>(run) * bytes;
-    count -= run;
-    column = 0;
+  size_t total = static_cast<size_t>(count) * bytes;
+  size_t period = static_cast<size_t>(p->Width) * bytes;
+  size_t head = std::min(total, period - static_cast<size_t>(first) * bytes);
+  std::memcpy(out, line + static_cast<size_t>(first) * bytes, head);
+  size_t laid = head;
+  if (laid < total) {
+    size_t tail = std::min(total - laid, static_cast<size_t>(first) * bytes);
+    std::memcpy(out + laid, line, tail);
+    laid += tail;
+  }
+  while (laid < total) {
+    size_t copy = std::min(laid, total - laid);
+    std::memcpy(out + laid, out, copy);
+    laid += copy;
   }
 }
 
-// count mask bits from column first, each as Bytes bytes of 0xFF (bit 1) or 0x00 (bit 0).
+// Each mask byte as eight pixels of Bytes bytes: 0xFF for a 1 bit, 0x00 for a 0 bit.
+template <ULONG Bytes>
+constexpr std::array<std::array<BYTE, 8 * Bytes>, 256> MaskExpansion() {
+  std::array<std::array<BYTE, 8 * Bytes>, 256> table{};
+  for (unsigned b = 0; b < 256; ++b) {
+    for (unsigned bit = 0; bit < 8; ++bit) {
+      for (unsigned k = 0; k < Bytes; ++k) {
+        table[b][bit * Bytes + k] = ((b << bit) & 0x80) != 0 ? 0xFF : 0x00;
+      }
+    }
+  }
+  return table;
+}
+
+template <ULONG Bytes>
+constexpr std::array<std::array<BYTE, 8 * Bytes>, 256> kMaskExpansion = MaskExpansion<Bytes>();
+
+// count mask bits from column first, each as Bytes bytes of 0xFF (bit 1) or 0x00 (bit 0);
+// whole mask bytes at a time where the columns allow.
 template <ULONG Bytes>
 void LayMaskRow(const DibInfo* m, LONG row, LONG first, LONG count, BYTE* out) {
   const BYTE* line = RowOf(m, row);
   LONG column = first;
-  for (LONG i = 0; i < count; ++i, out += Bytes) {
-    BYTE value = (line[column >> 3] & (0x80 >> (column & 7))) != 0 ? 0xFF : 0x00;
-    std::memset(out, value, Bytes);
-    if (++column == m->Width) column = 0;
+  LONG i = 0;
+  while (i < count) {
+    if ((column & 7) == 0 && count - i >= 8 && m->Width - column >= 8) {
+      std::memcpy(out, kMaskExpansion<Bytes>[line[column >> 3]].data(), 8 * Bytes);
+      out += 8 * Bytes;
+      i += 8;
+      column += 8;
+    } else {
+      BYTE value = (line[column >> 3] & (0x80 >> (column & 7))) != 0 ? 0xFF : 0x00;
+      std::memset(out, value, Bytes);
+      out += Bytes;
+      ++i;
+      ++column;
+    }
+    if (column == m->Width) column = 0;
   }
 }
 
@@ -113,7 +151,8 @@ BitBltRoutine QueryFastBitBltFunction(const BltInfo* info, const DibInfo* d, con
     }
     if (p->Width == 1 && p->Height == 1) {
       plan->Pattern = RowPattern::kSolid;
-      for (LONG i = 0; i < kRowChunkPixels; ++i) std::memcpy(plan->Solid + i * bytes, p->Base, bytes);
+      for (LONG i = 0; i < kRowChunkPixels; ++i)
+        std::memcpy(plan->Solid + i * bytes, p->Base, bytes);
     } else {
       plan->Pattern = RowPattern::kTiled;
     }
@@ -134,8 +173,7 @@ void FastSourceCopyBlt(const BltInfo* info, const DibInfo* d, const DibInfo* s, 
   for (LONG y = 0; y < info->Height; ++y) {
     BYTE* out = RowOf(d, int64_t{d->ClipRect.top} + y) +
                 static_cast<size_t>(d->ClipRect.left) * plan.BytesPerPixel;
-    plan.Convert(&plan, out, RowOf(s, int64_t{s->ClipRect.top} + y), s->ClipRect.left,
-                 info->Width);
+    plan.Convert(&plan, out, RowOf(s, int64_t{s->ClipRect.top} + y), s->ClipRect.left, info->Width);
   }
 }
 
@@ -164,8 +202,8 @@ void FastRowBlt(const BltInfo* info, const DibInfo* d, const DibInfo* s, const D
   BYTE mask[kRowChunkBytes];
   BYTE foreground[kRowChunkBytes];
   for (LONG y = 0; y < info->Height; ++y) {
-    BYTE* line = RowOf(d, int64_t{d->ClipRect.top} + y) +
-                 static_cast<size_t>(d->ClipRect.left) * bytes;
+    BYTE* line =
+        RowOf(d, int64_t{d->ClipRect.top} + y) + static_cast<size_t>(d->ClipRect.left) * bytes;
     const BYTE* sourceLine =
         plan.Convert != nullptr ? RowOf(s, int64_t{s->ClipRect.top} + y) : nullptr;
     LONG patternRow = plan.Pattern == RowPattern::kTiled
@@ -185,8 +223,8 @@ void FastRowBlt(const BltInfo* info, const DibInfo* d, const DibInfo* s, const D
       if (plan.Pattern == RowPattern::kSolid) {
         pp = plan.Solid;
       } else if (plan.Pattern == RowPattern::kTiled) {
-        LayPatternRow(p, patternRow, static_cast<LONG>((int64_t{p->ClipRect.left} + x) % p->Width), n,
-                      bytes, pattern);
+        LayPatternRow(p, patternRow, static_cast<LONG>((int64_t{p->ClipRect.left} + x) % p->Width),
+                      n, bytes, pattern);
         pp = pattern;
       }
       if (plan.Masked) {

@@ -23,18 +23,18 @@ enum class RowPattern { kNone, kSolid, kTiled };
 struct RowPlan {
   ULONG BytesPerPixel;  // of the destination: 3 on the colour band, 1 on the grey band
   RowPattern Pattern;
-  bool Masked;          // the mask bit picks Foreground (1) or Background (0)
-  bool ForegroundKeeps; // the ROP3 is 0xAA: the destination stays as it is
+  bool Masked;           // the mask bit picks Foreground (1) or Background (0)
+  bool ForegroundKeeps;  // the ROP3 is 0xAA: the destination stays as it is
   bool BackgroundKeeps;
-  Rop3Row Foreground;   // the low byte of the ROP4, where the mask bit is 1
+  Rop3Row Foreground;  // the low byte of the ROP4, where the mask bit is 1
   Rop3Row Background;
-  RowConvert Convert;   // null without a source
-  bool ConvertsInPlace; // Convert writes exactly BytesPerPixel bytes a pixel
+  RowConvert Convert;        // null without a source
+  bool ConvertsInPlace;      // Convert writes exactly BytesPerPixel bytes a pixel
   ConvertRoutine Converter;  // the per-pixel converter, for conversions without a row form
   XLATEOBJ* Translation;
   ULONG SourcePixelSize;
-  BYTE Converted[256 * 4];        // an indexed source's values, converted
-  BYTE Solid[kRowChunkBytes];     // a 1 × 1 pattern repeated over one piece of a row
+  BYTE Converted[256 * 4];     // an indexed source's values, converted
+  BYTE Solid[kRowChunkBytes];  // a 1 × 1 pattern repeated over one piece of a row
 };
 
 // The row conversion giving the bytes of the per-pixel converter for this source; fills the

@@ -66,7 +66,8 @@ SurfaceStruct* SelectBrush(RenderContext* context, BRUSHOBJ* pbo, const SurfaceS
   auto* color = static_cast<BrushImageHeader*>(brush);
   if (target->format->channels != 1) return &color->surface;
   uint64_t stride = color->surface.stride;
-  auto* gray = NextBrushImage(color->surface.scan0, stride, static_cast<uint64_t>(color->surface.height));
+  auto* gray =
+      NextBrushImage(color->surface.scan0, stride, static_cast<uint64_t>(color->surface.height));
   return &gray->surface;
 }
 
@@ -91,7 +92,7 @@ BOOL QueryBrushOperand(RenderContext* context, BRUSHOBJ* pbo, const SurfaceStruc
   out->surface = *SelectBrush(context, pbo, target, realization, nullptr);
   LONG x = origin != nullptr ? origin->x : 0;
   LONG y = origin != nullptr ? origin->y : 0;
-  out->surface.rect = RECTL{
-      x, PositiveRemainder(int64_t{y} + context->bandOffset, out->surface.height), 0, 0};
+  out->surface.rect =
+      RECTL{x, PositiveRemainder(int64_t{y} + context->bandOffset, out->surface.height), 0, 0};
   return TRUE;
 }

@@ -60,8 +60,7 @@ SurfaceStruct* SelectBrush(RenderContext* context, BRUSHOBJ* pbo, const SurfaceS
                            void* brush, PixelFormat* localFormat);
 // The 1 × 1 operand of a solid colour in the band's format: the colour's bytes as they are
 // on the colour band; its grey by the surface flags on the grey band.
-void FillSolidInfo(RenderContext* context, ULONG color, SolidColorRecord* out,
-                   PixelFormat* format);
+void FillSolidInfo(RenderContext* context, ULONG color, SolidColorRecord* out, PixelFormat* format);
 // The mask image of the realization an image record belongs to; none for a solid colour.
 const SurfaceStruct* QueryMaskBitmap(const SurfaceStruct* brush);
 // Byte step a pixel and sub-pixel mask of a surface's depth (1: 0 and 7; 4: 0 and 1; 8, 16,

@@ -30,8 +30,8 @@ ULONG CheckRectangle(const DibInfo* operand, RECTL* rectangle) {
   return rectangle->left < rectangle->right && rectangle->top < rectangle->bottom ? 1 : 0;
 }
 
-ULONG CorrectFillRectangle(BltInfo* info, DibInfo* destination, DibInfo* source,
-                           DibInfo* pattern, DibInfo* mask, const RECTL* clip) {
+ULONG CorrectFillRectangle(BltInfo* info, DibInfo* destination, DibInfo* source, DibInfo* pattern,
+                           DibInfo* mask, const RECTL* clip) {
   RECTL r = IntersectRect(destination->Rect, *clip);
   if (CheckRectangle(destination, &r) == 0) return 0;
   const RECTL& whole = destination->Rect;
@@ -61,7 +61,8 @@ ULONG CorrectFillRectangle(BltInfo* info, DibInfo* destination, DibInfo* source,
   info->Height = r.bottom - r.top;
 
   if (pattern->Base != nullptr && pattern->Width > 0 && pattern->Height > 0) {
-    pattern->ClipRect.left = PositiveRemainder(int64_t{pattern->Rect.left} + r.left, pattern->Width);
+    pattern->ClipRect.left =
+        PositiveRemainder(int64_t{pattern->Rect.left} + r.left, pattern->Width);
     pattern->ClipRect.top = PositiveRemainder(int64_t{pattern->Rect.top} + r.top, pattern->Height);
   }
   if (mask->Base != nullptr && mask->Width > 0 && mask->Height > 0) {

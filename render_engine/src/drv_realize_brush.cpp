@@ -91,9 +91,8 @@ BOOL VXDrvRealizeBrush(RenderContext* context, BRUSHOBJ* pbo, SURFOBJ* psoTarget
     FillSurfaceStruct(context, &maskStruct, &maskFormat, mask, nullptr, nullptr, nullptr);
   }
   PVOID block = AllocBrushMemory(pbo, &patternStruct, iHatch);
-  if (block == nullptr ||
-      !VXRealizeBrush(context, block, &patternStruct, mask != nullptr ? &maskStruct : nullptr,
-                      iHatch)) {
+  if (block == nullptr || !VXRealizeBrush(context, block, &patternStruct,
+                                          mask != nullptr ? &maskStruct : nullptr, iHatch)) {
     return FALSE;
   }
   pbo->pvRbrush = block;

@@ -9,6 +9,4 @@ constexpr BYTE Rop2ToRop3[16] = {0xFF, 0x00, 0x05, 0x0A, 0x0F, 0x50, 0x55, 0x5A,
 
 }  // namespace
 
-ULONG MixToRop4(MIX mix) {
-  return ULONG{Rop2ToRop3[(mix >> 8) & 15]} << 8 | Rop2ToRop3[mix & 15];
-}
+ULONG MixToRop4(MIX mix) { return ULONG{Rop2ToRop3[(mix >> 8) & 15]} << 8 | Rop2ToRop3[mix & 15]; }

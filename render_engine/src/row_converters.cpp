@@ -59,7 +59,8 @@ void GrayOfRow(const RowPlan*, BYTE* out, const BYTE* row, LONG first, LONG coun
 template <size_t Bytes>
 void TableOf8Row(const RowPlan* plan, BYTE* out, const BYTE* row, LONG first, LONG count) {
   const BYTE* s = row + first;
-  for (LONG i = 0; i < count; ++i, out += Bytes) std::memcpy(out, plan->Converted + s[i] * Bytes, Bytes);
+  for (LONG i = 0; i < count; ++i, out += Bytes)
+    std::memcpy(out, plan->Converted + s[i] * Bytes, Bytes);
 }
 
 template <size_t Bytes>
@@ -114,7 +115,8 @@ RowConvert QueryRowConvert(RowPlan* plan, const DibInfo* source) {
     if (bpp == 4) return color ? TableOf4Row<3> : TableOf4Row<1>;
     return color ? TableOf1Row<3> : TableOf1Row<1>;
   }
-  if (color && c == Convert24BPPto24BPP) return size == 3 ? CopyRow : size == 4 ? ThreeOfFourRow : nullptr;
+  if (color && c == Convert24BPPto24BPP)
+    return size == 3 ? CopyRow : size == 4 ? ThreeOfFourRow : nullptr;
   if (color && c == SwapConvert24BPPto24BPP) {
     return size == 3 ? SwappedThreeOfRow<3> : size == 4 ? SwappedThreeOfRow<4> : nullptr;
   }

@@ -108,10 +108,10 @@ void Transfer(const BltInfo* info, const DibInfo* d, const DibInfo* s, const Dib
 
 }  // namespace
 
-#define QD_TRANSFER_ROUTINE(name, source, brush, masked)                                       \
-  void name(const BltInfo* info, const DibInfo* d, const DibInfo* s, const DibInfo* p,        \
-            const DibInfo* m) {                                                                \
-    Transfer<Source::source, Brush::brush, masked>(info, d, s, p, m);                          \
+#define QD_TRANSFER_ROUTINE(name, source, brush, masked)                               \
+  void name(const BltInfo* info, const DibInfo* d, const DibInfo* s, const DibInfo* p, \
+            const DibInfo* m) {                                                        \
+    Transfer<Source::source, Brush::brush, masked>(info, d, s, p, m);                  \
   }
 
 QD_TRANSFER_ROUTINE(VXDestBlt, kNone, kNone, false)
@@ -136,10 +136,11 @@ QD_TRANSFER_ROUTINE(VXMaskSrcPatternBlt2, kSubByte, kPattern, true)
 #undef QD_TRANSFER_ROUTINE
 
 const BitBltRoutine pfnBitBltTable[kBitBltRoutines] = {
-    VXDestBlt,     VXSolidBlt,        VXPatternBlt,        VXSrcBlt,      VXSrcSolidBlt,
-    VXSrcPatternBlt, VXSrcBlt2,       VXSrcSolidBlt2,      VXSrcPatternBlt2, VXMaskDestBlt,
-    VXMaskSolidBlt, VXMaskPatternBlt, VXMaskSrcBlt,        VXMaskSrcSolidBlt, VXMaskSrcPatternBlt,
-    VXMaskSrcBlt2, VXMaskSrcSolidBlt2, VXMaskSrcPatternBlt2,
+    VXDestBlt,          VXSolidBlt,           VXPatternBlt,        VXSrcBlt,
+    VXSrcSolidBlt,      VXSrcPatternBlt,      VXSrcBlt2,           VXSrcSolidBlt2,
+    VXSrcPatternBlt2,   VXMaskDestBlt,        VXMaskSolidBlt,      VXMaskPatternBlt,
+    VXMaskSrcBlt,       VXMaskSrcSolidBlt,    VXMaskSrcPatternBlt, VXMaskSrcBlt2,
+    VXMaskSrcSolidBlt2, VXMaskSrcPatternBlt2,
 };
 
 void VXSpecialBlt(const BltInfo* info, const DibInfo* d, const DibInfo*, const DibInfo* p,

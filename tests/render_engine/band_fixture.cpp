@@ -80,21 +80,19 @@ void BandFixture::SetBytes(const std::vector<BYTE>& bytes) {
 
 BRUSHOBJ* BandFixture::PatternBrush(const Bitmap& pattern, const Bitmap* mask, XLATEOBJ* xlate,
                                     ULONG hatch) {
-  BRUSHOBJ* brush = platform::CreatePatternBrush(deviceHandle, pattern.so(),
-                                                 mask != nullptr ? mask->so() : nullptr, xlate, hatch);
+  BRUSHOBJ* brush = platform::CreatePatternBrush(
+      deviceHandle, pattern.so(), mask != nullptr ? mask->so() : nullptr, xlate, hatch);
   if (brush != nullptr) brushes_.push_back(brush);
   return brush;
 }
 
-BOOL BandFixture::BitBlt(SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, XLATEOBJ* xlate,
-                         RECTL to, POINTL from, POINTL maskAt, BRUSHOBJ* brush, POINTL brushAt,
-                         ROP4 rop4) {
+BOOL BandFixture::BitBlt(SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL to,
+                         POINTL from, POINTL maskAt, BRUSHOBJ* brush, POINTL brushAt, ROP4 rop4) {
   return VXDrvBitBlt(context, device, source, mask, clip, xlate, &to, &from, &maskAt, brush,
                      &brushAt, rop4);
 }
 
-BOOL BandFixture::CopyBits(SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL to,
-                           POINTL from) {
+BOOL BandFixture::CopyBits(SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL to, POINTL from) {
   return VXDrvCopyBits(context, device, source, clip, xlate, &to, &from);
 }
 

@@ -35,8 +35,8 @@ class BandFixture : public testing::Test {
   BRUSHOBJ* PatternBrush(const Bitmap& pattern, const Bitmap* mask, XLATEOBJ* xlate,
                          ULONG hatch = HS_DDI_MAX);
 
-  BOOL BitBlt(SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL to,
-              POINTL from, POINTL maskAt, BRUSHOBJ* brush, POINTL brushAt, ROP4 rop4);
+  BOOL BitBlt(SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL to, POINTL from,
+              POINTL maskAt, BRUSHOBJ* brush, POINTL brushAt, ROP4 rop4);
   BOOL CopyBits(SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL to, POINTL from);
 
   EngineDevice engine;

@@ -80,8 +80,8 @@ struct Move {
 // and reaching past its edges; once as a plain copy and once through a ROP that reads the
 // destination too.
 TEST_F(BitBltGeometry, CopiesWithinTheBandEqualCopiesThroughASeparateBuffer) {
-  const Move moves[] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}, {3, 0}, {-3, 0}, {0, 2},
-                        {0, -2}, {5, 3}, {-7, -2}, {2, -5}, {-4, 6}};
+  const Move moves[] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}, {3, 0},  {-3, 0},
+                        {0, 2}, {0, -2}, {5, 3},  {-7, -2}, {2, -5}, {-4, 6}};
   const RECTL areas[] = {{10, 4, 40, 16}, {-3, -2, 20, 9}, {70, 15, 100, 30}};
   for (ULONG kind : {VX_BAND_COLOR24, VX_BAND_GRAY8}) {
     StartPage(kind, kind == VX_BAND_COLOR24 ? VX_FLAG_BLUE_LOW : VX_FLAG_RED_LOW);
@@ -89,15 +89,17 @@ TEST_F(BitBltGeometry, CopiesWithinTheBandEqualCopiesThroughASeparateBuffer) {
       for (const Move& m : moves) {
         RECTL to{area.left + m.dx, area.top + m.dy, area.right + m.dx, area.bottom + m.dy};
         POINTL from{area.left, area.top};
-        SCOPED_TRACE(testing::Message() << "area " << area.left << ", " << area.top << " moved "
-                                        << m.dx << ", " << m.dy << (kind == VX_BAND_GRAY8 ? " grey" : " colour"));
+        SCOPED_TRACE(testing::Message()
+                     << "area " << area.left << ", " << area.top << " moved " << m.dx << ", "
+                     << m.dy << (kind == VX_BAND_GRAY8 ? " grey" : " colour"));
         Randomize(static_cast<unsigned>(m.dx * 31 + m.dy + area.left));
         Image before = Snapshot();
         ASSERT_TRUE(CopyBits(device, nullptr, nullptr, to, from));
         ExpectBand(CopiedThroughABuffer(before, to, from, nullptr, 0xCC), "copy");
         if (HasFatalFailure()) return;
         Image copied = Snapshot();
-        ASSERT_TRUE(BitBlt(device, nullptr, nullptr, nullptr, to, from, {0, 0}, nullptr, {0, 0}, 0x6666));
+        ASSERT_TRUE(
+            BitBlt(device, nullptr, nullptr, nullptr, to, from, {0, 0}, nullptr, {0, 0}, 0x6666));
         ExpectBand(CopiedThroughABuffer(copied, to, from, nullptr, 0x66), "exclusive or");
         if (HasFatalFailure()) return;
       }
@@ -109,8 +111,8 @@ TEST_F(BitBltGeometry, CopiesWithinTheBandEqualCopiesThroughASeparateBuffer) {
 // walked in the order of the copy, so none is overwritten before it is read.
 TEST_F(BitBltGeometry, OverlappingCopiesWalkTheClipRectanglesInTheirOrder) {
   StartPage(VX_BAND_COLOR24, VX_FLAG_BLUE_LOW);
-  const std::vector<RECTL> region = {{2, 2, 12, 6}, {20, 2, 30, 6}, {5, 6, 40, 9},
-                                     {8, 11, 22, 15}, {25, 11, 45, 20}};
+  const std::vector<RECTL> region = {
+      {2, 2, 12, 6}, {20, 2, 30, 6}, {5, 6, 40, 9}, {8, 11, 22, 15}, {25, 11, 45, 20}};
   qdtest::Clip clip(region);
   for (const Move& m : {Move{2, 2}, Move{-2, 3}, Move{3, -2}, Move{-3, -3}}) {
     Randomize(static_cast<unsigned>(m.dx * 7 + m.dy));
@@ -173,7 +175,10 @@ TEST_F(BitBltGeometry, SourcesHangingOffTheirSurfaceShrinkTheDestination) {
       {"10 columns past the source's right edge", {2, 2, 20, 6}, {0, 0}, {2, 2, 10, 6}},
       {"3 columns before its left edge", {2, 2, 10, 6}, {-3, 0}, {5, 2, 10, 6}},
       {"rows below and above it", {0, 0, 6, 12}, {1, -2}, {0, 2, 6, 10}},
-      {"a destination past the band's right and bottom edges", {36, 12, 44, 20}, {0, 0}, {36, 12, 40, 16}},
+      {"a destination past the band's right and bottom edges",
+       {36, 12, 44, 20},
+       {0, 0},
+       {36, 12, 40, 16}},
       {"a destination before the band's top-left corner", {-2, -3, 4, 3}, {0, 0}, {0, 0, 4, 3}},
   };
   for (bool fast : {true, false}) {
@@ -217,15 +222,15 @@ TEST(SelectDirection, FollowsTheOverlapOfTheTwoRectangles) {
     return s;
   };
   const DirectionCase cases[] = {
-      {{11, 11, 21, 21}, {10, 10, 20, 20}, 3},  // down and right
-      {{10, 12, 20, 22}, {10, 10, 20, 20}, 3},  // straight down
-      {{13, 10, 23, 20}, {10, 10, 20, 20}, 3},  // straight right
-      {{9, 11, 19, 21}, {10, 10, 20, 20}, 1},   // down and left
-      {{11, 9, 21, 19}, {10, 10, 20, 20}, 2},   // up and right
-      {{9, 9, 19, 19}, {10, 10, 20, 20}, 0},    // up and left
-      {{10, 8, 20, 18}, {10, 10, 20, 20}, 0},   // straight up
-      {{-2, -3, 21, 8}, {-3, -2, 20, 9}, 2},    // up and right, both reaching above the top
-      {{90, 11, 120, 21}, {91, 10, 121, 20}, 1}, // down and left, both past the right edge
+      {{11, 11, 21, 21}, {10, 10, 20, 20}, 3},    // down and right
+      {{10, 12, 20, 22}, {10, 10, 20, 20}, 3},    // straight down
+      {{13, 10, 23, 20}, {10, 10, 20, 20}, 3},    // straight right
+      {{9, 11, 19, 21}, {10, 10, 20, 20}, 1},     // down and left
+      {{11, 9, 21, 19}, {10, 10, 20, 20}, 2},     // up and right
+      {{9, 9, 19, 19}, {10, 10, 20, 20}, 0},      // up and left
+      {{10, 8, 20, 18}, {10, 10, 20, 20}, 0},     // straight up
+      {{-2, -3, 21, 8}, {-3, -2, 20, 9}, 2},      // up and right, both reaching above the top
+      {{90, 11, 120, 21}, {91, 10, 121, 20}, 1},  // down and left, both past the right edge
       {{-1, 0, -1, 5}, {0, 0, 10, 5}, kDirectionNone},
       {{0, 0, 10, 5}, {0, -8, 10, -1}, kDirectionNone},
   };
@@ -233,7 +238,8 @@ TEST(SelectDirection, FollowsTheOverlapOfTheTwoRectangles) {
     SurfaceStruct d = surface(c.destination, bits);
     SurfaceStruct s = surface(c.source, bits);
     EXPECT_EQ(SelectDirection(&d, &s), c.direction)
-        << c.destination.left << "," << c.destination.top << " from " << c.source.left << "," << c.source.top;
+        << c.destination.left << "," << c.destination.top << " from " << c.source.left << ","
+        << c.source.top;
   }
   SurfaceStruct d = surface({11, 11, 21, 21}, bits);
   SurfaceStruct other = surface({10, 10, 20, 20}, bits + 1);

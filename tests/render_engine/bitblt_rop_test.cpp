@@ -41,7 +41,8 @@ long FirstDifference(const std::vector<BYTE>& got, const std::vector<BYTE>& expe
   for (size_t i = 0; i < got.size() && i < expected.size(); ++i) {
     if (got[i] != expected[i]) return static_cast<long>(i);
   }
-  return got.size() == expected.size() ? -1 : static_cast<long>(std::min(got.size(), expected.size()));
+  return got.size() == expected.size() ? -1
+                                       : static_cast<long>(std::min(got.size(), expected.size()));
 }
 
 class BitBltRops : public qdtest::BandFixture {
@@ -51,7 +52,8 @@ class BitBltRops : public qdtest::BandFixture {
     std::vector<BYTE> bytes(band->cjBits, fill);
     ULONG pixel = bpp() / 8;
     for (LONG y = to.top; y < to.bottom; ++y) {
-      for (LONG x = to.left * static_cast<LONG>(pixel); x < to.right * static_cast<LONG>(pixel); ++x) {
+      for (LONG x = to.left * static_cast<LONG>(pixel); x < to.right * static_cast<LONG>(pixel);
+           ++x) {
         bytes[static_cast<size_t>(y) * band->lDelta + x] = code;
       }
     }
@@ -103,12 +105,11 @@ TEST_F(BitBltRops, EveryRop3LeavesItsCodeForTheTruthTableInputs) {
   }
 }
 
-
 // Random destination, source, pattern and mask: each pixel takes the foreground ROP3 where
 // its mask bit is 1 and the background ROP3 where it is 0, against the truth table.
 TEST_F(BitBltRops, Rop4WithAnExplicitMaskPicksTheByteByTheMaskBit) {
-  const ROP4 rop4s[] = {0xAACC, 0xCCAA, 0xAAF0, 0xF0AA, 0x00FF, 0x5AA5, 0xB8E2, 0x6996,
-                        0x1F8E, 0xCC66, 0xFB22, 0x0F33};
+  const ROP4 rop4s[] = {0xAACC, 0xCCAA, 0xAAF0, 0xF0AA, 0x00FF, 0x5AA5,
+                        0xB8E2, 0x6996, 0x1F8E, 0xCC66, 0xFB22, 0x0F33};
   for (const Family& family : {Family{"colour", VX_BAND_COLOR24, VX_FLAG_BLUE_LOW},
                                Family{"grey", VX_BAND_GRAY8, VX_FLAG_RED_LOW}}) {
     StartPage(family.kind, family.flags);
@@ -121,7 +122,9 @@ TEST_F(BitBltRops, Rop4WithAnExplicitMaskPicksTheByteByTheMaskBit) {
     Bitmap mask(32, 12, BMF_1BPP);
     mask.Randomize(5);
     auto operand = [&](ULONG c) {
-      return grey ? Weighted(static_cast<BYTE>(c), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c >> 16)) : c;
+      return grey ? Weighted(static_cast<BYTE>(c), static_cast<BYTE>(c >> 8),
+                             static_cast<BYTE>(c >> 16))
+                  : c;
     };
     const RECTL to{7, 4, 27, 13};
     const POINTL from{6, 2};
@@ -193,8 +196,8 @@ TEST_F(BitBltRops, Rop4WithoutAMaskTakesTheBrushesOwnMask) {
       for (LONG y = 0; y < 24; ++y) {
         for (LONG x = 0; x < 96; ++x) before.push_back(Get(x, y));
       }
-      ASSERT_TRUE(BitBlt(nullptr, nullptr, nullptr, nullptr, to, {0, 0}, {0, 0}, c.brush, {1, 2},
-                         c.rop4));
+      ASSERT_TRUE(
+          BitBlt(nullptr, nullptr, nullptr, nullptr, to, {0, 0}, {0, 0}, c.brush, {1, 2}, c.rop4));
       for (LONG y = 0; y < 24; ++y) {
         for (LONG x = 0; x < 96; ++x) {
           ULONG d = before[static_cast<size_t>(y) * 96 + x];
@@ -204,9 +207,12 @@ TEST_F(BitBltRops, Rop4WithoutAMaskTakesTheBrushesOwnMask) {
             LONG row = (y + 2) % 8;
             ULONG p = c.brush == oneBit ? vector[hatch.Get(column, row)] : colours.Get(column, row);
             bool bit = c.maskBits->Get(column, row) != 0;
-            expected = qdtest::TruthTableRop(static_cast<BYTE>(bit ? c.rop4 : c.rop4 >> 8), d, 0, p) & 0xFFFFFF;
+            expected =
+                qdtest::TruthTableRop(static_cast<BYTE>(bit ? c.rop4 : c.rop4 >> 8), d, 0, p) &
+                0xFFFFFF;
           }
-          ASSERT_EQ(Get(x, y), expected) << c.name << (fast ? ", fast" : ", generic") << " at " << x << ", " << y;
+          ASSERT_EQ(Get(x, y), expected)
+              << c.name << (fast ? ", fast" : ", generic") << " at " << x << ", " << y;
         }
       }
     }
@@ -222,19 +228,25 @@ TEST_F(BitBltRops, MissingOperandsDrawNothing) {
   const RECTL to{0, 0, 40, 10};
   BRUSHOBJ solid{0x123456, nullptr, 0};
   Bitmap source(40, 10, BMF_24BPP);
-  EXPECT_TRUE(BitBlt(nullptr, nullptr, nullptr, nullptr, to, {0, 0}, {0, 0}, nullptr, {0, 0}, 0xCCCC))
+  EXPECT_TRUE(
+      BitBlt(nullptr, nullptr, nullptr, nullptr, to, {0, 0}, {0, 0}, nullptr, {0, 0}, 0xCCCC))
       << "no source";
-  EXPECT_TRUE(BitBlt(source.so(), nullptr, nullptr, nullptr, to, {0, 0}, {0, 0}, nullptr, {0, 0}, 0xB8B8))
+  EXPECT_TRUE(
+      BitBlt(source.so(), nullptr, nullptr, nullptr, to, {0, 0}, {0, 0}, nullptr, {0, 0}, 0xB8B8))
       << "no brush";
-  EXPECT_TRUE(BitBlt(nullptr, nullptr, nullptr, nullptr, to, {0, 0}, {0, 0}, &solid, {0, 0}, 0xAAF0))
+  EXPECT_TRUE(
+      BitBlt(nullptr, nullptr, nullptr, nullptr, to, {0, 0}, {0, 0}, &solid, {0, 0}, 0xAAF0))
       << "no mask, and a solid brush has none of its own";
   EXPECT_EQ(Bytes(), before);
   BRUSHOBJ unknown{BRUSH_REALIZE, nullptr, 0};
-  EXPECT_FALSE(BitBlt(nullptr, nullptr, nullptr, nullptr, to, {0, 0}, {0, 0}, &unknown, {0, 0}, 0xF0F0))
+  EXPECT_FALSE(
+      BitBlt(nullptr, nullptr, nullptr, nullptr, to, {0, 0}, {0, 0}, &unknown, {0, 0}, 0xF0F0))
       << "a pattern brush the graphics engine cannot realize";
   EXPECT_EQ(Bytes(), before);
-  EXPECT_TRUE(BitBlt(nullptr, nullptr, nullptr, nullptr, to, {0, 0}, {0, 0}, &unknown, {0, 0}, 0xAAAA));
-  EXPECT_TRUE(BitBlt(nullptr, nullptr, nullptr, nullptr, to, {0, 0}, {0, 0}, nullptr, {0, 0}, 0x0000));
+  EXPECT_TRUE(
+      BitBlt(nullptr, nullptr, nullptr, nullptr, to, {0, 0}, {0, 0}, &unknown, {0, 0}, 0xAAAA));
+  EXPECT_TRUE(
+      BitBlt(nullptr, nullptr, nullptr, nullptr, to, {0, 0}, {0, 0}, nullptr, {0, 0}, 0x0000));
   EXPECT_EQ(Get(0, 0), 0u) << "BLACKNESS needs no operand";
   EXPECT_EQ(Get(39, 9), 0u);
   EXPECT_EQ(Get(40, 9), qdtest::ReadTestPixel(before.data() + 9 * band->lDelta, 40, 24));
@@ -297,7 +309,8 @@ TEST(BitBltDispatch, TheRoutineFollowsTheOperandClasses) {
   EXPECT_EQ(QueryBitBltFunction(&d, &none, &p, &none, 0xCCCC), nullptr) << "no source";
   EXPECT_EQ(QueryBitBltFunction(&d, &none, &none, &none, 0xF0F0), nullptr) << "no pattern";
   EXPECT_EQ(QueryBitBltFunction(&d, &none, &p, &none, 0xAAF0), nullptr) << "no mask";
-  EXPECT_EQ(QueryBitBltFunction(&d, &none, &p, &none, 0x0000), VXDestBlt) << "blackness needs nothing";
+  EXPECT_EQ(QueryBitBltFunction(&d, &none, &p, &none, 0x0000), VXDestBlt)
+      << "blackness needs nothing";
 }
 
 }  // namespace

@@ -85,7 +85,8 @@ TEST_F(BitBltSources, EveryDepthIsConvertedInOrderOrSwapped) {
       {"16 bpp to grey", BMF_16BPP, false, &x16, kGrey, VX_FLAG_RED_LOW, through(wide, grey)},
       {"24 bpp to colour", BMF_24BPP, true, nullptr, kColour, VX_FLAG_BLUE_LOW, colour},
       {"24 bpp to colour, bottom-up", BMF_24BPP, false, nullptr, kColour, VX_FLAG_BLUE_LOW, colour},
-      {"24 bpp to colour, translated", BMF_24BPP, true, &nonTrivial, kColour, VX_FLAG_BLUE_LOW, swapped},
+      {"24 bpp to colour, translated", BMF_24BPP, true, &nonTrivial, kColour, VX_FLAG_BLUE_LOW,
+       swapped},
       {"24 bpp to grey", BMF_24BPP, false, nullptr, kGrey, VX_FLAG_RED_LOW, grey},
       {"24 bpp to grey, translated", BMF_24BPP, true, &nonTrivial, kGrey, VX_FLAG_RED_LOW, grey},
       {"32 bpp to colour, blue low", BMF_32BPP, true, nullptr, kColour, VX_FLAG_BLUE_LOW, swapped},
@@ -93,8 +94,8 @@ TEST_F(BitBltSources, EveryDepthIsConvertedInOrderOrSwapped) {
       {"32 bpp to colour, red and blue exchanged", BMF_32BPP, true, redBlue, kColour,
        VX_FLAG_RED_LOW, swapped},
       {"32 bpp to grey", BMF_32BPP, true, nullptr, kGrey, VX_FLAG_RED_LOW, grey},
-      {"32 bpp to grey, red and blue exchanged", BMF_32BPP, false, redBlue, kGrey,
-       VX_FLAG_RED_LOW, swappedGrey},
+      {"32 bpp to grey, red and blue exchanged", BMF_32BPP, false, redBlue, kGrey, VX_FLAG_RED_LOW,
+       swappedGrey},
   };
   const RECTL to{3, 2, 36, 9};
   const POINTL from{5, 1};  // odd: mid-byte for 1 and 4 bpp
@@ -120,10 +121,12 @@ TEST_F(BitBltSources, EveryDepthIsConvertedInOrderOrSwapped) {
         for (LONG y = 0; y < band->sizlBitmap.cy; ++y) {
           for (LONG x = 0; x < band->sizlBitmap.cx; ++x) {
             bool inside = x >= to.left && x < to.right && y >= to.top && y < to.bottom;
-            ULONG expected = inside ? c.expected(source.Get(from.x + x - to.left, from.y + y - to.top))
-                                    : (bpp() == 24 ? 0x777777u : 0x77u);
-            ASSERT_EQ(Get(x, y), expected) << c.name << (fast ? ", fast" : ", generic") << ", rop4 "
-                                           << std::hex << rop4 << std::dec << " at " << x << ", " << y;
+            ULONG expected = inside
+                                 ? c.expected(source.Get(from.x + x - to.left, from.y + y - to.top))
+                                 : (bpp() == 24 ? 0x777777u : 0x77u);
+            ASSERT_EQ(Get(x, y), expected)
+                << c.name << (fast ? ", fast" : ", generic") << ", rop4 " << std::hex << rop4
+                << std::dec << " at " << x << ", " << y;
           }
         }
       }
@@ -163,7 +166,8 @@ TEST_F(BitBltSources, TargetsWithoutKernelsOfTheEnginesGoToTheGraphicsEngine) {
     POINTL maskAt{0, 0};
     ULONG colours[2] = {0, 0xFFFFFF};
     XLATEOBJ xlate{0, XO_TABLE, PAL_RGB, PAL_INDEXED, 2, colours};
-    XLATEOBJ* pxlo = format == BMF_24BPP || format == BMF_32BPP || format == BMF_16BPP ? nullptr : &xlate;
+    XLATEOBJ* pxlo =
+        format == BMF_24BPP || format == BMF_32BPP || format == BMF_16BPP ? nullptr : &xlate;
     ASSERT_TRUE(VXDrvBitBlt(context, mine.so(), source.so(), mask.so(), nullptr, pxlo, &to, &from,
                             &maskAt, &ink, nullptr, 0xCCE2))
         << format;

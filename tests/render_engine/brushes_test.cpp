@@ -1,12 +1,13 @@
 // Brushes: the three images of a realization, hatch enlargement by the stretch brush rate,
 // solid colours on both bands, the brush origin and the band offset that keep a pattern
 // continuous down the page, and the records the operands are built from.
+#include "brushes.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "band_fixture.h"
-#include "brushes.h"
 #include "raster_ops.h"
 
 namespace {
@@ -23,7 +24,8 @@ class Brushes : public qdtest::BandFixture {
   // PATCOPY with the brush over the whole band.
   void PaintBand(BRUSHOBJ* brush, POINTL origin = {0, 0}) {
     RECTL all{0, 0, band->sizlBitmap.cx, band->sizlBitmap.cy};
-    ASSERT_TRUE(BitBlt(nullptr, nullptr, nullptr, nullptr, all, {0, 0}, {0, 0}, brush, origin, 0xF0F0));
+    ASSERT_TRUE(
+        BitBlt(nullptr, nullptr, nullptr, nullptr, all, {0, 0}, {0, 0}, brush, origin, 0xF0F0));
   }
 };
 
@@ -37,7 +39,8 @@ TEST_F(Brushes, ARealizationHoldsColourGreyAndMaskImages) {
   for (ULONG i = 0; i < 16; ++i) vector[i] = 0x010203 * (i + 1) + 0x300000;
   XLATEOBJ xlate{0, XO_TABLE, PAL_INDEXED, PAL_BGR, 16, vector};
   BRUSHOBJ* brush = PatternBrush(pattern, &mask, &xlate);
-  ASSERT_TRUE(VXDrvRealizeBrush(context, brush, device, pattern.so(), mask.so(), &xlate, HS_DDI_MAX));
+  ASSERT_TRUE(
+      VXDrvRealizeBrush(context, brush, device, pattern.so(), mask.so(), &xlate, HS_DDI_MAX));
   ASSERT_NE(brush->pvRbrush, nullptr);
 
   auto* color = static_cast<BrushImageHeader*>(brush->pvRbrush);
@@ -68,7 +71,8 @@ TEST_F(Brushes, ARealizationHoldsColourGreyAndMaskImages) {
       EXPECT_EQ(qdtest::ReadTestPixel(c.scan0 + y * c.stride, x, 24), colour) << x << ", " << y;
       EXPECT_EQ(qdtest::ReadTestPixel(gray->scan0 + y * gray->stride, x, 8),
                 Weighted(colour & 0xFF, (colour >> 8) & 0xFF, colour >> 16));
-      EXPECT_EQ(qdtest::ReadTestPixel(maskImage->scan0 + y * maskImage->stride, x, 1), mask.Get(x, y));
+      EXPECT_EQ(qdtest::ReadTestPixel(maskImage->scan0 + y * maskImage->stride, x, 1),
+                mask.Get(x, y));
     }
   }
 }
@@ -105,13 +109,15 @@ TEST_F(Brushes, HatchesAreEnlargedByTheStretchBrushRate) {
     for (BRUSHOBJ* b : {brush, withMask}) {
       Fill(0x44);
       RECTL all{0, 0, 80, 40};
-      ASSERT_TRUE(BitBlt(nullptr, nullptr, nullptr, nullptr, all, {0, 0}, {0, 0}, b, {0, 0}, 0xAAF0));
+      ASSERT_TRUE(
+          BitBlt(nullptr, nullptr, nullptr, nullptr, all, {0, 0}, {0, 0}, b, {0, 0}, 0xAAF0));
       const Bitmap& bits = c.rate == 100 && b == withMask ? otherMask : hatch;
       for (LONG y = 0; y < 40; ++y) {
         for (LONG x = 0; x < 80; ++x) {
           ULONG bit = bits.Get((x % c.size) / scale, (y % c.size) / scale);
           ULONG colour = vector[hatch.Get((x % c.size) / scale, (y % c.size) / scale)];
-          ASSERT_EQ(Get(x, y), bit != 0 ? colour : 0x444444u) << "rate " << c.rate << " at " << x << ", " << y;
+          ASSERT_EQ(Get(x, y), bit != 0 ? colour : 0x444444u)
+              << "rate " << c.rate << " at " << x << ", " << y;
         }
       }
     }
@@ -136,8 +142,8 @@ struct SolidCase {
 
 TEST_F(Brushes, SolidColoursReachTheGreyBandByTheGreyWeights) {
   const SolidCase cases[] = {
-      {VX_BAND_GRAY8, VX_FLAG_RED_LOW, 0x0000FF, 76},    // red in the low byte
-      {VX_BAND_GRAY8, VX_FLAG_BLUE_LOW, 0x0000FF, 28},   // blue in the low byte
+      {VX_BAND_GRAY8, VX_FLAG_RED_LOW, 0x0000FF, 76},   // red in the low byte
+      {VX_BAND_GRAY8, VX_FLAG_BLUE_LOW, 0x0000FF, 28},  // blue in the low byte
       {VX_BAND_GRAY8, VX_FLAG_RED_LOW, 0xFFFFFF, 255},
       {VX_BAND_GRAY8, VX_FLAG_RED_LOW, 0x808080, 127},
       {VX_BAND_GRAY8, VX_FLAG_GRAY_INDICES, 0x123456, 0x56},  // the low byte is the grey
@@ -168,7 +174,8 @@ TEST_F(Brushes, SolidColoursReachTheGreyBandByTheGreyWeights) {
   POINTL origin{0, 0};
   ASSERT_TRUE(VXDrvBitBlt(context, picture.so(), nullptr, nullptr, nullptr, nullptr, &to, &origin,
                           &origin, &solid, &origin, 0xF0F0));
-  EXPECT_EQ(picture.Get(7, 1), 0x0000FFu) << "a 24-bit bitmap beside the grey band takes the colour";
+  EXPECT_EQ(picture.Get(7, 1), 0x0000FFu)
+      << "a 24-bit bitmap beside the grey band takes the colour";
 }
 
 // Destination pixel (x, y) shows brush pixel ((x + origin x) mod width, (y + origin y + band
@@ -203,7 +210,8 @@ TEST_F(Brushes, PatternsTheEngineCannotReadAreNotRealized) {
   StartPage(VX_BAND_COLOR24, VX_FLAG_BLUE_LOW);
   Bitmap indexed(8, 8, BMF_8BPP);
   BRUSHOBJ* brush = PatternBrush(indexed, nullptr, nullptr);
-  EXPECT_FALSE(VXDrvRealizeBrush(context, brush, device, indexed.so(), nullptr, nullptr, HS_DDI_MAX))
+  EXPECT_FALSE(
+      VXDrvRealizeBrush(context, brush, device, indexed.so(), nullptr, nullptr, HS_DDI_MAX))
       << "an indexed pattern without a translation";
   std::vector<BYTE> rle{4, 0x30, 0, 1};
   HBITMAP h = EngCreateBitmap({4, 2}, static_cast<LONG>(rle.size()), BMF_8RLE, 0, rle.data());
@@ -211,7 +219,8 @@ TEST_F(Brushes, PatternsTheEngineCannotReadAreNotRealized) {
   ULONG vector[256] = {};
   XLATEOBJ xlate{0, XO_TABLE, PAL_INDEXED, PAL_BGR, 256, vector};
   EXPECT_FALSE(VXDrvRealizeBrush(context, brush, device, compressed, nullptr, &xlate, HS_DDI_MAX));
-  EXPECT_FALSE(VXDrvRealizeBrush(context, brush, nullptr, indexed.so(), nullptr, &xlate, HS_DDI_MAX));
+  EXPECT_FALSE(
+      VXDrvRealizeBrush(context, brush, nullptr, indexed.so(), nullptr, &xlate, HS_DDI_MAX));
   EXPECT_EQ(brush->pvRbrush, nullptr);
   EngUnlockSurface(compressed);
   EngDeleteSurface(reinterpret_cast<HSURF>(h));
@@ -231,7 +240,7 @@ struct MoveCase {
 TEST(BrushRecords, MoveInfoByDepth) {
   const MoveCase cases[] = {{1, 1, BMF_TOPDOWN, 0, 7, 1}, {4, 1, 0x20, 0, 1, -1},
                             {8, 1, BMF_TOPDOWN, 1, 0, 1}, {16, 1, BMF_TOPDOWN, 2, 0, 1},
-                            {24, 1, 0x20, 3, 0, -1},       {32, 1, BMF_TOPDOWN, 4, 0, 1},
+                            {24, 1, 0x20, 3, 0, -1},      {32, 1, BMF_TOPDOWN, 4, 0, 1},
                             {24, 2, BMF_TOPDOWN, 1, 0, 1}};
   for (const MoveCase& c : cases) {
     PixelFormat format{c.planes, c.bitsPerPixel, 3, 0, 255, nullptr};

@@ -97,7 +97,8 @@ TEST(FastRows, TheChoiceOfFastRoutine) {
     if (c.source != nullptr) info.Converter = QueryConvertFunction(c.destination, c.source, 1);
     QueryRop3Function(c.rop4, d.Color, &info);
     auto plan = std::make_unique<RowPlan>();
-    EXPECT_EQ(QueryFastBitBltFunction(&info, &d, &s, &p, &m, c.rop4, plan.get()), c.expected) << c.name;
+    EXPECT_EQ(QueryFastBitBltFunction(&info, &d, &s, &p, &m, c.rop4, plan.get()), c.expected)
+        << c.name;
   }
 }
 
@@ -131,7 +132,8 @@ TEST_F(FastPathsAgainstGeneric, RandomTransfersGiveTheSameBytesBothWays) {
     bool grey = r.Chance();
     ULONG flags = grey ? (r.Chance() ? VX_FLAG_RED_LOW : VX_FLAG_GRAY_INDICES)
                        : (r.Chance() ? VX_FLAG_BLUE_LOW : VX_FLAG_RED_LOW);
-    if (seed == 1 || r.Between(0, 9) == 0) StartPage(grey ? VX_BAND_GRAY8 : VX_BAND_COLOR24, flags, 600, 20);
+    if (seed == 1 || r.Between(0, 9) == 0)
+      StartPage(grey ? VX_BAND_GRAY8 : VX_BAND_COLOR24, flags, 600, 20);
     if (HasFatalFailure()) return;
     grey = band->iBitmapFormat == BMF_8BPP;
     ASSERT_TRUE(VXSetBandOffset(context, r.Between(0, 5) * 20));
@@ -177,11 +179,12 @@ TEST_F(FastPathsAgainstGeneric, RandomTransfersGiveTheSameBytesBothWays) {
     std::vector<BYTE> fastBytes = Bytes();
     SetBytes(before);
     SetFastRasterPaths(false);
-    BOOL generic = BitBlt(source.so(), mask, clip ? clip->get() : nullptr, xlate, to, from,
-                          maskAt, brush, origin, rop4);
+    BOOL generic = BitBlt(source.so(), mask, clip ? clip->get() : nullptr, xlate, to, from, maskAt,
+                          brush, origin, rop4);
     ASSERT_EQ(fast, generic) << "seed " << seed;
-    ASSERT_TRUE(fastBytes == Bytes()) << "seed " << seed << ", rop4 " << std::hex << rop4
-                                      << ", source format " << format << (grey ? ", grey" : ", colour");
+    ASSERT_TRUE(fastBytes == Bytes())
+        << "seed " << seed << ", rop4 " << std::hex << rop4 << ", source format " << format
+        << (grey ? ", grey" : ", colour");
     if (fastBytes != before) ++drawn;
   }
   EXPECT_GT(drawn, 100) << "the random transfers draw";
