@@ -55,6 +55,15 @@ struct GlyphImage {
   std::vector<uint8_t> coverage;
 };
 
+// A rectangle of device pixels relative to the pen's whole-pixel position (y grows
+// downwards); right and bottom are outside it.
+struct PixelWindow {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
 struct FontMetrics {
   int ascent = 0;   // pixels above the baseline
   int descent = 0;  // pixels below the baseline
@@ -80,8 +89,11 @@ class ScaledFont {
   // Unrotated advance of a character, in whole pixels.
   int Advance(char32_t character);
   // The glyph turned by the font's angle; subpixel offsets of the pen in 1/64 pixel.
-  // antialiased false gives coverage 0 or 255 only.
-  GlyphImage Render(char32_t character, int offsetX64, int offsetY64, bool antialiased);
+  // antialiased false gives coverage 0 or 255 only. With a window only the part of the glyph
+  // inside it is rasterised, so that a glyph far larger than the target costs no more than
+  // the target.
+  GlyphImage Render(char32_t character, int offsetX64, int offsetY64, bool antialiased,
+                    const PixelWindow* window = nullptr);
 
  private:
   ScaledFont() = default;
