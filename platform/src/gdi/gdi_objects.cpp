@@ -7,6 +7,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/diagnostics.h"
 #include "platform/kernel32.h"
 #include "platform/text.h"
 
@@ -306,6 +307,8 @@ bool ColorTableOf(const BITMAPINFO* info, UINT usage, Dc* dc, std::vector<RGBQUA
 }
 
 }  // namespace platform::gdi
+
+size_t platform::LiveGdiObjects() { return platform::gdi::LiveObjects(); }
 
 using namespace platform::gdi;
 
