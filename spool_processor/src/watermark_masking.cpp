@@ -16,12 +16,18 @@ uint32_t WordAt(const BYTE* row, DWORD offset) {
   return word;
 }
 
-// Calls pixel(x) for every stamp pixel x of the row within the extent.
-template <typename PixelFn>
-void ForEachStampPixel(const BYTE* marks, BYTE density, const RECT& extent, PixelFn pixel) {
+// Calls pixel(x) for every stamp pixel x of the row within the extent, or eight(x) for the
+// eight pixels from x when all of them are stamp pixels.
+template <typename PixelFn, typename EightFn>
+void ForEachStampPixel(const BYTE* marks, BYTE density, const RECT& extent, PixelFn pixel,
+                       EightFn eight) {
   const LONG end = extent.right;
   for (LONG b = extent.left / 8; b * 8 < end; ++b) {
     unsigned bits = marks[b] & density;
+    if (bits == 0xFF && b * 8 + 8 <= end) {
+      eight(b * 8);
+      continue;
+    }
     while (bits != 0) {
       int k = std::countl_zero(static_cast<uint8_t>(bits));
       LONG x = b * 8 + k;
@@ -81,13 +87,19 @@ BOOL FindStampExtent(const BYTE* row, DWORD rowBytes, RECT* extent) {
 
 DWORD MaskingToBGR(BYTE* band, const WatermarkState* watermark, const StampInfo* stamp,
                    RECT* extent, const WatermarkBand* geometry, const BYTE* density) {
-  const BYTE colour[3] = {stamp->ColorBlue, stamp->ColorGreen, stamp->ColorRed};
-  return ForEachStampRow(band, watermark, extent, geometry, density,
-                         [&](BYTE* row, const BYTE* marks, DWORD, BYTE d, const RECT& e) {
-                           ForEachStampPixel(marks, d, e, [&](LONG x) {
-                             std::memcpy(row + 3 * static_cast<size_t>(x), colour, 3);
-                           });
-                         });
+  BYTE colours[3 * 8];  // eight pixels of the stamp colour
+  for (int i = 0; i < 8; ++i) {
+    colours[3 * i] = stamp->ColorBlue;
+    colours[3 * i + 1] = stamp->ColorGreen;
+    colours[3 * i + 2] = stamp->ColorRed;
+  }
+  return ForEachStampRow(
+      band, watermark, extent, geometry, density,
+      [&](BYTE* row, const BYTE* marks, DWORD, BYTE d, const RECT& e) {
+        ForEachStampPixel(
+            marks, d, e, [&](LONG x) { std::memcpy(row + 3 * size_t(x), colours, 3); },
+            [&](LONG x) { std::memcpy(row + 3 * size_t(x), colours, sizeof colours); });
+      });
 }
 
 DWORD MaskingToGrayscale(BYTE* band, const WatermarkState* watermark, const StampInfo* stamp,
@@ -96,7 +108,9 @@ DWORD MaskingToGrayscale(BYTE* band, const WatermarkState* watermark, const Stam
       (6 * stamp->ColorGreen + 3 * stamp->ColorRed + stamp->ColorBlue) / 10);
   return ForEachStampRow(band, watermark, extent, geometry, density,
                          [&](BYTE* row, const BYTE* marks, DWORD, BYTE d, const RECT& e) {
-                           ForEachStampPixel(marks, d, e, [&](LONG x) { row[x] = grey; });
+                           ForEachStampPixel(
+                               marks, d, e, [&](LONG x) { row[x] = grey; },
+                               [&](LONG x) { std::memset(row + x, grey, 8); });
                          });
 }
 
