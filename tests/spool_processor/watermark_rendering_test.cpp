@@ -340,4 +340,36 @@ TEST(PlatformClippedText, InsideTheClipAsUnclippedNothingOutside) {
   }
 }
 
+int RememberOtherOutlines(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM found) {
+  if ((type & TRUETYPE_FONTTYPE) != 0) return 1;
+  platform::CopyWide(reinterpret_cast<WCHAR*>(found), LF_FACESIZE,
+                     std::u16string_view(font->lfFaceName, platform::WideLength(font->lfFaceName)));
+  return 0;
+}
+
+// The stamp's font asks for TrueType outlines only: a family of other outlines gives way to
+// the platform's TrueType fallback, as it would not without that precision.
+TEST(PlatformFontPrecision, TrueTypeOnlyPassesOverOtherOutlines) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  WCHAR other[LF_FACESIZE] = {};
+  EnumFontFamiliesExW(dc, nullptr, RememberOtherOutlines, reinterpret_cast<LPARAM>(other), 0);
+  if (other[0] == 0) {
+    DeleteDC(dc);
+    GTEST_SKIP() << "every installed family has TrueType outlines";
+  }
+  auto faceWith = [&](BYTE precision) {
+    HFONT font = CreateFontW(40, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, precision, 0, 0, 0,
+                             other);
+    HGDIOBJ old = SelectObject(dc, font);
+    WCHAR face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    return std::u16string(face);
+  };
+  EXPECT_EQ(faceWith(OUT_DEFAULT_PRECIS), std::u16string(other));
+  EXPECT_EQ(faceWith(OUT_TT_ONLY_PRECIS), u"DejaVu Sans");
+  DeleteDC(dc);
+}
+
 }  // namespace

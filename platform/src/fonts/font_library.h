@@ -20,6 +20,8 @@ struct FaceRequest {
   std::string family;  // UTF-8; empty asks for the fallback
   int weight = 400;    // 100..900, 700 = bold
   bool italic = false;
+  // Only a font of TrueType outlines will do; another family resolves to the fallback.
+  bool trueTypeOnly = false;
 };
 
 struct ResolvedFace {

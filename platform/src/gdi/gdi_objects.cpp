@@ -140,6 +140,7 @@ const fonts::ResolvedFace& Font::Face() {
                                 : LF_FACESIZE));
     request.weight = logfont.lfWeight == 0 ? 400 : logfont.lfWeight;
     request.italic = logfont.lfItalic != 0;
+    request.trueTypeOnly = logfont.lfOutPrecision == OUT_TT_ONLY_PRECIS;
     face = fonts::ResolveFace(request);
     resolved = true;
   }
