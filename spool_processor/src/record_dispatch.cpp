@@ -4,6 +4,7 @@
 #include "command_builders.h"
 #include "output_buffer.h"
 #include "settings_records.h"
+#include "watermark.h"
 
 namespace {
 
@@ -55,7 +56,9 @@ BOOL HandleBareRecord(SplContext* context, LONG kind, DWORD* written) {
       ok = CreateAbortDocCommand(context);
       break;
     case SpoolRecord::Watermark:
-      // The document prints the stamp of its settings; the record carries nothing more.
+      // The document prints the stamp of its settings. Without a printer device context the
+      // job prints without it; the record itself was sound.
+      CreateWatermark(context);
       break;
     case SpoolRecord::NextBand:
       ++context->paper.BandIndex;
