@@ -80,21 +80,13 @@ class OutputPathsModes : public SpoolPrinterTest, public testing::WithParamInter
     settings.dmPrivate.TonerSave = 0;
     GraphicsStream stream;
     std::vector<PlaneSource> sources;
-    if (HasTextPlane(mode)) {
-      sources.push_back({SpoolRecord::BlackText, [&](LONG y) { return InkLine(page.text, y); },
-                         [&](LONG y) {
-                           for (LONG x = 0; x < kWidth; ++x) {
-                             if (page.text.at(x, y) != 0) return true;
-                           }
-                           return false;
-                         }});
-    }
+    if (HasTextPlane(mode)) sources.push_back(TextSource(page.text));
     if (IsColourMode(mode)) {
-      sources.push_back({SpoolRecord::ColorImage, [&](LONG y) { return ColourLine(page.colour, y); }});
+      sources.push_back(ColourSource(page.colour));
     } else if (IsGreyMode(mode)) {
-      sources.push_back({SpoolRecord::GrayImage, [&](LONG y) { return GreyLine(page.grey, y); }});
+      sources.push_back(GreySource(page.grey));
     } else {
-      sources.push_back({SpoolRecord::BlackImage, [&](LONG y) { return InkLine(page.ink, y); }});
+      sources.push_back(InkSource(page.ink));
     }
     WritePage(stream, settings, SmallPaper(mode, kWidth, kLength, kBandHeight), sources);
     return RunJob(printer.handle(), stream.Events())->Bytes();

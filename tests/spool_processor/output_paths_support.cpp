@@ -45,14 +45,34 @@ GreyPlane WhiteGreyPlane(LONG width, LONG length) { return {width, length, 255};
 InkPlane WhiteInkPlane(LONG width, LONG length) { return {width, length, 0}; }
 
 void DrawPhoto(ColourPlane& plane, LONG top, LONG bottom, unsigned seed) {
+  // Three waves across the page, sin(a(x) + b(y)) each, from tables of the sines and cosines
+  // of their parts along a line and down the page.
+  struct Wave {
+    double perX, perY, phase;
+  };
+  constexpr Wave kWaves[3] = {{1 / 31.0, 1 / 17.0, 0.0}, {1 / 45.0, -1 / 26.0, 1.0},
+                              {1 / 38.0, 1 / 38.0, 2.0}};
+  std::vector<double> sinX[3], cosX[3];
+  for (int c = 0; c < 3; ++c) {
+    for (LONG x = 0; x < plane.width; ++x) {
+      sinX[c].push_back(std::sin(x * kWaves[c].perX));
+      cosX[c].push_back(std::cos(x * kWaves[c].perX));
+    }
+  }
   std::mt19937 random(seed);
-  auto wave = [](double v) { return 128.0 + 100.0 * std::sin(v); };
   for (LONG y = top; y < bottom; ++y) {
+    double sinY[3], cosY[3];
+    for (int c = 0; c < 3; ++c) {
+      sinY[c] = std::sin(y * kWaves[c].perY + kWaves[c].phase);
+      cosY[c] = std::cos(y * kWaves[c].perY + kWaves[c].phase);
+    }
     for (LONG x = 0; x < plane.width; ++x) {
       const int noise = static_cast<int>(random() % 17) - 8;
-      auto level = [&](double v) { return static_cast<BYTE>(std::clamp(v + noise, 1.0, 254.0)); };
-      plane.at(x, y) = {level(wave(x / 31.0 + y / 17.0)), level(wave(x / 45.0 - y / 26.0 + 1.0)),
-                        level(wave((x + y) / 38.0 + 2.0))};
+      Rgb& p = plane.at(x, y);
+      for (int c = 0; c < 3; ++c) {
+        const double wave = 128.0 + 100.0 * (sinX[c][x] * cosY[c] + cosX[c][x] * sinY[c]);
+        p[c] = static_cast<BYTE>(std::clamp(wave + noise, 1.0, 254.0));
+      }
     }
   }
 }
@@ -125,6 +145,29 @@ PaperInfo SmallPaper(SHORT printMode, LONG width, LONG length, LONG bandHeight) 
   return paper;
 }
 
+PlaneSource ColourSource(const ColourPlane& plane) {
+  return {SpoolRecord::ColorImage, [&plane](LONG y) { return ColourLine(plane, y); }};
+}
+
+PlaneSource GreySource(const GreyPlane& plane) {
+  return {SpoolRecord::GrayImage, [&plane](LONG y) { return GreyLine(plane, y); }};
+}
+
+PlaneSource InkSource(const InkPlane& plane, LONG kind) {
+  return {kind, [&plane](LONG y) { return InkLine(plane, y); }};
+}
+
+PlaneSource TextSource(const InkPlane& plane) {
+  PlaneSource source = InkSource(plane, SpoolRecord::BlackText);
+  source.inked = [&plane](LONG y) {
+    for (LONG x = 0; x < plane.width; ++x) {
+      if (plane.at(x, y) != 0) return true;
+    }
+    return false;
+  };
+  return source;
+}
+
 void WriteBandImage(GraphicsStream& stream, LONG kind, const std::vector<std::string>& lines,
                     bool endOk) {
   const LONG rows = static_cast<LONG>(lines.size());
@@ -149,7 +192,7 @@ void WritePage(GraphicsStream& stream, const DriverDevmode& settings, const Pape
       if (!inked) continue;
       std::vector<std::string> lines;
       for (LONG y = top; y < bottom; ++y) lines.push_back(source.line(y));
-      WriteBandImage(stream, source.kind, lines);
+      WriteBandImage(stream, source.kind, lines, !source.refused);
     }
     stream.EndBand(band == bands - 1);
   }

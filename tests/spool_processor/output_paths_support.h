@@ -66,7 +66,15 @@ struct PlaneSource {
   LONG kind;
   std::function<std::string(LONG y)> line;
   std::function<bool(LONG y)> inked = nullptr;
+  bool refused = false;  // the processor refuses the bands: their end records answer FALSE
 };
+
+// Sources of the planes of a page.
+PlaneSource ColourSource(const ColourPlane& plane);
+PlaneSource GreySource(const GreyPlane& plane);
+PlaneSource InkSource(const InkPlane& plane, LONG kind = SpoolRecord::BlackImage);
+// The black-text plane: its bands are left out where it has no ink.
+PlaneSource TextSource(const InkPlane& plane);
 
 // A band image of the given record with these lines; the end record answers endOk.
 void WriteBandImage(GraphicsStream& stream, LONG kind, const std::vector<std::string>& lines,
