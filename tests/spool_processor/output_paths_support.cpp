@@ -215,8 +215,12 @@ DecodedStream DecodePrinterData(const std::string& bytes) {
   return decoded;
 }
 
-std::vector<SentImage> ImageCommandsOf(const std::string& bytes) {
-  std::vector<SentImage> images;
+namespace {
+
+// Walks the commands of printer data, data behind them skipped; `take` sees each command's
+// lexeme and the bytes from it on.
+template <class Take>
+void WalkCommands(const std::string& bytes, Take take) {
   const std::span<const uint8_t> stream(reinterpret_cast<const uint8_t*>(bytes.data()),
                                         bytes.size());
   size_t at = 0;
@@ -225,22 +229,42 @@ std::vector<SentImage> ImageCommandsOf(const std::string& bytes) {
     printer_stream::StreamError error;
     if (!printer_stream::ReadLexeme(stream, at, lexeme, error)) {
       ADD_FAILURE() << error.message << " at " << error.offset;
-      break;
+      return;
     }
     at += lexeme.length;
     if (lexeme.kind != printer_stream::LexemeKind::Command) continue;
     if (lexeme.command->id == printer_stream::CommandId::ColourDownload) {
       at += printer_stream::kColourTableBytes;
     } else if (lexeme.command->id == printer_stream::CommandId::Image) {
-      SentImage image;
-      image.command = printer_stream::ParseImageCommand(stream.data() + lexeme.offset);
-      const size_t length = std::min(static_cast<size_t>(image.command.dataLength), bytes.size() - at);
-      image.data = bytes.substr(at, length);
-      at += length;
-      images.push_back(std::move(image));
+      const printer_stream::ImageCommand command =
+          printer_stream::ParseImageCommand(stream.data() + lexeme.offset);
+      at = std::min(bytes.size(), at + static_cast<size_t>(command.dataLength));
     }
+    take(lexeme, lexeme.offset);
   }
+}
+
+}  // namespace
+
+std::vector<SentImage> ImageCommandsOf(const std::string& bytes) {
+  std::vector<SentImage> images;
+  WalkCommands(bytes, [&](const printer_stream::Lexeme& lexeme, size_t offset) {
+    if (lexeme.command->id != printer_stream::CommandId::Image) return;
+    SentImage image;
+    image.command = printer_stream::ParseImageCommand(
+        reinterpret_cast<const uint8_t*>(bytes.data()) + offset);
+    image.data = bytes.substr(offset + lexeme.length, static_cast<size_t>(image.command.dataLength));
+    images.push_back(std::move(image));
+  });
   return images;
+}
+
+std::vector<std::string> CommandsOf(const std::string& bytes, printer_stream::CommandId id) {
+  std::vector<std::string> commands;
+  WalkCommands(bytes, [&](const printer_stream::Lexeme& lexeme, size_t offset) {
+    if (lexeme.command->id == id) commands.push_back(bytes.substr(offset, lexeme.length));
+  });
+  return commands;
 }
 
 ColourPath ColourPathOfMode(SHORT printMode) {

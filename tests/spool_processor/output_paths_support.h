@@ -103,6 +103,8 @@ struct SentImage {
   std::string data;
 };
 std::vector<SentImage> ImageCommandsOf(const std::string& bytes);
+// The commands of one kind in printer data, as their bytes ("\eU0011", ...).
+std::vector<std::string> CommandsOf(const std::string& bytes, printer_stream::CommandId id);
 
 // What the printer should print of a colour plane: every band (as the processor completes it:
 // white to whole groups of 8 pixels and 8 lines) coded by `coder` and its block rows decoded.
