@@ -82,9 +82,8 @@ BOOL SendCodedGroup(SplContext* context, const BlockRowFrame& frame, BYTE* coded
   return TRUE;
 }
 
-BOOL OutputBlockCodedBand(SplContext* context, const BlockPath& path, BYTE* band,
-                          DWORD bandBytes, DWORD firstLine, DWORD width, DWORD lines,
-                          DWORD* written) {
+BOOL OutputBlockCodedBand(SplContext* context, const BlockPath& path, BYTE* band, DWORD bandBytes,
+                          DWORD firstLine, DWORD width, DWORD lines, DWORD* written) {
   *written = 0;
   if (band == nullptr || bandBytes == 0 || lines == 0) return TRUE;
   if (width == 0 || width % 8 != 0 || context->blockFlags == nullptr) return FALSE;
@@ -94,8 +93,7 @@ BOOL OutputBlockCodedBand(SplContext* context, const BlockPath& path, BYTE* band
   if (header == 0 || rowBytes > MAX_CODED_ROW || uint64_t{firstLine} + lines > PAGE_LINE_LIMIT) {
     return FALSE;
   }
-  const BlockRowFrame frame{header, path.planeFlag, static_cast<DWORD>(rowBytes),
-                            path.blockSize};
+  const BlockRowFrame frame{header, path.planeFlag, static_cast<DWORD>(rowBytes), path.blockSize};
   const DWORD padColumns = static_cast<DWORD>((width32 - width) / path.blockSize);
   const DWORD stride = BandRowStride(path.imageKind, width);
   BYTE* coded = context->commandBuffer + header;

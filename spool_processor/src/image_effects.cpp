@@ -110,7 +110,8 @@ BOOL TextImageEffect(SplContext* context, BYTE* image, DWORD bytes, DWORD* writt
 BOOL FinishBandImage(SplContext* context, DWORD endKind, DWORD* written) {
   *written = 0;
   for (const BandEffect& e : kBandEffects) {
-    if (e.endKind == endKind) return e.effect(context, context->imageBuffer, context->imageBytes, written);
+    if (e.endKind == endKind)
+      return e.effect(context, context->imageBuffer, context->imageBytes, written);
   }
   return FALSE;
 }

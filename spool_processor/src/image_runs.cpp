@@ -19,13 +19,13 @@ bool BuildImageCommand(SplContext* context, const BlockRowFrame& frame, bool com
                        DWORD firstLine, DWORD blockRows, DWORD dataLength, BYTE* at) {
   DWORD length = 0;
   context->pfnQueryImageCommand(&context->settings, &context->paper, compressed ? 1 : 0,
-                                frame.planeFlag, firstLine, frame.rowBytes, blockRows,
-                                dataLength, at, frame.header, &length);
+                                frame.planeFlag, firstLine, frame.rowBytes, blockRows, dataLength,
+                                at, frame.header, &length);
   return length == frame.header;
 }
 
-bool SendOneCommand(SplContext* context, const BlockRowFrame& frame, DWORD firstLine,
-                    BYTE* rows, DWORD count, DWORD* written) {
+bool SendOneCommand(SplContext* context, const BlockRowFrame& frame, DWORD firstLine, BYTE* rows,
+                    DWORD count, DWORD* written) {
   const DWORD bytes = count * frame.rowBytes;
   if (context->settings.dmPrivate.Compress == 1) {
     BYTE* packed = context->compressionBuffer + frame.header;
@@ -50,8 +50,8 @@ bool SendOneCommand(SplContext* context, const BlockRowFrame& frame, DWORD first
 
 DWORD ImageCommandRoom(SplContext* context) {
   DWORD length = 0;
-  context->pfnQueryImageCommand(&context->settings, &context->paper, 0, 0, 0, 0, 0, 0, nullptr,
-                                0, &length);
+  context->pfnQueryImageCommand(&context->settings, &context->paper, 0, 0, 0, 0, 0, 0, nullptr, 0,
+                                &length);
   return length > 0 && length <= MAX_COMMAND_ROOM ? length : 0;
 }
 

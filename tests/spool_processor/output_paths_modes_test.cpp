@@ -19,10 +19,10 @@ constexpr LONG kBandHeight = 48;  // bands of 48, 48 and 4 lines
 // The grey screen's threshold matrix for portrait pages, and turned by 90 degrees for
 // landscape ones.
 constexpr uint8_t kPortraitScreen[8][8] = {
-    {27, 115, 211, 251, 243, 171, 59, 3},   {47, 107, 203, 195, 187, 179, 67, 39},
-    {151, 159, 99, 91, 83, 75, 135, 143},   {239, 167, 55, 19, 11, 127, 223, 231},
-    {247, 175, 63, 7, 31, 119, 215, 255},   {191, 183, 71, 35, 43, 111, 207, 199},
-    {87, 79, 131, 139, 147, 155, 103, 95},  {15, 123, 219, 227, 235, 163, 51, 23},
+    {27, 115, 211, 251, 243, 171, 59, 3},  {47, 107, 203, 195, 187, 179, 67, 39},
+    {151, 159, 99, 91, 83, 75, 135, 143},  {239, 167, 55, 19, 11, 127, 223, 231},
+    {247, 175, 63, 7, 31, 119, 215, 255},  {191, 183, 71, 35, 43, 111, 207, 199},
+    {87, 79, 131, 139, 147, 155, 103, 95}, {15, 123, 219, 227, 235, 163, 51, 23},
 };
 
 uint8_t ScreenThreshold(bool portrait, LONG x, LONG y) {
@@ -141,8 +141,8 @@ class OutputPathsModes : public SpoolPrinterTest, public testing::WithParamInter
 TEST_P(OutputPathsModes, ThePrintedPageIsTheBlockCodedPage) {
   const auto [mode, compress] = GetParam();
   const DecodedStream decoded = DecodePrinterData(Print(mode, compress));
-  ASSERT_TRUE(decoded.report.complete()) << decoded.report.error.message << " at byte "
-                                         << decoded.report.error.offset;
+  ASSERT_TRUE(decoded.report.complete())
+      << decoded.report.error.message << " at byte " << decoded.report.error.offset;
   ASSERT_EQ(decoded.pages.size(), 1u);
   const DecodedPage& page = decoded.pages[0];
   ASSERT_TRUE(page.record.complete);
@@ -171,15 +171,14 @@ TEST_P(OutputPathsModes, BlankBlockRowsSendNothing) {
   }();
   int blockRowsSent = 0;
   for (const SentImage& image : ImageCommandsOf(printed)) {
-    const int height = image.command.blackPlane || !IsColourMode(mode) ? 8
-                       : ColourPathOfMode(mode).blockSize == 8 ? 8
-                                                               : 4;
-    for (int y = image.command.firstLine; y < image.command.firstLine + image.command.blockRows * height;
-         ++y) {
+    const int height = image.command.blackPlane || !IsColourMode(mode)
+                           ? 8
+                           : static_cast<int>(ColourPathOfMode(mode).blockSize);
+    for (int y = image.command.firstLine;
+         y < image.command.firstLine + image.command.blockRows * height; ++y) {
       EXPECT_EQ(blank.count(y), 0u) << "line " << y << " was sent";
     }
     blockRowsSent += image.command.blockRows;
-
   }
   EXPECT_GT(blockRowsSent, 0);
 }
@@ -190,8 +189,9 @@ INSTANTIATE_TEST_SUITE_P(EveryPrintMode, OutputPathsModes,
                                          ModeCase{3, false}, ModeCase{3, true}, ModeCase{4, false},
                                          ModeCase{4, true}, ModeCase{5, false}, ModeCase{5, true},
                                          ModeCase{8, false}, ModeCase{8, true}, ModeCase{10, false},
-                                         ModeCase{10, true}, ModeCase{12, false}, ModeCase{12, true},
-                                         ModeCase{26, false}, ModeCase{26, true}),
+                                         ModeCase{10, true}, ModeCase{12, false},
+                                         ModeCase{12, true}, ModeCase{26, false},
+                                         ModeCase{26, true}),
                          CaseName);
 
 }  // namespace

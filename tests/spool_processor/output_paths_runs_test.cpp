@@ -17,7 +17,8 @@ using SentRun = std::pair<int, int>;
 
 std::vector<SentRun> RunsOf(const std::vector<SentImage>& images) {
   std::vector<SentRun> runs;
-  for (const SentImage& image : images) runs.emplace_back(image.command.firstLine, image.command.blockRows);
+  for (const SentImage& image : images)
+    runs.emplace_back(image.command.firstLine, image.command.blockRows);
   return runs;
 }
 
@@ -52,9 +53,12 @@ struct PlaneCase {
 };
 
 const PlaneCase kPlaneCases[] = {
-    {"two colours 300 dpi", 0, false, 4}, {"four colours 300 dpi", 2, false, 4},
-    {"four colours 600 dpi", 4, false, 8}, {"black", 8, false, 8},
-    {"grey 300 dpi", 26, false, 8},       {"grey 600 dpi", 12, false, 8},
+    {"two colours 300 dpi", 0, false, 4},
+    {"four colours 300 dpi", 2, false, 4},
+    {"four colours 600 dpi", 4, false, 8},
+    {"black", 8, false, 8},
+    {"grey 300 dpi", 26, false, 8},
+    {"grey 600 dpi", 12, false, 8},
     {"black text", 1, true, 8},
 };
 
@@ -65,8 +69,8 @@ TEST_F(OutputPathRuns, ABlankBandSendsNoImageCommand) {
     InkPlane ink = WhiteInkPlane(301, 96);
     // A black-text band is written only where there is text: one pixel, in the other band.
     if (c.text) ink.at(0, 0) = 1;
-    const std::string printed = PrintPlane(c.mode, paper, WhiteColourPlane(301, 96),
-                                           WhiteGreyPlane(301, 96), ink, c.text);
+    const std::string printed =
+        PrintPlane(c.mode, paper, WhiteColourPlane(301, 96), WhiteGreyPlane(301, 96), ink, c.text);
     const std::vector<SentImage> images = ImageCommandsOf(printed);
     EXPECT_EQ(RunsOf(images), (c.text ? std::vector<SentRun>{{0, 1}} : std::vector<SentRun>{}));
   }
@@ -97,7 +101,8 @@ TEST_F(OutputPathRuns, InkOnlyInTheLastBlockRowSendsOneCommandForThatRow) {
 TEST_F(OutputPathRuns, CompressionIsUsedWhereItPaysAndDataThatDoesNotCompressGoesRaw) {
   std::mt19937 random(9);
   ColourPlane noise = WhiteColourPlane(301, 48);
-  for (Rgb& p : noise.pixels) p = {static_cast<BYTE>(random()), static_cast<BYTE>(random()), static_cast<BYTE>(random())};
+  for (Rgb& p : noise.pixels)
+    p = {static_cast<BYTE>(random()), static_cast<BYTE>(random()), static_cast<BYTE>(random())};
   InkPlane dots = WhiteInkPlane(301, 48);
   for (uint8_t& p : dots.pixels) p = static_cast<uint8_t>(random() % 2);
   ColourPlane strokes = WhiteColourPlane(301, 48);
@@ -173,10 +178,10 @@ TEST_F(OutputPathRuns, RunsLongerThan99BlockRowsAreSplit) {
           EXPECT_EQ(decoded.pages[0].At(y % 32, y), kBlackRgb) << "line " << y;
         }
       } else {
-        EXPECT_EQ(FirstDifference(decoded.pages[0].rgb,
-                                  ExpectedColourPicture(colour, c.length, ColourPathOfMode(c.mode)),
-                                  32),
-                  "");
+        EXPECT_EQ(
+            FirstDifference(decoded.pages[0].rgb,
+                            ExpectedColourPicture(colour, c.length, ColourPathOfMode(c.mode)), 32),
+            "");
       }
     }
   }
@@ -194,12 +199,35 @@ TEST_F(OutputPathRuns, EveryCommandKeepsWithinTheCodedSizeLimit) {
   } cases[] = {
       // 4,961 pixels are coded 4,992 wide; three rows of 17,472 bytes fit 65,535 bytes.
       // Three bands: the printer data pass the output buffer's size.
-      {"four colours 600 dpi, A4", 4, 4961, 136, 17472,
-       {{0, 3}, {24, 3}, {48, 3}, {72, 3}, {96, 3}, {120, 2}}, 3},
-      {"four colours 300 dpi, A4", 2, 4961, 136, 19968,
-       {{0, 3}, {12, 3}, {24, 3}, {36, 3}, {48, 3}, {60, 3}, {72, 3}, {84, 3}, {96, 3}, {108, 3},
-        {120, 3}, {132, 1}}},
-      {"two colours 300 dpi, A4", 0, 4961, 136, 9984,
+      {"four colours 600 dpi, A4",
+       4,
+       4961,
+       136,
+       17472,
+       {{0, 3}, {24, 3}, {48, 3}, {72, 3}, {96, 3}, {120, 2}},
+       3},
+      {"four colours 300 dpi, A4",
+       2,
+       4961,
+       136,
+       19968,
+       {{0, 3},
+        {12, 3},
+        {24, 3},
+        {36, 3},
+        {48, 3},
+        {60, 3},
+        {72, 3},
+        {84, 3},
+        {96, 3},
+        {108, 3},
+        {120, 3},
+        {132, 1}}},
+      {"two colours 300 dpi, A4",
+       0,
+       4961,
+       136,
+       9984,
        {{0, 6}, {24, 6}, {48, 6}, {72, 6}, {96, 6}, {120, 4}}},
       {"black, A4", 8, 4961, 136, 4992, {{0, 13}, {104, 4}}},
       // Eight block rows of 8,192 bytes would reach 65,536 bytes: seven go in a command.
@@ -217,8 +245,8 @@ TEST_F(OutputPathRuns, EveryCommandKeepsWithinTheCodedSizeLimit) {
     } else {
       DrawPhoto(colour, 0, length);
     }
-    const std::string printed = c.mode == 8 ? PrintPage(paper, {InkSource(ink)})
-                                            : PrintPage(paper, {ColourSource(colour)});
+    const std::string printed =
+        c.mode == 8 ? PrintPage(paper, {InkSource(ink)}) : PrintPage(paper, {ColourSource(colour)});
     const std::vector<SentImage> images = ImageCommandsOf(printed);
     std::vector<SentRun> firstBand;
     for (const SentImage& image : images) {
@@ -233,10 +261,11 @@ TEST_F(OutputPathRuns, EveryCommandKeepsWithinTheCodedSizeLimit) {
     const DecodedStream decoded = DecodePrinterData(printed);
     ASSERT_TRUE(decoded.report.complete()) << decoded.report.error.message;
     if (c.mode != 8) {
-      EXPECT_EQ(FirstDifference(decoded.pages[0].rgb,
-                                ExpectedColourPicture(colour, c.bandHeight, ColourPathOfMode(c.mode)),
-                                decoded.pages[0].width),
-                "");
+      EXPECT_EQ(
+          FirstDifference(decoded.pages[0].rgb,
+                          ExpectedColourPicture(colour, c.bandHeight, ColourPathOfMode(c.mode)),
+                          decoded.pages[0].width),
+          "");
     }
   }
 }
@@ -251,7 +280,8 @@ TEST_F(OutputPathRuns, ABandThatNoImageCommandCanPlaceIsRefused) {
     source.refused = true;
     EXPECT_TRUE(ImageCommandsOf(PrintPage(SmallPaper(4, 18752, 8, 8), {source})).empty());
     // At 300 dpi the two-colour block rows take 37,504 bytes.
-    EXPECT_EQ(ImageCommandsOf(PrintPage(SmallPaper(0, 18752, 8, 8), {ColourSource(colour)})).size(), 2u);
+    EXPECT_EQ(ImageCommandsOf(PrintPage(SmallPaper(0, 18752, 8, 8), {ColourSource(colour)})).size(),
+              2u);
   }
   {
     SCOPED_TRACE("a band beyond the image command's page lines");
@@ -262,7 +292,8 @@ TEST_F(OutputPathRuns, ABandThatNoImageCommandCanPlaceIsRefused) {
     stream.StartDocument(settings, SmallPaper(8, 64, 8, 8));
     // Band 8,192 starts at line 65,536.
     for (int band = 0; band < 8192; ++band) stream.Name(SpoolRecord::NextBand);
-    WriteBandImage(stream, SpoolRecord::BlackImage, std::vector<std::string>(8, InkLine(ink, 0)), false);
+    WriteBandImage(stream, SpoolRecord::BlackImage, std::vector<std::string>(8, InkLine(ink, 0)),
+                   false);
     stream.EndBand(true);
     stream.PageEnd();
     stream.EndDocument();

@@ -29,7 +29,8 @@ class CapturingSink : public printer_stream::PageSink {
     decoded.length = planes.length();
     const size_t lineBytes = static_cast<size_t>(decoded.width) * 3;
     decoded.rgb.resize(lineBytes * static_cast<size_t>(decoded.length));
-    for (int y = 0; y < decoded.length; ++y) planes.ComposeLine(y, decoded.rgb.data() + y * lineBytes);
+    for (int y = 0; y < decoded.length; ++y)
+      planes.ComposeLine(y, decoded.rgb.data() + y * lineBytes);
     pages_.push_back(std::move(decoded));
     return true;
   }
@@ -50,8 +51,8 @@ void DrawPhoto(ColourPlane& plane, LONG top, LONG bottom, unsigned seed) {
   struct Wave {
     double perX, perY, phase;
   };
-  constexpr Wave kWaves[3] = {{1 / 31.0, 1 / 17.0, 0.0}, {1 / 45.0, -1 / 26.0, 1.0},
-                              {1 / 38.0, 1 / 38.0, 2.0}};
+  constexpr Wave kWaves[3] = {
+      {1 / 31.0, 1 / 17.0, 0.0}, {1 / 45.0, -1 / 26.0, 1.0}, {1 / 38.0, 1 / 38.0, 2.0}};
   std::vector<double> sinX[3], cosX[3];
   for (int c = 0; c < 3; ++c) {
     for (LONG x = 0; x < plane.width; ++x) {
@@ -104,7 +105,8 @@ void DrawStrokes(InkPlane& plane, LONG top, LONG bottom, unsigned seed) {
 void DrawGreyRamp(GreyPlane& plane, LONG top, LONG bottom) {
   for (LONG y = top; y < bottom; ++y) {
     for (LONG x = 0; x < plane.width; ++x) {
-      plane.at(x, y) = static_cast<uint8_t>((x * 255 / std::max<LONG>(1, plane.width - 1) + y) % 256);
+      plane.at(x, y) =
+          static_cast<uint8_t>((x * 255 / std::max<LONG>(1, plane.width - 1) + y) % 256);
     }
   }
 }
@@ -251,9 +253,10 @@ std::vector<SentImage> ImageCommandsOf(const std::string& bytes) {
   WalkCommands(bytes, [&](const printer_stream::Lexeme& lexeme, size_t offset) {
     if (lexeme.command->id != printer_stream::CommandId::Image) return;
     SentImage image;
-    image.command = printer_stream::ParseImageCommand(
-        reinterpret_cast<const uint8_t*>(bytes.data()) + offset);
-    image.data = bytes.substr(offset + lexeme.length, static_cast<size_t>(image.command.dataLength));
+    image.command =
+        printer_stream::ParseImageCommand(reinterpret_cast<const uint8_t*>(bytes.data()) + offset);
+    image.data =
+        bytes.substr(offset + lexeme.length, static_cast<size_t>(image.command.dataLength));
     images.push_back(std::move(image));
   });
   return images;
@@ -310,10 +313,9 @@ std::vector<uint8_t> ExpectedColourPicture(const ColourPlane& plane, LONG bandHe
     DWORD consumed = 0;
     while (consumed < lines) {
       const DWORD first = consumed;
-      const LONG coderRows =
-          path.coder((width32 - padded) / path.blockSize, flags.data(), &planes, band.data(),
-                     colorTableValid, coded.data(), static_cast<DWORD>(band.size()), stride, padded,
-                     &consumed, colorTable);
+      const LONG coderRows = path.coder(
+          (width32 - padded) / path.blockSize, flags.data(), &planes, band.data(), colorTableValid,
+          coded.data(), static_cast<DWORD>(band.size()), stride, padded, &consumed, colorTable);
       if (coderRows <= 0) {
         ADD_FAILURE() << "the coder codes nothing";
         return picture;
@@ -344,9 +346,10 @@ std::string FirstDifference(const std::vector<uint8_t>& decoded,
     }
     const size_t pixel = i / 3;
     char text[160];
-    std::snprintf(text, sizeof text, "pixel (%zu, %zu): printed (%d, %d, %d), expected (%d, %d, %d)",
-                  pixel % static_cast<size_t>(width), pixel / static_cast<size_t>(width), decoded[i],
-                  decoded[i + 1], decoded[i + 2], expected[i], expected[i + 1], expected[i + 2]);
+    std::snprintf(
+        text, sizeof text, "pixel (%zu, %zu): printed (%d, %d, %d), expected (%d, %d, %d)",
+        pixel % static_cast<size_t>(width), pixel / static_cast<size_t>(width), decoded[i],
+        decoded[i + 1], decoded[i + 2], expected[i], expected[i + 1], expected[i + 2]);
     return text;
   }
   return {};

@@ -29,9 +29,9 @@ struct PagePlane {
   LONG length;
   std::vector<Pixel> pixels;
 };
-using ColourPlane = PagePlane<Rgb>;      // (R, G, B)
-using GreyPlane = PagePlane<uint8_t>;    // 255 white
-using InkPlane = PagePlane<uint8_t>;     // 1 = toner (black), 0 = white
+using ColourPlane = PagePlane<Rgb>;    // (R, G, B)
+using GreyPlane = PagePlane<uint8_t>;  // 255 white
+using InkPlane = PagePlane<uint8_t>;   // 1 = toner (black), 0 = white
 
 ColourPlane WhiteColourPlane(LONG width, LONG length);
 GreyPlane WhiteGreyPlane(LONG width, LONG length);

@@ -20,7 +20,8 @@ class PlaneEffects : public SpoolPrinterTest {
     settings.dmPrivate.Compress = 0;
     settings.dmPrivate.TonerSave = 0;
   }
-  std::string PrintPage(HANDLE on, const PaperInfo& paper, const std::vector<PlaneSource>& sources) {
+  std::string PrintPage(HANDLE on, const PaperInfo& paper,
+                        const std::vector<PlaneSource>& sources) {
     GraphicsStream stream;
     WritePage(stream, settings, paper, sources);
     return RunJob(on, stream.Events())->Bytes();
@@ -42,7 +43,8 @@ TEST_F(PlaneEffects, TonerSaveFollowsThePageLineAcrossBands) {
   // line, then its white lines.
   auto column = [](char first) { return first + std::string(7, '\0'); };
   EXPECT_EQ(images[0].command.firstLine, 0);
-  EXPECT_EQ(images[0].data, std::string(4 * 8, '\0').replace(0, 8, column('\x33'))
+  EXPECT_EQ(images[0].data, std::string(4 * 8, '\0')
+                                .replace(0, 8, column('\x33'))
                                 .replace(8, 8, column('\x33'))
                                 .replace(16, 8, column('\x33'))
                                 .replace(24, 8, column('\x33')));
@@ -67,9 +69,8 @@ TEST_F(PlaneEffects, TonerSaveHalvesBlackPlanesButNotTheTextPlane) {
     SCOPED_TRACE(c.what);
     settings.dmPrivate.TonerSave = c.tonerSave;
     const PaperInfo paper = SmallPaper(c.mode, 64, 32, 16);
-    const DecodedStream decoded =
-        DecodePrinterData(c.mode == 8 ? PrintPage(paper, {InkSource(ink)})
-                                      : PrintPage(paper, {TextSource(ink)}));
+    const DecodedStream decoded = DecodePrinterData(
+        c.mode == 8 ? PrintPage(paper, {InkSource(ink)}) : PrintPage(paper, {TextSource(ink)}));
     ASSERT_TRUE(decoded.report.complete()) << decoded.report.error.message;
     const DecodedPage& page = decoded.pages.at(0);
     for (int y = 0; y < 32; ++y) {
@@ -87,7 +88,8 @@ TEST_F(PlaneEffects, TheTextPlanePrintsOverTheColourUnderIt) {
   FillRect(colour, 0, 0, 64, 16, Rgb{40, 180, 220});
   InkPlane text = WhiteInkPlane(64, 16);
   FillRect<uint8_t>(text, 8, 4, 40, 12, 1);
-  const std::string printed = PrintPage(SmallPaper(5, 64, 16, 16), {TextSource(text), ColourSource(colour)});
+  const std::string printed =
+      PrintPage(SmallPaper(5, 64, 16, 16), {TextSource(text), ColourSource(colour)});
   const std::vector<SentImage> images = ImageCommandsOf(printed);
   ASSERT_EQ(images.size(), 2u);
   EXPECT_TRUE(images[0].command.blackPlane);
@@ -125,10 +127,10 @@ class GreyScreen : public PlaneEffects {
 };
 
 constexpr uint8_t kPortraitScreen[8][8] = {
-    {27, 115, 211, 251, 243, 171, 59, 3},   {47, 107, 203, 195, 187, 179, 67, 39},
-    {151, 159, 99, 91, 83, 75, 135, 143},   {239, 167, 55, 19, 11, 127, 223, 231},
-    {247, 175, 63, 7, 31, 119, 215, 255},   {191, 183, 71, 35, 43, 111, 207, 199},
-    {87, 79, 131, 139, 147, 155, 103, 95},  {15, 123, 219, 227, 235, 163, 51, 23},
+    {27, 115, 211, 251, 243, 171, 59, 3},  {47, 107, 203, 195, 187, 179, 67, 39},
+    {151, 159, 99, 91, 83, 75, 135, 143},  {239, 167, 55, 19, 11, 127, 223, 231},
+    {247, 175, 63, 7, 31, 119, 215, 255},  {191, 183, 71, 35, 43, 111, 207, 199},
+    {87, 79, 131, 139, 147, 155, 103, 95}, {15, 123, 219, 227, 235, 163, 51, 23},
 };
 
 TEST_F(GreyScreen, AToneEqualToItsThresholdPrintsWhiteAndOneBelowBlack) {
@@ -142,7 +144,8 @@ TEST_F(GreyScreen, AToneEqualToItsThresholdPrintsWhiteAndOneBelowBlack) {
   }
   for (SHORT mode : {26, 12}) {
     for (SHORT orientation : {1, 2}) {
-      SCOPED_TRACE("print mode " + std::to_string(mode) + ", orientation " + std::to_string(orientation));
+      SCOPED_TRACE("print mode " + std::to_string(mode) + ", orientation " +
+                   std::to_string(orientation));
       settings.dmPublic.dmOrientation = orientation;
       const DecodedStream decoded = DecodePrinterData(
           PrintPage(greyPrinter->handle(), SmallPaper(mode, 64, 32, 16), {GreySource(grey)}));
@@ -167,8 +170,8 @@ TEST_F(GreyScreen, TheGammaStepOfTheSettingsChoosesTheTable) {
   FillRect<uint8_t>(grey, 0, 0, 64, 8, 0);
   settings.dmPrivate.CustomColor1.GammaEnable = 1;
   settings.dmPrivate.CustomColor1.GammaStep = 3;
-  EXPECT_TRUE(ImageCommandsOf(PrintPage(greyPrinter->handle(), SmallPaper(26, 64, 16, 16),
-                                        {GreySource(grey)}))
+  EXPECT_TRUE(ImageCommandsOf(
+                  PrintPage(greyPrinter->handle(), SmallPaper(26, 64, 16, 16), {GreySource(grey)}))
                   .empty());
   settings.dmPrivate.CustomColor1.GammaStep = 0;
   const std::vector<SentImage> images = ImageCommandsOf(
@@ -194,8 +197,13 @@ TEST_F(PlaneEffects, TheEndOfPageCommandReportsTheInksThePageUsed) {
       {"grey", 0, {128, 128, 128}, kWhiteRgb, 0, 1, "~U0111"},
       {"black", 0, kBlackRgb, kWhiteRgb, 0, 1, "~U1000"},
       {"black without black generation: every plane", 4, kBlackRgb, kWhiteRgb, 0, 0, "~U1111"},
-      {"yellow through the job's colour table: the colour as drawn", 0, {255, 255, 0}, kWhiteRgb, 1,
-       1, "~U0001"},
+      {"yellow through the job's colour table: the colour as drawn",
+       0,
+       {255, 255, 0},
+       kWhiteRgb,
+       1,
+       1,
+       "~U0001"},
       {"white in a black-text mode: black is always reported", 1, kWhiteRgb, kWhiteRgb, 0, 1,
        "~U1000"},
   };

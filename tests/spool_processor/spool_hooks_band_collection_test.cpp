@@ -1,6 +1,7 @@
 // The collection of a band image in the image buffer: lines widened with white pixels to whole
-// groups of 8 (a 1-bit line white up to its stride), kept at the padded row stride, the band completed with white lines to whole
-// groups of 8 lines, and a band too large for the buffer refused before a byte is stored.
+// groups of 8 (a 1-bit line white up to its stride), kept at the padded row stride, the band
+// completed with white lines to whole groups of 8 lines, and a band too large for the buffer
+// refused before a byte is stored.
 #include <gtest/gtest.h>
 
 #include <memory>

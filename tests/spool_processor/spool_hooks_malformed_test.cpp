@@ -221,8 +221,9 @@ class SpoolMalformed : public qdtest::SpoolPrinterTest {
     ASSERT_GE(output.size(), start.size() + end.size());
     EXPECT_EQ(output.substr(0, start.size()), start);
     EXPECT_EQ(output.substr(output.size() - end.size()), end);
-    EXPECT_EQ(ImageCommandsIn(output.substr(start.size(), output.size() - start.size() - end.size())),
-              c.images);
+    EXPECT_EQ(
+        ImageCommandsIn(output.substr(start.size(), output.size() - start.size() - end.size())),
+        c.images);
     EXPECT_EQ(platform::LiveGlobalBlocks(), blocks);
   }
   // The number of image commands that `bytes` consists of, each with its data; -1 when

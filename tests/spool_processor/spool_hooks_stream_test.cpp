@@ -224,8 +224,8 @@ TEST_F(SpoolStream, RecordsWrittenSplitJoinedOrPackedPrintTheSame) {
   // The first page used cyan, magenta and yellow (its bands are grey); the black-text plane
   // reports black on every page.
   const std::string start = inMode5(StartOfDocument()) + "@PJL ENTER LANGUAGE\r\n";
-  const std::string end = Esc("~U1111\f") + inMode5(StartOfPage("~C1")) + Esc("~U1000\f") +
-                          kEndOfDocument;
+  const std::string end =
+      Esc("~U1111\f") + inMode5(StartOfPage("~C1")) + Esc("~U1000\f") + kEndOfDocument;
   const std::vector<StreamEvent> joined = JoinNamesAndPayloads(stream.Events());
   const std::vector<StreamEvent> packed = PackRecords(stream.Events());
   ASSERT_LT(joined.size(), stream.Events().size());
@@ -234,8 +234,9 @@ TEST_F(SpoolStream, RecordsWrittenSplitJoinedOrPackedPrintTheSame) {
   ASSERT_GT(printed.size(), start.size() + end.size());
   EXPECT_EQ(printed.substr(0, start.size()), start);
   EXPECT_EQ(printed.substr(printed.size() - end.size()), end);
-  EXPECT_EQ(ImageCommandsAt(printed.substr(start.size(), printed.size() - start.size() - end.size())),
-            (std::vector<std::string>{"colour 0", "black 136", "colour 136"}));
+  EXPECT_EQ(
+      ImageCommandsAt(printed.substr(start.size(), printed.size() - start.size() - end.size())),
+      (std::vector<std::string>{"colour 0", "black 136", "colour 136"}));
   EXPECT_EQ(Print(joined), printed) << "names and payloads in one write";
   EXPECT_EQ(Print(packed), printed) << "several records in one write";
 }
