@@ -14,9 +14,9 @@
 // plane in 1, 3 and 5, black in 8 and 10, grey in 12 and 26. A band of a plane its page does
 // not print is refused: nothing is sent and the effect gives FALSE.
 //
-// The stamp plane is the plane code with which the stamp of the settings (Stamp 1) is merged
-// into a band of that kind (DrawWatermark): after the band's white lines, before toner save
-// and coding.
+// The stamp plane is the plane code for the stamp of the settings (Stamp 1) in a band of that
+// kind (the watermark's DrawWatermark): the stamp goes into the band after its white lines,
+// before toner save and coding.
 #pragma once
 
 #include "spl_context.h"
