@@ -9,11 +9,6 @@
 
 namespace {
 
-// Every coded group fits one image command's data.
-constexpr uint64_t MAX_CODED_ROW = 65535;
-// Page lines are 16-bit numbers in the image command.
-constexpr uint64_t PAGE_LINE_LIMIT = 65536;
-
 // One coding call: the next group of block rows of the band from *linesConsumed on.
 struct BlockCall {
   SplContext* context;
@@ -90,7 +85,8 @@ BOOL OutputBlockCodedBand(SplContext* context, const BlockPath& path, BYTE* band
   const uint64_t width32 = (uint64_t{width} + 31) & ~uint64_t{31};
   const uint64_t rowBytes = width32 / path.blockSize * path.blockBytes;
   const DWORD header = ImageCommandRoom(context);
-  if (header == 0 || rowBytes > MAX_CODED_ROW || uint64_t{firstLine} + lines > PAGE_LINE_LIMIT) {
+  if (header == 0 || rowBytes > MAX_IMAGE_COMMAND_DATA ||
+      int64_t{firstLine} + lines > PAGE_LINE_LIMIT) {
     return FALSE;
   }
   const BlockRowFrame frame{header, path.planeFlag, static_cast<DWORD>(rowBytes), path.blockSize};

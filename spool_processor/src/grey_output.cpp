@@ -5,6 +5,7 @@
 
 #include "band_image.h"
 #include "block_coders.h"
+#include "image_runs.h"
 #include "null_search.h"
 #include "output_paths.h"
 
@@ -48,7 +49,9 @@ BOOL Output8BPPImage(SplContext* context, BYTE* band, DWORD bandBytes, DWORD* wr
   const DWORD lines = bandBytes / sourceStride;
   // A line wider than the screened chunk can hold eight of, or lines beyond what an image
   // command can place, cannot be printed.
-  if (width == 0 || chunkRows == 0 || firstLine < 0 || firstLine + lines > 65536) return FALSE;
+  if (width == 0 || chunkRows == 0 || firstLine < 0 || firstLine + lines > PAGE_LINE_LIMIT) {
+    return FALSE;
+  }
   for (DWORD done = 0; done < lines;) {
     const DWORD count = std::min(chunkRows, lines - done);
     const LONG y = static_cast<LONG>(firstLine + done);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "band_image.h"
+#include "image_runs.h"
 #include "output_paths.h"
 #include "toner_save.h"
 
@@ -46,7 +47,7 @@ bool PlaceBand(const SplContext* context, DWORD imageKind, DWORD bytes, BandPlac
   place->stride = BandRowStride(imageKind, place->width);
   place->lines = place->stride == 0 ? 0 : bytes / place->stride;
   place->firstLine = static_cast<DWORD>(firstLine);
-  return firstLine >= 0 && firstLine <= 0xFFFF;
+  return firstLine >= 0 && firstLine < PAGE_LINE_LIMIT;
 }
 
 BOOL OutputBlockBand(SplContext* context, BlockOutputPath path, DWORD imageKind, BYTE* image,

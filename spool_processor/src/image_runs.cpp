@@ -7,11 +7,10 @@
 
 namespace {
 
-// The largest coded group the coders write: the room for an image command in front of it
-// is what the buffers have left.
-constexpr DWORD MAX_CODED_GROUP = 65535;
+// The coders write a group of at most one image command's data; the room for the command in
+// front of it is what the buffers have left.
 static_assert(COMMAND_BUFFER_SIZE == COMPRESSION_BUFFER_SIZE);
-constexpr DWORD MAX_COMMAND_ROOM = COMMAND_BUFFER_SIZE - MAX_CODED_GROUP;
+constexpr DWORD MAX_COMMAND_ROOM = COMMAND_BUFFER_SIZE - MAX_IMAGE_COMMAND_DATA;
 
 // Builds the image command at `at`; false when the command module answers with another
 // length than the room it was given.

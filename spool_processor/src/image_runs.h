@@ -3,10 +3,16 @@
 // shorter, else as it is.
 #pragma once
 
+#include <cstdint>
+
 #include "spl_context.h"
 
-// The printer's image command carries the block-row count in two digits.
+// The printer's image command carries the block-row count in two digits, the data length and
+// the first page line as 16-bit numbers: at most 65,535 bytes of block rows per command, page
+// lines 0..65,535.
 inline constexpr DWORD MAX_BLOCK_ROWS_PER_COMMAND = 99;
+inline constexpr DWORD MAX_IMAGE_COMMAND_DATA = 65535;
+inline constexpr int64_t PAGE_LINE_LIMIT = 65536;
 
 // Where the coded block rows of one band are written and how they are sent.
 struct BlockRowFrame {
