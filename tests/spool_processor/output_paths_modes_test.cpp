@@ -183,6 +183,60 @@ TEST_P(OutputPathsModes, BlankBlockRowsSendNothing) {
   EXPECT_GT(blockRowsSent, 0);
 }
 
+// What block coding may lose, seen from the page alone: a block of at most two colours
+// prints exactly, and any other block's pixels print within the range of its own pixels in
+// each channel (every representative colour is the mean of some of them). The text plane's
+// pixels print black.
+using ColourPathsModes = OutputPathsModes;
+
+TEST_P(ColourPathsModes, ColourStaysWithinTheBlockCodingLoss) {
+  const auto [mode, compress] = GetParam();
+  const DecodedStream decoded = DecodePrinterData(Print(mode, compress));
+  ASSERT_TRUE(decoded.report.complete()) << decoded.report.error.message;
+  const DecodedPage& printed = decoded.pages.at(0);
+  const LONG size = static_cast<LONG>(ColourPathOfMode(mode).blockSize);
+  auto source = [&](LONG x, LONG y) {
+    return x < kWidth && y < kLength ? page.colour.at(x, y) : kWhiteRgb;
+  };
+  for (LONG top = 0; top < printed.length; top += size) {
+    for (LONG left = 0; left < printed.width; left += size) {
+      std::set<Rgb> colours;
+      Rgb low = kWhiteRgb;
+      Rgb high = kBlackRgb;
+      for (LONG y = top; y < top + size; ++y) {
+        for (LONG x = left; x < left + size; ++x) {
+          const Rgb p = source(x, y);
+          colours.insert(p);
+          for (int c = 0; c < 3; ++c) {
+            low[c] = std::min(low[c], p[c]);
+            high[c] = std::max(high[c], p[c]);
+          }
+        }
+      }
+      for (LONG y = top; y < top + size; ++y) {
+        for (LONG x = left; x < left + size; ++x) {
+          const Rgb p = printed.At(x, y);
+          if (HasTextPlane(mode) && x < kWidth && y < kLength && page.text.at(x, y) != 0) {
+            ASSERT_EQ(p, kBlackRgb) << "text at " << x << ", " << y;
+          } else if (colours.size() <= 2) {
+            ASSERT_EQ(p, source(x, y)) << "pixel " << x << ", " << y;
+          } else {
+            for (int c = 0; c < 3; ++c) {
+              ASSERT_TRUE(p[c] >= low[c] && p[c] <= high[c])
+                  << "channel " << c << " of pixel " << x << ", " << y;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ColourPrintModes, ColourPathsModes,
+                         testing::Values(ModeCase{0, false}, ModeCase{1, true}, ModeCase{2, false},
+                                         ModeCase{3, true}, ModeCase{4, false}, ModeCase{5, true}),
+                         CaseName);
+
 INSTANTIATE_TEST_SUITE_P(EveryPrintMode, OutputPathsModes,
                          testing::Values(ModeCase{0, false}, ModeCase{0, true}, ModeCase{1, false},
                                          ModeCase{1, true}, ModeCase{2, false}, ModeCase{2, true},
