@@ -15,8 +15,8 @@ namespace {
 constexpr DWORD SCREENED_CHUNK_BYTES = 65536;
 static_assert(WORK_BUFFER_SIZE >= SCREENED_CHUNK_BYTES);
 
-// Screens the inked part of each of `rows` grey rows into the work buffer (white elsewhere);
-// false when no row has ink.
+// Screens the inked part of each of the `count` grey rows at `rows` (page line `firstLine`
+// first) into the work buffer, white elsewhere; false when no row has ink.
 bool ScreenChunk(SplContext* context, const BYTE* rows, DWORD sourceStride, DWORD width,
                  DWORD screenedStride, DWORD count, LONG firstLine) {
   BYTE* screened = context->workBuffer;
