@@ -14,5 +14,6 @@ int RunDevmode(const Arguments& args);
 int RunPrinter(const Arguments& args);
 int RunDecode(const Arguments& args);
 int RunCaps(const Arguments& args);
+int RunSheet(const Arguments& args);
 
 }  // namespace qd5293

@@ -19,6 +19,7 @@ constexpr Command kCommands[] = {
     {"printer", qd5293::RunPrinter, "add, list and remove printers"},
     {"decode", qd5293::RunDecode, "decode a printer data stream into PNG pages and a report"},
     {"caps", qd5293::RunCaps, "answer device capabilities through the printer interface"},
+    {"sheet", qd5293::RunSheet, "run a script of user actions against a printer's property sheet"},
 };
 
 void Usage(FILE* out) {
