@@ -16,12 +16,14 @@ TEST(PrinterInterfaceModule, ExportsItsEntryPointsAndNothingElse) {
   HMODULE module = LoadLibraryW(path.c_str());
   ASSERT_NE(module, nullptr);
   for (const char* name :
-       {"DllInitialize", "DllMain", "DrvDocumentPropertySheets", "DrvDeviceCapabilities",
+       {"DllInitialize", "DllMain", "DrvDocumentPropertySheets", "DrvDevicePropertySheets",
+        "DrvDeviceCapabilities",
         "DrvConvertDevMode", "DrvPrinterEvent", "DevQueryPrintEx", "DrvDocumentEvent"}) {
     EXPECT_NE(GetProcAddress(module, name), nullptr) << name;
   }
   for (const char* name : {"SetUiInfo", "DMStore", "WriteWatermarkData", "SetDefaultDEVMODE",
-                           "MyGetPrinterDriver", "QueryPapers"}) {
+                           "MyGetPrinterDriver", "QueryPapers", "OptionSheetProc",
+                           "globalprintdata", "dwContextHelpIDTable"}) {
     EXPECT_EQ(GetProcAddress(module, name), nullptr) << name;
   }
 
