@@ -24,8 +24,8 @@ BOOL ConfirmWideString(LPCWSTR text, LPCWSTR allowed, int textLength, int allowe
   return 1;
 }
 
-BOOL InsertWideString(LPWSTR out, size_t outUnits, LPCWSTR text, int start, int end,
-                      LPCWSTR insert, int insertLength) {
+BOOL InsertWideString(LPWSTR out, size_t outUnits, LPCWSTR text, int start, int end, LPCWSTR insert,
+                      int insertLength) {
   if (out == nullptr || outUnits == 0) return 0;
   out[0] = 0;
   if (text == nullptr || insert == nullptr) return 0;

@@ -15,8 +15,8 @@ BOOL ConfirmWideString(LPCWSTR text, LPCWSTR allowed, int textLength, int allowe
 // out = text before the selection [start, end), the first insertLength characters of insert
 // (all of it for -1), then text after the selection; terminated. out holds outUnits units;
 // 0, with out empty, when the result does not fit (or the selection lies outside text).
-BOOL InsertWideString(LPWSTR out, size_t outUnits, LPCWSTR text, int start, int end,
-                      LPCWSTR insert, int insertLength);
+BOOL InsertWideString(LPWSTR out, size_t outUnits, LPCWSTR text, int start, int end, LPCWSTR insert,
+                      int insertLength);
 
 // Disables every control of the dialog whose id lies in [first, last].
 void DisableControl(HWND dialog, int first, int last);

@@ -45,8 +45,7 @@ LONG CreateSheet(PROPSHEETUI_INFO* info, const DOCUMENTPROPERTYHEADER* header) {
   if (ui->Epd != nullptr) {
     SetDefaultDEVMODE(&ui->Devmode, ui->Epd, 1);
     ValidateSetDEVMODE(&ui->Devmode, ui->DevmodeIn, DeclaredDevmodeBytes(ui->DevmodeIn), ui->Epd);
-    LoadTarvoModule(hModule, &ui->hResource,
-                    EpdModuleFileName(ui->Epd, EpdModule::ResourceModule));
+    LoadTarvoModule(hModule, &ui->hResource, EpdModuleFileName(ui->Epd, EpdModule::ResourceModule));
   }
   // Without its description or its resources no page can be shown.
   if (ui->Epd == nullptr || ui->hResource == nullptr) {

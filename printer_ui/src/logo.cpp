@@ -36,12 +36,12 @@ void DrawLogo(const UiInfo* ui, const DRAWITEMSTRUCT* item, WORD bitmapId) {
     const RECT& r = item->rcItem;
     const int width = r.right - r.left;
     const int height = r.bottom - r.top;
-    StretchBlt(target, r.left, r.top, width, height, picture, 0, 0, size.bmWidth,
-               size.bmHeight, SRCINVERT);
+    StretchBlt(target, r.left, r.top, width, height, picture, 0, 0, size.bmWidth, size.bmHeight,
+               SRCINVERT);
     StretchBlt(target, r.left, r.top, width, height, maskDc, 0, 0, size.bmWidth, size.bmHeight,
                SRCAND);
-    StretchBlt(target, r.left, r.top, width, height, picture, 0, 0, size.bmWidth,
-               size.bmHeight, SRCINVERT);
+    StretchBlt(target, r.left, r.top, width, height, picture, 0, 0, size.bmWidth, size.bmHeight,
+               SRCINVERT);
     SetStretchBltMode(target, mode);
     SetTextColor(target, targetText);
     SetBkColor(target, targetBackground);

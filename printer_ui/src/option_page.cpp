@@ -104,7 +104,9 @@ void SaveOptionSheet(HWND page, UiInfo* ui) {
   if (!ui->Permission) return;
   ui->TagPaperOn = static_cast<BYTE>(GetCheckButton(page, kTagPaperOn));
   const int tag = GetCheckRadioButtonID(page, kBetweenPages, kAfterJob);
-  ui->TagPaper = tag == kBeforeJob ? kTagBeforeJob : tag == kAfterJob ? kTagAfterJob : kTagBetweenPages;
+  ui->TagPaper = tag == kBeforeJob  ? kTagBeforeJob
+                 : tag == kAfterJob ? kTagAfterJob
+                                    : kTagBetweenPages;
   const LONG source = GetComboBoxItem(page, kTagPaperSource);
   if (source != CB_ERR) ui->TagPaperSource = static_cast<SHORT>(source);
   ui->UserInfomation = GetCheckButton(page, kUserInformation);
@@ -149,8 +151,8 @@ INT_PTR OptionSheetProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     UiInfo* ui = AttachPageUiInfo(page, lParam);
     if (HWND edit = GetDlgItem(page, kUserMessage)) {
-      ui->UserInformationEditProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-          edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DisplayEditBoxProc)));
+      ui->UserInformationEditProc = reinterpret_cast<WNDPROC>(
+          SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DisplayEditBoxProc)));
     }
     return TRUE;
   }
@@ -172,7 +174,8 @@ INT_PTR OptionSheetProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
       return AnswerHelpRequest(ui, message, wParam, lParam);
     case WM_DESTROY:
       if (HWND edit = GetDlgItem(page, kUserMessage)) {
-        SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ui->UserInformationEditProc));
+        SetWindowLongPtrW(edit, GWLP_WNDPROC,
+                          reinterpret_cast<LONG_PTR>(ui->UserInformationEditProc));
       }
       ui->UserInformationEditProc = nullptr;
       return TRUE;

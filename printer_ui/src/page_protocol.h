@@ -18,10 +18,10 @@
 #include "platform/prsht.h"
 #include "ui_info.h"
 
-UiInfo* AttachPageUiInfo(HWND page, LPARAM initParameter);   // from the PROPSHEETPAGEW
+UiInfo* AttachPageUiInfo(HWND page, LPARAM initParameter);      // from the PROPSHEETPAGEW
 UiInfo* AttachDialogUiInfo(HWND dialog, LPARAM initParameter);  // the parameter is the UiInfo
-UiInfo* DialogUiInfo(HWND dialog);  // null before WM_INITDIALOG
-UiInfo* EditUiInfo(HWND edit);      // of a control's dialog
+UiInfo* DialogUiInfo(HWND dialog);                              // null before WM_INITDIALOG
+UiInfo* EditUiInfo(HWND edit);                                  // of a control's dialog
 
 // Tells the common property sheet that the settings were accepted (CPSFUNC_SET_RESULT with
 // hLastPage and CPSUI_OK).

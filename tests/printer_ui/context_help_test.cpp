@@ -1,8 +1,9 @@
 // Context help: one table of (control, context) pairs for every dialog, and the help requests
 // of the pages and dialogs carrying the context of the control asked about.
+#include "context_help.h"
+
 #include <map>
 
-#include "context_help.h"
 #include "duplex_warning.h"
 #include "files.h"
 #include "resource_ids.h"
@@ -27,13 +28,12 @@ TEST(ContextHelpTable, EveryControlHasOneContext) {
   const std::map<DWORD, DWORD> contexts = TableContents();
   // The ends of the ranges and the single controls of each dialog.
   const std::pair<DWORD, DWORD> expected[] = {
-      {1001, 1},    {1002, 1},    {1012, 8},    {1020, 5},    {1022, 5},    {1026, 13},
-      {1501, 401},  {1508, 414},  {1513, 414},  {1514, 402},  {1521, 405},  {1527, 409},
-      {2001, 901},  {2014, 904},  {2022, 908},  {2501, 801},  {2507, 817},  {2512, 802},
-      {2520, 818},  {2522, 819},  {2524, 813},  {3001, 1001}, {3501, 201},  {3515, 201},
-      {3519, 9},    {3533, 1004}, {3534, 202},  {4002, 301},  {4004, 301},  {4513, 103},
-      {4516, 104},  {5025, 506},  {5043, 506},  {5047, 506},  {5524, 1004}, {6008, 705},
-      {1, 1002},    {2, 1003},
+      {1001, 1},    {1002, 1},   {1012, 8},   {1020, 5},   {1022, 5},    {1026, 13},  {1501, 401},
+      {1508, 414},  {1513, 414}, {1514, 402}, {1521, 405}, {1527, 409},  {2001, 901}, {2014, 904},
+      {2022, 908},  {2501, 801}, {2507, 817}, {2512, 802}, {2520, 818},  {2522, 819}, {2524, 813},
+      {3001, 1001}, {3501, 201}, {3515, 201}, {3519, 9},   {3533, 1004}, {3534, 202}, {4002, 301},
+      {4004, 301},  {4513, 103}, {4516, 104}, {5025, 506}, {5043, 506},  {5047, 506}, {5524, 1004},
+      {6008, 705},  {1, 1002},   {2, 1003},
   };
   for (const auto& [id, context] : expected) {
     ASSERT_EQ(contexts.count(id), 1u) << id;

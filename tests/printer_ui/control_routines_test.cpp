@@ -1,8 +1,9 @@
 // The control routines every page uses: the text checks of the key filters, and the control
 // helpers on a dialog of the resource module.
+#include "control_routines.h"
+
 #include <gtest/gtest.h>
 
-#include "control_routines.h"
 #include "files.h"
 #include "platform/commctrl.h"
 #include "platform/kernel32.h"
@@ -19,9 +20,10 @@ TEST(ControlRoutines, ConfirmWideStringChecksEachCharacterAgainstTheAllowedOnes)
     int textLength, allowedCount;
     BOOL result;
   };
-  for (const Case& c : {Case{u"123", u"0123456789", -1, -1, 1}, Case{u"12a", u"0123456789", -1, -1, 0},
-                        Case{u"12a", u"0123456789", 2, -1, 1}, Case{u"9", u"0123456789", -1, 9, 0},
-                        Case{u"", u"", -1, -1, 1}, Case{u"x", u"", -1, -1, 0}}) {
+  for (const Case& c :
+       {Case{u"123", u"0123456789", -1, -1, 1}, Case{u"12a", u"0123456789", -1, -1, 0},
+        Case{u"12a", u"0123456789", 2, -1, 1}, Case{u"9", u"0123456789", -1, 9, 0},
+        Case{u"", u"", -1, -1, 1}, Case{u"x", u"", -1, -1, 0}}) {
     EXPECT_EQ(ConfirmWideString(c.text, c.allowed, c.textLength, c.allowedCount), c.result)
         << std::u16string(c.text).size() << " " << c.textLength << " " << c.allowedCount;
   }
@@ -38,18 +40,16 @@ TEST(ControlRoutines, InsertWideStringReplacesTheSelectionWhenItFits) {
     const char16_t* out;
   };
   const Case cases[] = {
-      {u"abcd", 1, 3, u"XY", -1, 16, 1, u"aXYd"},
-      {u"abcd", 4, 4, u"ef", -1, 16, 1, u"abcdef"},
-      {u"abcd", 0, 4, u"", -1, 16, 1, u""},
-      {u"abcd", 2, 2, u"XYZ", 1, 16, 1, u"abXcd"},
+      {u"abcd", 1, 3, u"XY", -1, 16, 1, u"aXYd"},  {u"abcd", 4, 4, u"ef", -1, 16, 1, u"abcdef"},
+      {u"abcd", 0, 4, u"", -1, 16, 1, u""},        {u"abcd", 2, 2, u"XYZ", 1, 16, 1, u"abXcd"},
       {u"abcd", 2, 2, u"XY", -1, 7, 1, u"abXYcd"},  // exactly fits with its terminator
-      {u"abcd", 2, 2, u"XYZ", -1, 7, 0, u""},
-      {u"abcd", 3, 2, u"X", -1, 16, 0, u""},
+      {u"abcd", 2, 2, u"XYZ", -1, 7, 0, u""},      {u"abcd", 3, 2, u"X", -1, 16, 0, u""},
       {u"abcd", 2, 5, u"X", -1, 16, 0, u""},
   };
   for (const Case& c : cases) {
     WCHAR out[16];
-    EXPECT_EQ(InsertWideString(out, c.units, c.text, c.start, c.end, c.insert, c.insertLength), c.result)
+    EXPECT_EQ(InsertWideString(out, c.units, c.text, c.start, c.end, c.insert, c.insertLength),
+              c.result)
         << c.start << "-" << c.end;
     EXPECT_EQ(std::u16string(out), c.out) << c.start << "-" << c.end;
   }
@@ -66,8 +66,9 @@ class DialogControls : public ::testing::Test {
     FreeLibrary(resources_);
   }
   HWND Open(WORD templateId) {
-    return CreateDialogParamW(resources_, MAKEINTRESOURCEW(templateId), nullptr,
-                              [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+    return CreateDialogParamW(
+        resources_, MAKEINTRESOURCEW(templateId), nullptr,
+        [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
   }
   HMODULE resources_ = nullptr;
 };
@@ -101,7 +102,8 @@ TEST_F(DialogControls, ComboBoxesFromTheDescriptionsLists) {
   EXPECT_EQ(info.items[2].data, 3u);
   EXPECT_EQ(GetComboBoxItem(dialog, 2507), 3);
   InsertComboBox(dialog, 2507, model->PrintSourceList, 99);
-  EXPECT_EQ(platform::ui::Describe(GetDlgItem(dialog, 2507)).items.size(), 4u) << "refilled, not added";
+  EXPECT_EQ(platform::ui::Describe(GetDlgItem(dialog, 2507)).items.size(), 4u)
+      << "refilled, not added";
   EXPECT_EQ(GetComboBoxItem(dialog, 2507), 7) << "no match selects the first item";
   SendDlgItemMessageW(dialog, 2507, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
   EXPECT_EQ(GetComboBoxItem(dialog, 2507), CB_ERR);

@@ -9,8 +9,8 @@
 #include "printer_ui_fixture.h"
 #include "property_sheet_pages.h"
 #include "resource_ids.h"
-#include "sheet_fixture.h"
 #include "shared/job_settings.h"
+#include "sheet_fixture.h"
 
 namespace qdtest {
 namespace {
@@ -85,8 +85,8 @@ TEST_F(DocumentSheet, OkWritesTheEditedSettingsOverTheCallersRecord) {
 }
 
 TEST_F(DocumentSheet, WithoutCopyOrUpdateOkLeavesTheOutputAlone) {
-  LONG status = RunDocumentSheet(DM_PROMPT, {[&] { Click(Control(2515)); },
-                                             [&] { Click(Control(IDOK)); }});
+  LONG status =
+      RunDocumentSheet(DM_PROMPT, {[&] { Click(Control(2515)); }, [&] { Click(Control(IDOK)); }});
   EXPECT_EQ(status, CPSUI_OK);
   EXPECT_FALSE(OutputWritten());
 }
@@ -94,20 +94,22 @@ TEST_F(DocumentSheet, WithoutCopyOrUpdateOkLeavesTheOutputAlone) {
 TEST_F(DocumentSheet, WithoutPermissionEveryControlStaysDisabledAndNothingIsStored) {
   std::vector<int> enabled;
   bool restoreEnabled = true;
-  RunDocumentSheet(DM_COPY | DM_NOPERMISSION,
-                   {[&] {
-                      // An apply stores nothing and must not bring controls back.
-                      SendMessageW(Top(), PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
-                      for (int id = 2501; id <= 2525; ++id) {
-                        HWND c = Control(id);
-                        if (c != nullptr && IsWindowEnabled(c)) enabled.push_back(id);
-                      }
-                    },
-                    [&] { ShowPage(ABOUT_PAGE_TEMPLATE); },
-                    [&] {
-                      restoreEnabled = IsWindowEnabled(Control(3001));
-                      Click(Control(IDOK));
-                    }});
+  RunDocumentSheet(DM_COPY | DM_NOPERMISSION, {[&] {
+                                                 // An apply stores nothing and must not bring
+                                                 // controls back.
+                                                 SendMessageW(Top(), PSM_PRESSBUTTON,
+                                                              PSBTN_APPLYNOW, 0);
+                                                 for (int id = 2501; id <= 2525; ++id) {
+                                                   HWND c = Control(id);
+                                                   if (c != nullptr && IsWindowEnabled(c))
+                                                     enabled.push_back(id);
+                                                 }
+                                               },
+                                               [&] { ShowPage(ABOUT_PAGE_TEMPLATE); },
+                                               [&] {
+                                                 restoreEnabled = IsWindowEnabled(Control(3001));
+                                                 Click(Control(IDOK));
+                                               }});
   EXPECT_EQ(enabled, std::vector<int>{});
   EXPECT_FALSE(restoreEnabled);
   DriverDevmode defaults{};
@@ -135,8 +137,8 @@ struct RefusingService {
 TEST_F(DocumentSheet, ARefusedPageFailsTheCreationAndReleasesTheSheet) {
   RefusingService service;
   std::u16string name = Wide(TestPrinter::kName);
-  DOCUMENTPROPERTYHEADER header{sizeof header, 0, printer_.handle(), name.data(), nullptr,
-                                nullptr, 0, DM_COPY};
+  DOCUMENTPROPERTYHEADER header{
+      sizeof header, 0, printer_.handle(), name.data(), nullptr, nullptr, 0, DM_COPY};
   PROPSHEETUI_INFO info{};
   info.cbSize = sizeof info;
   info.Reason = PROPSHEETUI_REASON_INIT;

@@ -1,6 +1,7 @@
 // The duplex-memory warning: its check box switches the warning off in WIN.INI for every later
 // sheet, OK without it keeps the warning, cancel changes nothing.
 #include "duplex_warning.h"
+
 #include "small_dialogs_fixture.h"
 #include "win_ini.h"
 
@@ -18,8 +19,8 @@ TEST_F(DuplexWarning, DoNotShowAgainSwitchesTheWarningOffForLaterSheets) {
     bool check;
     int button;
     INT_PTR result;
-    LONG display;         // DuplexMemoryDisplay afterwards (it starts as 5)
-    const char* winIni;   // [Duplex Memory] Display afterwards
+    LONG display;        // DuplexMemoryDisplay afterwards (it starts as 5)
+    const char* winIni;  // [Duplex Memory] Display afterwards
   };
   const Case cases[] = {
       {"checked, OK", 1, true, IDOK, IDOK, 0, "Off"},

@@ -3,8 +3,8 @@
 #include "platform/ui_host.h"
 #include "printer_ui_fixture.h"
 #include "resource_ids.h"
-#include "sheet_fixture.h"
 #include "shared/job_settings.h"
+#include "sheet_fixture.h"
 
 namespace qdtest {
 namespace {
@@ -43,7 +43,9 @@ class OptionPage : public SheetTest {
   }
   static int64_t SelectedData(int id) {
     const auto info = Info(id);
-    return info.selected < 0 ? -1 : static_cast<int64_t>(info.items[static_cast<size_t>(info.selected)].data);
+    return info.selected < 0
+               ? -1
+               : static_cast<int64_t>(info.items[static_cast<size_t>(info.selected)].data);
   }
 };
 
@@ -62,10 +64,10 @@ TEST_F(OptionPage, TheTagPaperNeverComesFromTheAutomaticSource) {
     bool beforeJob = false;
     RunDocumentSheet(DM_COPY | DM_MODIFY,
                      {[&] {
-                       items = ItemData(kTagPaperSource);
-                       selected = SelectedData(kTagPaperSource);
-                       beforeJob = Info(kBeforeJob).checked == 1 && Info(kTagPaperOn).checked == 1;
-                     },
+                        items = ItemData(kTagPaperSource);
+                        selected = SelectedData(kTagPaperSource);
+                        beforeJob = Info(kBeforeJob).checked == 1 && Info(kTagPaperOn).checked == 1;
+                      },
                       [&] { Click(Control(IDOK)); }},
                      &input);
     EXPECT_EQ(items, (std::vector<int64_t>{1, 3, 2})) << "the EPD lists 7, 1, 3, 2";
@@ -78,11 +80,8 @@ TEST_F(OptionPage, TheTagPaperNeverComesFromTheAutomaticSource) {
 TEST_F(OptionPage, TonerSaveTakesSpecialTextOffTheMenuAtOnce) {
   std::vector<bool> specialText;
   auto note = [&] { specialText.push_back(Info(kSpecialText).enabled); };
-  RunDocumentSheet(DM_COPY, {[&] { note(); },
-                             [&] { Click(Control(kTonerSave)); },
-                             [&] { note(); },
-                             [&] { Click(Control(kTonerSave)); },
-                             [&] { note(); },
+  RunDocumentSheet(DM_COPY, {[&] { note(); }, [&] { Click(Control(kTonerSave)); }, [&] { note(); },
+                             [&] { Click(Control(kTonerSave)); }, [&] { note(); },
                              [&] { Click(Control(IDCANCEL)); }});
   EXPECT_EQ(specialText, (std::vector<bool>{true, false, true}));
 
@@ -102,13 +101,9 @@ TEST_F(OptionPage, TheSwitchesEnableTheControlsTheyGovern) {
     seen.push_back({Info(kBetweenPages).enabled, Info(kAfterJob).enabled,
                     Info(kTagPaperSource).enabled, Info(kUserMessage).enabled});
   };
-  RunDocumentSheet(DM_COPY, {[&] { note(); },
-                             [&] { Click(Control(kTagPaperOn)); },
-                             [&] { note(); },
-                             [&] { Click(Control(kUserInformation)); },
-                             [&] { note(); },
-                             [&] { Click(Control(kTagPaperOn)); },
-                             [&] { note(); },
+  RunDocumentSheet(DM_COPY, {[&] { note(); }, [&] { Click(Control(kTagPaperOn)); }, [&] { note(); },
+                             [&] { Click(Control(kUserInformation)); }, [&] { note(); },
+                             [&] { Click(Control(kTagPaperOn)); }, [&] { note(); },
                              [&] { Click(Control(IDCANCEL)); }});
   EXPECT_EQ(seen, (std::vector<std::vector<bool>>{{false, false, false, false},
                                                   {true, true, true, false},
@@ -121,9 +116,9 @@ TEST_F(OptionPage, TheTagPaperButtonsAreStoredAsItsPlace) {
     std::vector<int> clicks;
     BYTE tagPaper;  // in the job settings; 1 = no tag paper
   };
-  for (const Case& c : {Case{{kTagPaperOn, kBetweenPages}, 2}, Case{{kTagPaperOn, kBeforeJob}, 3},
-                        Case{{kTagPaperOn, kAfterJob}, 4},
-                        Case{{kTagPaperOn, kAfterJob, kTagPaperOn}, 1}}) {
+  for (const Case& c :
+       {Case{{kTagPaperOn, kBetweenPages}, 2}, Case{{kTagPaperOn, kBeforeJob}, 3},
+        Case{{kTagPaperOn, kAfterJob}, 4}, Case{{kTagPaperOn, kAfterJob, kTagPaperOn}, 1}}) {
     SheetTest::Actions actions;
     for (int id : c.clicks) actions.push_back([id] { Click(Control(id)); });
     actions.push_back([] { Click(Control(IDOK)); });
@@ -145,13 +140,13 @@ TEST_F(OptionPage, TheDuplexUnitIsAlwaysStoredAsFitted) {
 
 TEST_F(OptionPage, ACompressChangeSurvivesLeavingThePage) {
   int checked = -1;
-  RunDocumentSheet(DM_COPY, {[&] { Click(Control(kCompress)); },
-                             [&] { ShowPage(ABOUT_PAGE_TEMPLATE); },
-                             [&] { ShowPage(OPTION_PAGE_TEMPLATE); },
-                             [&] {
-                               checked = Info(kCompress).checked;
-                               Click(Control(IDOK));
-                             }});
+  RunDocumentSheet(DM_COPY,
+                   {[&] { Click(Control(kCompress)); }, [&] { ShowPage(ABOUT_PAGE_TEMPLATE); },
+                    [&] { ShowPage(OPTION_PAGE_TEMPLATE); },
+                    [&] {
+                      checked = Info(kCompress).checked;
+                      Click(Control(IDOK));
+                    }});
   EXPECT_EQ(checked, 0) << "the EPD's default is on; the click turned it off";
   EXPECT_EQ(Output().dmPrivate.Compress, 0);
 }
@@ -176,9 +171,10 @@ TEST_F(OptionPage, TheMessageFieldTakesOnlyAllowedCharactersUpToSixteen) {
       {"typed over a selection of a full field", sixteen, 0, 2, KeyCase::Type, u"z",
        u"zCDEFGHIJKLMNOP", 0},
       {"backspace passes", u"abc", -1, -1, KeyCase::Type, u"\b", u"ab", 0},
-      {"select-all is not among the keys that pass", u"abc", -1, -1, KeyCase::Type, u"\x01",
-       u"abc", 1},
-      {"a paste that fits", u"abc", -1, -1, KeyCase::Paste, u"defghijklmnop", u"abcdefghijklmnop", 0},
+      {"select-all is not among the keys that pass", u"abc", -1, -1, KeyCase::Type, u"\x01", u"abc",
+       1},
+      {"a paste that fits", u"abc", -1, -1, KeyCase::Paste, u"defghijklmnop", u"abcdefghijklmnop",
+       0},
       {"a paste one too long", u"abcd", -1, -1, KeyCase::Paste, u"efghijklmnopq", u"abcd", 1},
       {"a paste over a selection", sixteen, 4, 16, KeyCase::Paste, u"(x)", u"ABCD(x)", 0},
       {"a paste with a character not allowed", u"ab", -1, -1, KeyCase::Paste, u"c;d", u"ab", 1},

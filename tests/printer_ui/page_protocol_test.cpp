@@ -12,8 +12,8 @@
 #include "printer_ui_fixture.h"
 #include "property_sheet_pages.h"
 #include "resource_ids.h"
-#include "sheet_fixture.h"
 #include "shared/job_settings.h"
+#include "sheet_fixture.h"
 #include "ui_info_conversion.h"
 
 namespace qdtest {
@@ -44,7 +44,8 @@ TEST_F(PageProtocol, AShownPageFillsFromUiInfo) {
                                  checked.push_back(Info(id).checked);
                                }
                                auto combo = Info(2507);
-                               source = static_cast<int64_t>(combo.items[static_cast<size_t>(combo.selected)].data);
+                               source = static_cast<int64_t>(
+                                   combo.items[static_cast<size_t>(combo.selected)].data);
                                specialText = Info(2521).enabled;
                                message = Info(2512).text;
                                Click(Control(IDCANCEL));
@@ -158,7 +159,8 @@ TEST_F(PageProtocol, TheAboutPageIsNotLeftWhileItsRestoreIsApplied) {
 struct ReportCount {
   int reports = 0;
   static LONG_PTR Callback(HANDLE self, UINT function, LPARAM, LPARAM result) {
-    if (function == CPSFUNC_SET_RESULT && result == CPSUI_OK) ++static_cast<ReportCount*>(self)->reports;
+    if (function == CPSFUNC_SET_RESULT && result == CPSUI_OK)
+      ++static_cast<ReportCount*>(self)->reports;
     return 1;
   }
 };

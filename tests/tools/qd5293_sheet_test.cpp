@@ -26,8 +26,8 @@ class SheetCommand : public ::testing::Test {
  protected:
   Result Run(const std::string& arguments) {
     std::string errFile = dir_.File("stderr.txt");
-    std::string command = "QD5293_HOME='" + home_.path() + "' '" QD_TOOL "' " + arguments +
-                          " 2>'" + errFile + "'";
+    std::string command =
+        "QD5293_HOME='" + home_.path() + "' '" QD_TOOL "' " + arguments + " 2>'" + errFile + "'";
     FILE* pipe = ::popen(command.c_str(), "r");
     EXPECT_NE(pipe, nullptr);
     std::string out;
@@ -82,10 +82,12 @@ TEST_F(SheetCommand, RestoreDefaultsGivesTheDriversOwnDefaultsOverThePrintersSto
   ASSERT_EQ(bytes.size(), sizeof stored);
   std::memcpy(&stored, bytes.data(), sizeof stored);
   stored.dmPrivate.TonerSave = 1;
-  qdtest::WriteFileBytes(File("stored.bin"), std::string(reinterpret_cast<const char*>(&stored), sizeof stored));
+  qdtest::WriteFileBytes(File("stored.bin"),
+                         std::string(reinterpret_cast<const char*>(&stored), sizeof stored));
   ASSERT_EQ(Run("printer set-devmode Office " + File("stored.bin")).status, 0);
 
-  Result r = Run("sheet --printer Office --json --script '" + Script("restore_defaults.sheet") + "'");
+  Result r =
+      Run("sheet --printer Office --json --script '" + Script("restore_defaults.sheet") + "'");
   ASSERT_EQ(r.status, 0) << r.err;
   Result defaults = Run("devmode defaults --printer Office --from-driver --json");
   ASSERT_EQ(defaults.status, 0) << defaults.err;
@@ -95,7 +97,8 @@ TEST_F(SheetCommand, RestoreDefaultsGivesTheDriversOwnDefaultsOverThePrintersSto
 TEST_F(SheetCommand, TheDeviceSheetStoresThePrintersSettingsOnOk) {
   ASSERT_EQ(Run("printer add Office").status, 0);
   ASSERT_FALSE(platform::LoadPrinterDevmode("Office").has_value());
-  Result r = Run("sheet --printer Office --device --json --script '" + Script("device.sheet") + "'");
+  Result r =
+      Run("sheet --printer Office --device --json --script '" + Script("device.sheet") + "'");
   ASSERT_EQ(r.status, 0) << r.err;
   auto j = nlohmann::json::parse(r.out);
   EXPECT_EQ(j["sheet"], "device");
@@ -106,16 +109,17 @@ TEST_F(SheetCommand, TheDeviceSheetStoresThePrintersSettingsOnOk) {
 
   r = Run("sheet --printer Office --device --script '" + Script("device_restore.sheet") + "'");
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("device_restore.sheet:1: control 3001 is hidden"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("device_restore.sheet:1: control 3001 is hidden"), std::string::npos)
+      << r.err;
 }
 
 TEST_F(SheetCommand, MalformedLinesAreAllRefusedBeforeTheSheetOpens) {
   Result r = Run("sheet --script '" + Script("malformed.sheet") + "' -o " + File("out.bin"));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  for (const char* line : {"malformed.sheet:2: unknown action 'push'",
-                           "malformed.sheet:4: the text has no closing quote",
-                           "malformed.sheet:5: expected 0 or 1"}) {
+  for (const char* line :
+       {"malformed.sheet:2: unknown action 'push'",
+        "malformed.sheet:4: the text has no closing quote", "malformed.sheet:5: expected 0 or 1"}) {
     EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
   }
   EXPECT_EQ(r.err.find("malformed.sheet:3"), std::string::npos) << "line 3 is well formed";
@@ -127,12 +131,14 @@ TEST_F(SheetCommand, AFailedCheckOrAnUnknownControlNamesItsLine) {
     const char* script;
     const char* message;
   };
-  for (const Case& c : {Case{"failed_check.sheet", "failed_check.sheet:3: control 2515 is checked"},
-                        Case{"unknown_control.sheet",
-                             "unknown_control.sheet:2: no control 2599 on the topmost window "
-                             "(property sheet \"QD5293 Colour Page Printer Properties\", page 2500)"},
-                        Case{"after_ok.sheet", "after_ok.sheet:2: the sheet had ended before 'click 2502'"}}) {
-    Result r = Run(std::string("sheet --json --script '") + Script(c.script) + "' -o " + File("out.bin"));
+  for (const Case& c :
+       {Case{"failed_check.sheet", "failed_check.sheet:3: control 2515 is checked"},
+        Case{"unknown_control.sheet",
+             "unknown_control.sheet:2: no control 2599 on the topmost window "
+             "(property sheet \"QD5293 Colour Page Printer Properties\", page 2500)"},
+        Case{"after_ok.sheet", "after_ok.sheet:2: the sheet had ended before 'click 2502'"}}) {
+    Result r =
+        Run(std::string("sheet --json --script '") + Script(c.script) + "' -o " + File("out.bin"));
     EXPECT_EQ(r.status, 1) << c.script;
     EXPECT_EQ(r.out, "") << c.script;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;

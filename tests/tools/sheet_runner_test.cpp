@@ -182,7 +182,8 @@ TEST_F(SheetRunner, AFailureNamesItsLineAndCancelsTheOpenDialogs) {
   };
   const Case cases[] = {
       {"click 9103\nexpect checked 9103 0\nok\n", 2, "control 9103 is checked"},
-      {"click 4711\n", 1, "no control 4711 on the topmost window (dialog 9100 \"Duplex Printing at 600 dpi\")"},
+      {"click 4711\n", 1,
+       "no control 4711 on the topmost window (dialog 9100 \"Duplex Printing at 600 dpi\")"},
       {"select 9103 value=1\n", 1, "control 9103 is a checkbox, not a list or combo box"},
       {"scroll 9103 up\n", 1, "only trackbars, scroll bars and up-down controls scroll"},
       {"page 2500\n", 1, "is not a property sheet"},
@@ -197,7 +198,8 @@ TEST_F(SheetRunner, AFailureNamesItsLineAndCancelsTheOpenDialogs) {
     INT_PTR result = Run(c.script, &runner);
     EXPECT_TRUE(runner->failed()) << c.script;
     EXPECT_EQ(runner->errorLine(), c.line) << c.script;
-    EXPECT_NE(runner->error().find(c.message), std::string::npos) << c.script << " gave: " << runner->error();
+    EXPECT_NE(runner->error().find(c.message), std::string::npos)
+        << c.script << " gave: " << runner->error();
     EXPECT_TRUE(result == IDCANCEL || result == 100 + IDOK) << "every open dialog ended";
     EXPECT_TRUE(platform::ui::TopLevelWindows().empty());
   }

@@ -122,11 +122,12 @@ std::string ReadScript(const Options& o, std::string* name) {
 // The resource module the printer interface shows its pages from: the EPD file's
 // ResourceModule beside the interface module.
 HMODULE LoadResources(const PrinterSession& session, const PrinterInterfaceModule& module) {
-  const std::string name =
-      FieldText(EpdModuleFileName(session.model(), EpdModule::ResourceModule), EPD_MODULE_NAME_UNITS);
+  const std::string name = FieldText(EpdModuleFileName(session.model(), EpdModule::ResourceModule),
+                                     EPD_MODULE_NAME_UNITS);
   const std::string& interface = module.path();
   const std::string path = interface.substr(0, interface.find_last_of('/') + 1) + name;
-  if (name.empty()) throw CommandError(session.description() + ": its EPD file names no ResourceModule");
+  if (name.empty())
+    throw CommandError(session.description() + ": its EPD file names no ResourceModule");
   std::u16string wide = platform::ToUtf16(path);
   HMODULE resources = LoadLibraryW(wide.c_str());
   if (resources == nullptr) throw CommandError(path + ": the resource module cannot be loaded");
@@ -147,9 +148,14 @@ std::vector<BYTE> WrittenRecord(const std::vector<BYTE>& buffer) {
 std::vector<BYTE> PrinterSettings(PFN_DrvDocumentPropertySheets sheets, HANDLE printer,
                                   std::u16string& name) {
   std::vector<BYTE> buffer(DRIVER_DEVMODE_SIZE, 0);
-  DOCUMENTPROPERTYHEADER header{sizeof header, 0, printer, name.data(), nullptr,
+  DOCUMENTPROPERTYHEADER header{sizeof header,
+                                0,
+                                printer,
+                                name.data(),
+                                nullptr,
                                 reinterpret_cast<DEVMODEW*>(buffer.data()),
-                                static_cast<DWORD>(buffer.size()), DM_COPY};
+                                static_cast<DWORD>(buffer.size()),
+                                DM_COPY};
   if (sheets(nullptr, reinterpret_cast<LONG_PTR>(&header)) != 1) {
     throw CommandError("the printer interface gave no job settings (" +
                        LastErrorText(GetLastError()) + ")");
@@ -167,7 +173,8 @@ int Run(const Options& o) {
   const sheet_runner::Script script = sheet_runner::ParseScript(ReadScript(o, &scriptName));
   if (!script.errors.empty()) {
     for (const auto& e : script.errors) {
-      std::fprintf(stderr, "qd5293 sheet: %s:%d: %s\n", scriptName.c_str(), e.line, e.message.c_str());
+      std::fprintf(stderr, "qd5293 sheet: %s:%d: %s\n", scriptName.c_str(), e.line,
+                   e.message.c_str());
     }
     return 1;
   }
@@ -202,8 +209,8 @@ int Run(const Options& o) {
                                   reinterpret_cast<DEVMODEW*>(output.data()),
                                   static_cast<DWORD>(output.size()),
                                   DM_COPY | DM_PROMPT | (in != nullptr ? DM_MODIFY : 0u)};
-    run.status = CommonPropertySheetUIW(nullptr, documentSheets,
-                                        reinterpret_cast<LPARAM>(&header), &run.result);
+    run.status = CommonPropertySheetUIW(nullptr, documentSheets, reinterpret_cast<LPARAM>(&header),
+                                        &run.result);
   }
   platform::ui::SetPump({});
   FreeLibrary(resources);
@@ -238,7 +245,8 @@ int Run(const Options& o) {
     if (!o.printer.empty()) {
       std::string error;
       if (!platform::SavePrinterDevmode(o.printer, record.data(), record.size(), &error)) {
-        throw CommandError("the settings of " + session.description() + " cannot be stored: " + error);
+        throw CommandError("the settings of " + session.description() +
+                           " cannot be stored: " + error);
       }
     }
     report["stored"] = !o.printer.empty();

@@ -1,8 +1,8 @@
 #include "sheet_runner/action.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -14,7 +14,7 @@ namespace {
 
 // A word of a line: a bare word, a quoted text, or key=value (the value bare or quoted).
 struct Token {
-  bool keyed = false;   // key=value
+  bool keyed = false;  // key=value
   std::string key;
   std::string word;     // the bare word or value
   std::u16string text;  // the quoted text or value
@@ -65,11 +65,21 @@ bool ReadQuoted(std::string_view line, size_t* at, std::u16string* text, std::st
     char e = line[i + 1];
     i += 2;
     switch (e) {
-      case '"': text->push_back(u'"'); break;
-      case '\\': text->push_back(u'\\'); break;
-      case 'n': text->push_back(u'\n'); break;
-      case 'r': text->push_back(u'\r'); break;
-      case 't': text->push_back(u'\t'); break;
+      case '"':
+        text->push_back(u'"');
+        break;
+      case '\\':
+        text->push_back(u'\\');
+        break;
+      case 'n':
+        text->push_back(u'\n');
+        break;
+      case 'r':
+        text->push_back(u'\r');
+        break;
+      case 't':
+        text->push_back(u'\t');
+        break;
       case 'u': {
         uint32_t unit = 0;
         for (int k = 0; k < 4; ++k) {
@@ -264,7 +274,8 @@ class LineParser {
   }
 
   bool Expect() {
-    std::string what = Bare(1, "what to expect (text, checked, enabled, selected, beeps, messagebox)");
+    std::string what =
+        Bare(1, "what to expect (text, checked, enabled, selected, beeps, messagebox)");
     if (what.empty()) return false;
     if (what == "text") return Id(2) && Quoted(3) && Done(4, Verb::ExpectText);
     if (what == "checked") return Id(2) && Flag(3) && Done(4, Verb::ExpectChecked);
@@ -279,7 +290,8 @@ class LineParser {
       return Done(3, Verb::ExpectBeeps);
     }
     if (what == "messagebox") return Id(2, "a string id") && Done(3, Verb::ExpectMessageBox);
-    return Fail("cannot expect '" + what + "' (text, checked, enabled, selected, beeps, messagebox)");
+    return Fail("cannot expect '" + what +
+                "' (text, checked, enabled, selected, beeps, messagebox)");
   }
 
   bool Done(size_t count, Verb verb) {
@@ -331,28 +343,45 @@ std::string ActionText(const Action& a) {
   const std::string id = std::to_string(a.id);
   const char* scrolls[] = {"up", "down", "pageup", "pagedown"};
   switch (a.verb) {
-    case Verb::Page: return "page " + id;
-    case Verb::Click: return "click " + id;
+    case Verb::Page:
+      return "page " + id;
+    case Verb::Click:
+      return "click " + id;
     case Verb::Select:
-      return "select " + id + (a.byText ? " text=" + Quote(a.text) : " value=" + std::to_string(a.value));
-    case Verb::Type: return "type " + id + " " + Quote(a.text);
-    case Verb::Clear: return "clear " + id;
-    case Verb::Paste: return "paste " + id + " " + Quote(a.text);
+      return "select " + id +
+             (a.byText ? " text=" + Quote(a.text) : " value=" + std::to_string(a.value));
+    case Verb::Type:
+      return "type " + id + " " + Quote(a.text);
+    case Verb::Clear:
+      return "clear " + id;
+    case Verb::Paste:
+      return "paste " + id + " " + Quote(a.text);
     case Verb::Scroll:
       return "scroll " + id + " " +
              (a.scroll == ScrollCode::Thumb ? "thumb=" + std::to_string(a.value)
                                             : scrolls[static_cast<int>(a.scroll)]);
-    case Verb::Focus: return "focus " + id;
-    case Verb::Answer: return std::string("answer ") + (a.value == IDOK ? "ok" : "cancel");
-    case Verb::Ok: return "ok";
-    case Verb::Cancel: return "cancel";
-    case Verb::Apply: return "apply";
-    case Verb::ExpectText: return "expect text " + id + " " + Quote(a.text);
-    case Verb::ExpectChecked: return "expect checked " + id + " " + std::to_string(a.value);
-    case Verb::ExpectEnabled: return "expect enabled " + id + " " + std::to_string(a.value);
-    case Verb::ExpectSelected: return "expect selected " + id + " value=" + std::to_string(a.value);
-    case Verb::ExpectBeeps: return "expect beeps " + std::to_string(a.value);
-    case Verb::ExpectMessageBox: return "expect messagebox " + id;
+    case Verb::Focus:
+      return "focus " + id;
+    case Verb::Answer:
+      return std::string("answer ") + (a.value == IDOK ? "ok" : "cancel");
+    case Verb::Ok:
+      return "ok";
+    case Verb::Cancel:
+      return "cancel";
+    case Verb::Apply:
+      return "apply";
+    case Verb::ExpectText:
+      return "expect text " + id + " " + Quote(a.text);
+    case Verb::ExpectChecked:
+      return "expect checked " + id + " " + std::to_string(a.value);
+    case Verb::ExpectEnabled:
+      return "expect enabled " + id + " " + std::to_string(a.value);
+    case Verb::ExpectSelected:
+      return "expect selected " + id + " value=" + std::to_string(a.value);
+    case Verb::ExpectBeeps:
+      return "expect beeps " + std::to_string(a.value);
+    case Verb::ExpectMessageBox:
+      return "expect messagebox " + id;
   }
   return "";
 }

@@ -33,7 +33,8 @@ std::string WindowName(HWND top) {
 bool FindOn(HWND top, int id, HWND* control, WindowInfo* info, std::string* error) {
   *control = platform::ui::FindControl(top, id);
   if (*control == nullptr) {
-    *error = "no control " + std::to_string(id) + " on the topmost window (" + WindowName(top) + ")";
+    *error =
+        "no control " + std::to_string(id) + " on the topmost window (" + WindowName(top) + ")";
     return false;
   }
   *info = platform::ui::Describe(*control);
@@ -80,24 +81,41 @@ bool ScrollCodeOf(const Action& action, const WindowInfo& info, WORD* code, std:
   const std::string name = "control " + std::to_string(info.id);
   if (info.kind == "trackbar" || info.kind == "scrollbar") {
     switch (action.scroll) {
-      case ScrollCode::Up: *code = SB_LINEUP; return true;
-      case ScrollCode::Down: *code = SB_LINEDOWN; return true;
-      case ScrollCode::PageUp: *code = SB_PAGEUP; return true;
-      case ScrollCode::PageDown: *code = SB_PAGEDOWN; return true;
-      case ScrollCode::Thumb: *code = SB_THUMBPOSITION; return true;
+      case ScrollCode::Up:
+        *code = SB_LINEUP;
+        return true;
+      case ScrollCode::Down:
+        *code = SB_LINEDOWN;
+        return true;
+      case ScrollCode::PageUp:
+        *code = SB_PAGEUP;
+        return true;
+      case ScrollCode::PageDown:
+        *code = SB_PAGEDOWN;
+        return true;
+      case ScrollCode::Thumb:
+        *code = SB_THUMBPOSITION;
+        return true;
     }
   }
   if (info.kind == "updown") {
     switch (action.scroll) {
-      case ScrollCode::Up: *code = SB_LINEUP; return true;
-      case ScrollCode::Down: *code = SB_LINEDOWN; return true;
-      case ScrollCode::Thumb: *code = SB_THUMBPOSITION; return true;
+      case ScrollCode::Up:
+        *code = SB_LINEUP;
+        return true;
+      case ScrollCode::Down:
+        *code = SB_LINEDOWN;
+        return true;
+      case ScrollCode::Thumb:
+        *code = SB_THUMBPOSITION;
+        return true;
       default:
         *error = name + " is an up-down control: it steps up, down or to thumb=N";
         return false;
     }
   }
-  *error = name + " is a " + info.kind + "; only trackbars, scroll bars and up-down controls scroll";
+  *error =
+      name + " is a " + info.kind + "; only trackbars, scroll bars and up-down controls scroll";
   return false;
 }
 
@@ -225,7 +243,8 @@ bool SheetDriver::Check(const Action& action, HWND top, std::string* error) {
     const long count = static_cast<long>(beeps - beepsSeen_);
     beepsSeen_ = beeps;
     if (count == action.value) return true;
-    *error = "expected " + std::to_string(action.value) + " beeps, there were " + std::to_string(count);
+    *error =
+        "expected " + std::to_string(action.value) + " beeps, there were " + std::to_string(count);
     return false;
   }
   if (action.verb == Verb::ExpectMessageBox) {
@@ -241,7 +260,8 @@ bool SheetDriver::Check(const Action& action, HWND top, std::string* error) {
       return false;
     }
     const std::string shown = boxes[boxesSeen_++].text;
-    const std::string wanted = platform::ToUtf8(std::u16string_view(text, static_cast<size_t>(length)));
+    const std::string wanted =
+        platform::ToUtf8(std::u16string_view(text, static_cast<size_t>(length)));
     if (shown == wanted) return true;
     *error = "expected message box " + std::to_string(action.id) + " " + Quoted(wanted) +
              ", the box shown says " + Quoted(shown);
@@ -276,9 +296,10 @@ bool SheetDriver::Check(const Action& action, HWND top, std::string* error) {
         return false;
       }
       if (SameData(info.items[static_cast<size_t>(info.selected)].data, action.value)) return true;
-      *error = name + " has " + Quoted(info.items[static_cast<size_t>(info.selected)].text) +
-               " selected, of value " +
-               std::to_string(static_cast<int64_t>(info.items[static_cast<size_t>(info.selected)].data));
+      *error =
+          name + " has " + Quoted(info.items[static_cast<size_t>(info.selected)].text) +
+          " selected, of value " +
+          std::to_string(static_cast<int64_t>(info.items[static_cast<size_t>(info.selected)].data));
       return false;
     default:
       *error = "not a check";

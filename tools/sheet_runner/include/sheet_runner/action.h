@@ -55,9 +55,9 @@ enum class ScrollCode { Up, Down, PageUp, PageDown, Thumb };
 
 struct Action {
   Verb verb = Verb::Ok;
-  int line = 0;       // of the script, for messages; 0 when not from a script
-  int id = 0;         // control, page template or string
-  long value = 0;     // item data, 0/1, a count, a thumb position; Answer: IDOK or IDCANCEL
+  int line = 0;         // of the script, for messages; 0 when not from a script
+  int id = 0;           // control, page template or string
+  long value = 0;       // item data, 0/1, a count, a thumb position; Answer: IDOK or IDCANCEL
   bool byText = false;  // select: by text instead of item data
   std::u16string text;
   ScrollCode scroll = ScrollCode::Up;
