@@ -60,12 +60,14 @@ TEST(SheetScript, EveryKindOfLineReadsBackAsItWasWritten) {
   EXPECT_EQ(script.actions[14].value, IDOK);
 }
 
-TEST(SheetScript, BlankLinesAndCommentsAreSkippedButCounted) {
-  const sheet_runner::Script script = ParseScript("# a comment\n\n   \r\n  # indented\r\nok\r\n");
+TEST(SheetScript, BlankLinesAndCommentsAreSkippedAndLinesCounted) {
+  const sheet_runner::Script script = ParseScript(
+      "# a comment\n\n   \r\n  # indented\r\nok\r\ntype 2512 \"#1\"  # a note\n");
   ASSERT_TRUE(script.errors.empty());
-  ASSERT_EQ(script.actions.size(), 1u);
+  ASSERT_EQ(script.actions.size(), 2u);
   EXPECT_EQ(script.actions[0].verb, Verb::Ok);
   EXPECT_EQ(script.actions[0].line, 5);
+  EXPECT_EQ(script.actions[1].text, u"#1") << "a # inside a text is part of it";
 }
 
 TEST(SheetScript, MalformedLinesAreRefusedWithTheirNumbersAndWhatIsWrong) {

@@ -57,6 +57,8 @@ void Help(FILE* out) {
       "  answer ok|cancel | ok | cancel | apply\n"
       "  expect text ID \"...\" | expect checked ID 0|1 | expect enabled ID 0|1\n"
       "  expect selected ID value=N | expect beeps N | expect messagebox STRINGID\n"
+      "Texts are UTF-8 in double quotes (escapes \\\" \\\\ \\n \\r \\t \\uXXXX); outside a text # starts\n"
+      "a comment.\n"
       "Actions go to the topmost window: a dialog an action opens takes the lines that follow\n"
       "until it ends. A malformed line, an action that cannot be done or a failed check stops\n"
       "with its line number (exit status 1).\n");

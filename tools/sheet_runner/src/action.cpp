@@ -112,7 +112,7 @@ bool Tokenize(std::string_view line, std::vector<Token>* tokens, std::string* er
   size_t i = 0;
   while (true) {
     while (i < line.size() && IsSpace(line[i])) ++i;
-    if (i >= line.size()) return true;
+    if (i >= line.size() || line[i] == '#') return true;  // the rest is a comment
     Token t;
     if (line[i] == '"') {
       t.quoted = true;

@@ -22,7 +22,8 @@
 //   expect beeps N                   beeps since the previous "expect beeps" (or the start)
 //   expect messagebox STRINGID       the next message box shows string STRINGID
 // Texts are UTF-8 in double quotes, with the escapes \" \\ \n \r \t and \uXXXX (one UTF-16
-// unit, to type control characters). Blank lines and lines starting with # are ignored.
+// unit, to type control characters). Outside a text, # starts a comment; blank lines are
+// ignored.
 #pragma once
 
 #include <string>
