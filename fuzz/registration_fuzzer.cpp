@@ -9,10 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz_printer.h"
 #include "fuzz_support.h"
-#include "platform/printer_store.h"
-#include "platform/winspool.h"
-#include "shared/driver_services.h"
 #include "shared/epd.h"
 #include "shared/job_settings.h"
 #include "shared/registration_files.h"
@@ -73,19 +71,11 @@ void ReadColors(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qdfuzz::SetUp();
-  const std::string driver = qdfuzz::TempPath("driver");
-  mkdir(driver.c_str(), 0755);
-  const std::string epd = qdfuzz::ReadSourceFile("devicedata/QD5293.epd");
-  qdfuzz::WriteFile(driver + "/QD5293.epd", reinterpret_cast<const uint8_t*>(epd.data()),
-                    epd.size());
-  gPrinter = platform::OpenUnlistedPrinter(
-      {"Fuzz Printer", "QD5293", driver, "QD5293.epd", "QD5293km.so", "RB3817ui.so"});
-  QD_FUZZ_CHECK(gPrinter != nullptr);
-  const std::u16string name = qdfuzz::Utf16("Fuzz Printer");
-  gModel = CreateEpdInfo(gPrinter, name.c_str(), EPD_READ_ALL);
-  QD_FUZZ_CHECK(gModel != nullptr);
-  gStampFile = driver + "/QD5293stamp.dat";
-  gColorFile = driver + "/QD5293color.dat";
+  const qdfuzz::FuzzPrinter& printer = qdfuzz::TempPrinter();
+  gPrinter = printer.handle;
+  gModel = printer.model;
+  gStampFile = printer.File("QD5293stamp.dat");
+  gColorFile = printer.File("QD5293color.dat");
   return 0;
 }
 
