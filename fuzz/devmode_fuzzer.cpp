@@ -33,13 +33,45 @@ size_t DeclaredSize(const uint8_t* data, size_t size) {
   return declared > 0 && declared <= size ? declared : size;
 }
 
+bool InList(const ListItem* head, LONG value) {
+  for (const ListItem* item = head; item != nullptr; item = item->next) {
+    if (item->Value == value) return true;
+  }
+  return false;
+}
+
+bool InRange(const EditRange& range, LONG value) { return value >= range.Min && value <= range.Max; }
+
 void Settle(qdfuzz::Buffer& caller) {
   DriverDevmode record = gDefaults;
   QD_FUZZ_CHECK(ValidateSetDEVMODE(&record, caller.as<DEVMODEW>(), caller.size(), gModel) == 1);
-  // Whatever the caller sends, the result is a whole record of this driver.
-  QD_FUZZ_CHECK(record.dmPublic.dmSize == DRIVER_PUBLIC_SIZE);
-  QD_FUZZ_CHECK(record.dmPublic.dmDriverExtra == DRIVER_PRIVATE_SIZE);
+  // Whatever the caller sends, the result is a whole record of this driver whose public
+  // settings are all ones the device description allows.
+  const DEVMODEW& pub = record.dmPublic;
+  QD_FUZZ_CHECK(pub.dmSize == DRIVER_PUBLIC_SIZE);
+  QD_FUZZ_CHECK(pub.dmDriverExtra == DRIVER_PRIVATE_SIZE);
   QD_FUZZ_CHECK(IsPrivateDevmodeValid(&record.dmPrivate));
+  QD_FUZZ_CHECK(pub.dmOrientation == DMORIENT_PORTRAIT || pub.dmOrientation == DMORIENT_LANDSCAPE);
+  QD_FUZZ_CHECK(InList(gModel->PaperSizeList, pub.dmPaperSize));
+  if (pub.dmPaperSize == DMPAPER_USER) {
+    QD_FUZZ_CHECK(InRange(gModel->WidthMm, LONG{pub.dmPaperWidth} * 10));
+    QD_FUZZ_CHECK(InRange(gModel->LengthMm, LONG{pub.dmPaperLength} * 10));
+  }
+  QD_FUZZ_CHECK(InRange(gModel->Copies, pub.dmCopies));
+  QD_FUZZ_CHECK(InList(gModel->PrintSourceList, pub.dmDefaultSource));
+  QD_FUZZ_CHECK(pub.dmColor == DMCOLOR_MONOCHROME || pub.dmColor == DMCOLOR_COLOR);
+  QD_FUZZ_CHECK(pub.dmDuplex >= DMDUP_SIMPLEX && pub.dmDuplex <= DMDUP_HORIZONTAL);
+  QD_FUZZ_CHECK(pub.dmScale == 100 && pub.dmTTOption == DMTT_BITMAP);
+  // The colour mode agrees with dmColor: a preset mode (1..4) only in colour, the monochrome
+  // mode (5) only in black, a custom mode by the base colour of its record.
+  const BYTE mode = record.dmPrivate.ColorMode;
+  const bool preset = mode >= 1 && mode <= 4;
+  const bool monochromeBase = record.dmPrivate.CustomColor1.BaseColor == 5;
+  if (pub.dmColor == DMCOLOR_COLOR) {
+    QD_FUZZ_CHECK(mode != 5 && (preset || !monochromeBase));
+  } else {
+    QD_FUZZ_CHECK(mode == 5 || (!preset && monochromeBase));
+  }
 }
 
 void Convert(qdfuzz::Buffer& source, const uint8_t* destinationBytes, size_t destinationSize) {

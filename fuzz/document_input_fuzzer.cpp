@@ -1,5 +1,6 @@
 // Document inputs (`qddocinput`): a PDF, PNG or JPEG file is opened (or refused with a
 // message) and its first page placed on a small printable area and rendered, on one thread.
+// The input's size picks the placement (fit, fill, actual size) and the pixel format.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,13 @@ namespace {
 // An A4 printable area at 30 dpi: large enough to draw every kind of page content, small
 // enough that a render takes a few milliseconds.
 constexpr docinput::PrintableArea kArea = {248, 351, 30};
+
+constexpr docinput::PlacementMode kModes[] = {docinput::PlacementMode::kFit,
+                                              docinput::PlacementMode::kFill,
+                                              docinput::PlacementMode::kActualSize};
+constexpr docinput::PixelFormat kFormats[] = {docinput::PixelFormat::kRgb24,
+                                              docinput::PixelFormat::kBgr24,
+                                              docinput::PixelFormat::kGray8};
 
 }  // namespace
 
@@ -36,14 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   QD_FUZZ_CHECK(document->pageCount() > 0);
   docinput::PagePlacement placement;
-  if (!docinput::PlacePage(document->pageSize(0), kArea, docinput::PlacementMode::kFit,
+  const docinput::PlacementMode mode = kModes[size % 3];
+  const docinput::PixelFormat format = kFormats[size / 3 % 3];
+  if (!docinput::PlacePage(document->pageSize(0), kArea, mode,
                            docinput::OrientationPolicy::kAutoRotate, &placement, &error)) {
     QD_FUZZ_CHECK(!error.message.empty());
     return 0;
   }
   QD_FUZZ_CHECK(placement.visible.width <= kArea.width && placement.visible.height <= kArea.height);
   docinput::Bitmap bitmap;
-  if (document->renderPage(0, placement, docinput::PixelFormat::kRgb24, &bitmap, &error)) {
+  if (document->renderPage(0, placement, format, &bitmap, &error)) {
     QD_FUZZ_CHECK(bitmap.width == placement.visible.width);
     QD_FUZZ_CHECK(bitmap.height == placement.visible.height);
   } else {

@@ -66,6 +66,10 @@ if ! { cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMP
   exit 1
 fi
 
+# Input files go to a memory file system when there is one.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 # Leaks count; undefined behaviour already stops the run (-fno-sanitize-recover).
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -108,10 +112,10 @@ wait
 
 failed=()
 for name in "${names[@]}"; do
-  stats=$(grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units)' "$build/logs/$name.log" |
-          tail -1 || true)
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/logs/$name.log")
+  added=$(sed -n 's/^stat::new_units_added: *//p' "$build/logs/$name.log")
   if [ "$(cat "$build/logs/$name.status" 2>/dev/null)" = 0 ]; then
-    echo "fuzz: $name: ok ${stats}"
+    echo "fuzz: $name: ok (${runs:-?} inputs, ${added:-?} new in $build/corpus/$name)"
   else
     failed+=("$name")
     echo "fuzz: $name: FAILED (log: $build/logs/$name.log)" >&2
