@@ -1,6 +1,7 @@
 // The EPD parser and the device description model over arbitrary EPD text: the whole model
 // (every section), the paper table alone (as `qd5293 decode` reads it), and the default job
-// settings record built from the model.
+// settings record built from the model. Texts are read in the ANSI code page 1252 for even
+// input sizes and 932 (a multi-byte one) for odd sizes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -58,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = qdfuzz::TempPath("input.epd");
   static const std::u16string widePath = qdfuzz::Utf16(path);
   qdfuzz::WriteFile(path, data, size);
+  qdfuzz::UseCodePage(size % 2 == 0 ? 1252 : 932);
 
   EpdInfo* model = Parse(widePath, EPD_READ_ALL);
   CheckModel(model);

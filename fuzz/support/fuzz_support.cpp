@@ -38,10 +38,22 @@ void SetUp() {
   }
   Area() = pattern;
   std::atexit(RemoveArea);
-  const std::string home = pattern + "/home";
-  std::filesystem::create_directory(home);
+  UseCodePage(1252);
+}
+
+void UseCodePage(unsigned codePage) {
+  static unsigned current = 0;
+  if (codePage == current) return;
+  const std::string home = Area() + "/home-" + std::to_string(codePage);
+  if (!std::filesystem::exists(home)) {
+    std::filesystem::create_directory(home);
+    const std::string setting = "codepage=" + std::to_string(codePage) + "\n";
+    WriteFile(home + "/platform.conf", reinterpret_cast<const uint8_t*>(setting.data()),
+              setting.size());
+  }
   setenv("QD5293_HOME", home.c_str(), 1);
   platform::ReloadHome();
+  current = codePage;
 }
 
 const std::string& TempDirectory() { return Area(); }

@@ -15,6 +15,10 @@ namespace qdfuzz {
 // LLVMFuzzerInitialize; later calls change nothing.
 void SetUp();
 
+// Points $QD5293_HOME at a home of the temporary area whose ANSI code page is codePage (made
+// on first use); the default home of SetUp has code page 1252.
+void UseCodePage(unsigned codePage);
+
 // The process's temporary directory (SetUp first).
 const std::string& TempDirectory();
 // A path in the temporary directory.
