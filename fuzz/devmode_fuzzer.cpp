@@ -6,15 +6,13 @@
 // any, are a second caller's record that serves as destination and as the caller's format.
 // Without them the destination is the driver's default record. Every buffer is exactly as
 // large as its caller says, so the address sanitizer sees any access beyond it.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string>
 
+#include "fuzz_printer.h"
 #include "fuzz_support.h"
 #include "shared/devmode_conversion.h"
-#include "shared/driver_services.h"
 #include "shared/epd.h"
 #include "shared/job_settings.h"
 
@@ -115,15 +113,7 @@ void CommonConvert(qdfuzz::Buffer& source, const uint8_t* destinationBytes,
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qdfuzz::SetUp();
-  const std::string epd = qdfuzz::ReadSourceFile("devicedata/QD5293.epd");
-  const std::string path = qdfuzz::TempPath("QD5293.epd");
-  qdfuzz::WriteFile(path, reinterpret_cast<const uint8_t*>(epd.data()), epd.size());
-  const std::u16string widePath = qdfuzz::Utf16(path);
-  HANDLE file = OpenTextFile(widePath.c_str());
-  QD_FUZZ_CHECK(file != nullptr);
-  gModel = FillEpdInfo(file, EPD_READ_ALL);
-  CloseTextFile(file);
-  QD_FUZZ_CHECK(gModel != nullptr);
+  gModel = qdfuzz::ParseShippedEpd(EPD_READ_ALL);
   QD_FUZZ_CHECK(SetDefaultDEVMODE(&gDefaults, gModel, 0) == 1);
   return 0;
 }

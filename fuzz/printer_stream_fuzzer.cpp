@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_printer.h"
 #include "fuzz_support.h"
 #include "printer_stream/decode_report.h"
 #include "printer_stream/page_png.h"
 #include "printer_stream/stream_decoder.h"
-#include "shared/driver_services.h"
 #include "shared/epd.h"
 
 namespace {
@@ -64,15 +64,7 @@ class ComposingSink : public printer_stream::PageSink {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qdfuzz::SetUp();
-  const std::string epd = qdfuzz::ReadSourceFile("devicedata/QD5293.epd");
-  const std::string path = qdfuzz::TempPath("QD5293.epd");
-  qdfuzz::WriteFile(path, reinterpret_cast<const uint8_t*>(epd.data()), epd.size());
-  const std::u16string widePath = qdfuzz::Utf16(path);
-  HANDLE file = OpenTextFile(widePath.c_str());
-  QD_FUZZ_CHECK(file != nullptr);
-  EpdInfo* model = FillEpdInfo(file, EPD_READ_PHYSICAL);
-  CloseTextFile(file);
-  QD_FUZZ_CHECK(model != nullptr);
+  EpdInfo* model = qdfuzz::ParseShippedEpd(EPD_READ_PHYSICAL);
   for (const PhysicalPaper* p = model->PaperInfoList; p != nullptr; p = p->next) {
     gSheets.push_back({p->PaperId, p->Width, p->Length});
   }

@@ -4,6 +4,7 @@
 
 #include "fuzz_support.h"
 #include "platform/printer_store.h"
+#include "shared/driver_services.h"
 
 namespace qdfuzz {
 
@@ -23,6 +24,19 @@ const FuzzPrinter& TempPrinter() {
     return p;
   }();
   return printer;
+}
+
+EpdInfo* ParseShippedEpd(LONG sections) {
+  const std::string epd = ReadSourceFile("devicedata/QD5293.epd");
+  const std::string path = TempPath("shipped.epd");
+  WriteFile(path, reinterpret_cast<const uint8_t*>(epd.data()), epd.size());
+  const std::u16string widePath = Utf16(path);
+  HANDLE file = OpenTextFile(widePath.c_str());
+  QD_FUZZ_CHECK(file != nullptr);
+  EpdInfo* model = FillEpdInfo(file, sections);
+  CloseTextFile(file);
+  QD_FUZZ_CHECK(model != nullptr);
+  return model;
 }
 
 }  // namespace qdfuzz
