@@ -11,6 +11,9 @@
 #include "devmode_fields.h"
 #include "last_error_text.h"
 #include "platform/kernel32.h"
+#include "platform/printer_interface.h"
+#include "platform/text.h"
+#include "printer_interface_module.h"
 #include "printer_session.h"
 #include "record_file.h"
 #include "shared/devmode.h"
@@ -25,7 +28,8 @@ using nlohmann::ordered_json;
 void Help(FILE* out) {
   std::fprintf(
       out,
-      "usage: qd5293 devmode defaults [--printer NAME | --driver DIR] [--json] [-o FILE]\n"
+      "usage: qd5293 devmode defaults [--printer NAME | --driver DIR] [--from-driver] [--json]\n"
+      "                               [-o FILE]\n"
       "       qd5293 devmode show FILE [--json]\n"
       "       qd5293 devmode validate FILE [--printer NAME | --driver DIR] [--json] [-o FILE]\n"
       "       qd5293 devmode convert [FILE] --mode MODE [--public N] [--private N]\n"
@@ -33,7 +37,9 @@ void Help(FILE* out) {
       "Job settings records (the platform's DEVMODE followed by the driver's private part).\n"
       "  defaults  the default record: the printer's stored one, else the one built from\n"
       "            the EPD file and the registration files (of the build's driver directory\n"
-      "            unless --printer or --driver says otherwise)\n"
+      "            unless --printer or --driver says otherwise); with --from-driver the\n"
+      "            driver's default as the printer's interface module gives it\n"
+      "            (DrvConvertDevMode), which needs --printer\n"
       "  show      every field of a record file\n"
       "  validate  settles a record against the defaults as the driver does; lists the\n"
       "            settings it refuses (exit status 1 when any is refused); the settled\n"
@@ -58,6 +64,7 @@ struct Options {
   std::optional<long> publicSize;
   std::optional<long> privateSize;
   bool json = false;
+  bool fromDriver = false;
 };
 
 long SizeOption(const std::string& option, const std::string& value, long max) {
@@ -81,6 +88,8 @@ Options Parse(const Arguments& args) {
     };
     if (a == "--json") {
       o.json = true;
+    } else if (a == "--from-driver") {
+      o.fromDriver = true;
     } else if (a == "--printer") {
       o.printer = value();
     } else if (a == "--driver") {
@@ -106,6 +115,11 @@ Options Parse(const Arguments& args) {
   }
   bool takesFile = o.action != "defaults";
   if (!takesFile && !o.file.empty()) throw UsageError("defaults takes no FILE");
+  if (o.fromDriver && o.action != "defaults") throw UsageError("--from-driver belongs to defaults");
+  if (o.fromDriver && o.printer.empty()) {
+    throw UsageError("--from-driver needs --printer (the printer interface opens the printer "
+                     "by name)");
+  }
   if ((o.action == "show" || o.action == "validate") && o.file.empty()) {
     throw UsageError(o.action + " needs a FILE");
   }
@@ -135,8 +149,32 @@ void Output(const Options& o, const std::vector<BYTE>& record, ordered_json extr
   }
 }
 
+// The driver's default record, asked of the printer interface first for its size.
+std::vector<BYTE> DriverDefault(const PrinterSession& session, const std::string& printer) {
+  PrinterInterfaceModule module(session.handle(), session.description());
+  auto convert = module.Entry<PFN_DrvConvertDevMode>("DrvConvertDevMode");
+  std::u16string name = platform::ToUtf16(printer);
+  LONG size = 0;
+  if (convert(name.data(), nullptr, nullptr, &size, CDM_DRIVER_DEFAULT) ||
+      GetLastError() != ERROR_INSUFFICIENT_BUFFER || size <= 0) {
+    throw CommandError(module.path() + ": DrvConvertDevMode did not report the size it needs");
+  }
+  std::vector<BYTE> record(static_cast<size_t>(size), 0);
+  if (!convert(name.data(), nullptr, reinterpret_cast<DEVMODEW*>(record.data()), &size,
+               CDM_DRIVER_DEFAULT)) {
+    throw CommandError(module.path() + ": DrvConvertDevMode cannot give the default of " +
+                       session.description() + " (" + LastErrorText(GetLastError()) + ")");
+  }
+  record.resize(static_cast<size_t>(size));
+  return record;
+}
+
 int Defaults(const Options& o) {
   PrinterSession session(o.printer, o.driver);
+  if (o.fromDriver) {
+    Output(o, DriverDefault(session, o.printer));
+    return 0;
+  }
   DriverDevmode record{};
   SetDefaultDEVMODE(&record, session.model(), 1);
   Output(o, Bytes(&record, sizeof record));

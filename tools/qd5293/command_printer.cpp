@@ -6,9 +6,11 @@
 
 #include "command_error.h"
 #include "commands.h"
+#include "platform/printer_interface.h"
 #include "platform/printer_store.h"
 #include "platform/text.h"
 #include "platform/winspool.h"
+#include "printer_install.h"
 #include "printer_session.h"
 #include "record_file.h"
 #include "shared/devmode.h"
@@ -19,11 +21,6 @@ namespace {
 
 using nlohmann::ordered_json;
 
-// The device name in the job settings record holds 31 characters; a longer printer name
-// would be cut there, and a module that opens the printer by that name would not find it.
-constexpr size_t kLongestName = 31;
-constexpr const char* kSpoolModuleValue = "SPLUserModePrinterDriver";
-
 void Help(FILE* out) {
   std::fprintf(out,
                "usage: qd5293 printer add NAME [--driver DIR]\n"
@@ -32,23 +29,13 @@ void Help(FILE* out) {
                "       qd5293 printer set-devmode NAME FILE|--clear\n"
                "Manages the printers of the platform's printer store.\n"
                "  add          adds a printer of the driver set in DIR (default: the build's\n"
-               "               driver directory), with the modules its EPD file names\n"
+               "               driver directory), with the modules its EPD file names, and\n"
+               "               has the printer interface initialise it\n"
                "  list         lists the printers\n"
                "  remove       removes a printer and everything stored for it\n"
                "  set-devmode  stores FILE as the printer's default job settings (a record of\n"
                "               this driver, e.g. from 'qd5293 devmode defaults -o FILE'), or\n"
                "               removes them with --clear\n");
-}
-
-void CheckName(const std::string& name) {
-  if (name.empty()) throw UsageError("a printer needs a name");
-  if (platform::ToUtf16(name).size() > kLongestName) {
-    throw CommandError("the printer name '" + name + "' is longer than " +
-                       std::to_string(kLongestName) + " characters");
-  }
-  for (unsigned char c : name) {
-    if (c < 0x20 || c == 0x7F) throw CommandError("the printer name holds a control character");
-  }
 }
 
 int Add(const Arguments& args) {
@@ -67,38 +54,8 @@ int Add(const Arguments& args) {
       throw UsageError("only one NAME may be given");
     }
   }
-  CheckName(name);
-  DriverModules m = ReadDriverModules(driver);
-  if (platform::LoadPrinter(name)) {
-    throw CommandError("a printer named '" + name + "' exists already (remove it first)");
-  }
-  std::string error;
-  if (!platform::SavePrinter({name, m.deviceName, m.directory, m.epdFile, m.grafixDriver,
-                              m.interfaceDriver},
-                             &error)) {
-    throw CommandError("cannot add printer '" + name + "': " + error);
-  }
-  // The spooler routes the printer's jobs through the spool-side module this value names.
-  if (!m.userModePrinterDriver.empty()) {
-    std::u16string wideName = platform::ToUtf16(name);
-    std::u16string valueName = platform::ToUtf16(kSpoolModuleValue);
-    std::u16string value = platform::ToUtf16(m.userModePrinterDriver);
-    PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    HANDLE printer = nullptr;
-    DWORD result = ERROR_ACCESS_DENIED;
-    if (OpenPrinterW(wideName.data(), &printer, &access)) {
-      result = SetPrinterDataW(printer, valueName.data(), REG_SZ,
-                               reinterpret_cast<LPBYTE>(value.data()),
-                               static_cast<DWORD>(value.size() * sizeof(char16_t)));
-      ClosePrinter(printer);
-    }
-    if (result != ERROR_SUCCESS) {
-      platform::DeletePrinter(name);
-      throw CommandError("cannot set " + std::string(kSpoolModuleValue) + " of printer '" +
-                         name + "' (error " + std::to_string(result) + ")");
-    }
-  }
-  std::printf("added printer '%s' (driver directory %s)\n", name.c_str(), m.directory.c_str());
+  std::string directory = AddPrinter(name, driver);
+  std::printf("added printer '%s' (driver directory %s)\n", name.c_str(), directory.c_str());
   return 0;
 }
 

@@ -13,5 +13,9 @@ int RunEpd(const Arguments& args);
 int RunDevmode(const Arguments& args);
 int RunPrinter(const Arguments& args);
 int RunDecode(const Arguments& args);
+int RunCaps(const Arguments& args);
+int RunPrint(const Arguments& args);
+int RunSpoolDump(const Arguments& args);
+int RunSheet(const Arguments& args);
 
 }  // namespace qd5293

@@ -18,6 +18,10 @@ constexpr Command kCommands[] = {
     {"devmode", qd5293::RunDevmode, "build, show, validate and convert job settings records"},
     {"printer", qd5293::RunPrinter, "add, list and remove printers"},
     {"decode", qd5293::RunDecode, "decode a printer data stream into PNG pages and a report"},
+    {"caps", qd5293::RunCaps, "answer device capabilities through the printer interface"},
+    {"print", qd5293::RunPrint, "print a document through the driver set"},
+    {"spool-dump", qd5293::RunSpoolDump, "list the records of a spool record stream"},
+    {"sheet", qd5293::RunSheet, "run a script of user actions against a printer's property sheet"},
 };
 
 void Usage(FILE* out) {

@@ -83,6 +83,34 @@ QD_PLATFORM_API int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide
                                         LPSTR text, int bytes, LPCSTR defaultChar,
                                         BOOL* usedDefault);
 
+// Directories of the platform. The Windows directory (it holds WIN.INI) is a directory
+// below the platform home; the system directory holds the platform library and the system's
+// own modules (such as the spooler library). Both return the length without the terminator,
+// or, when the buffer is too small, the size needed with the terminator (nothing written).
+QD_PLATFORM_API UINT GetWindowsDirectoryW(LPWSTR buffer, UINT size);
+QD_PLATFORM_API UINT GetSystemDirectoryW(LPWSTR buffer, UINT size);
+
+// Profile strings: "key=value" lines in "[section]"s of an initialisation file (UTF-8 text).
+// A file name that is not an absolute path names a file in the Windows directory. Sections
+// and keys compare without regard to ASCII case; a value is read without the blanks around
+// it and without one pair of enclosing quotes.
+//
+// Reading copies the value (or, without a key, the section's keys; without a section, the
+// file's section names: each terminated, with one more terminator at the end) into buffer,
+// cut to fit, and returns the units copied without the final terminator (size - 1, or
+// size - 2 for a list, when cut: last error ERROR_MORE_DATA). A missing file, section or key
+// gives defaultValue (null: empty).
+QD_PLATFORM_API DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key,
+                                               LPCWSTR defaultValue, LPWSTR buffer, DWORD size,
+                                               LPCWSTR fileName);
+// Sets key in section to value, creating the file and section when needed; a null value
+// removes the key, a null key the whole section. The file is replaced as a whole (never
+// half-written), and writers of one directory are serialised. Texts that would break the
+// file's lines (a line break anywhere; "=" in a key; "]" in a section name) and empty names
+// are refused with ERROR_INVALID_PARAMETER; a read-only file with ERROR_ACCESS_DENIED.
+QD_PLATFORM_API BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value,
+                                                LPCWSTR fileName);
+
 // Critical sections: a recursive lock that any thread may release.
 struct CRITICAL_SECTION {
   void* impl;

@@ -31,11 +31,6 @@ QD_PLATFORM_API INT EngMultiByteToWideChar(UINT codePage, LPWSTR wide, INT wideB
 // The full path of the data file of the device's printer, owned by the engine.
 QD_PLATFORM_API LPWSTR EngGetPrinterDataFileName(HDEV device);
 
-// The printer's information (level 2, with its stored job settings) for a printer handle of
-// the spooler; asked first for the size (ERROR_INSUFFICIENT_BUFFER, *needed set), then into
-// a buffer of that size, like the spooler's GetPrinterW.
-QD_PLATFORM_API BOOL EngGetPrinter(HANDLE printer, DWORD level, LPBYTE buffer,
-                                   DWORD bufferSize, LPDWORD needed);
 // Surfaces. A bitmap's lWidth is its line stride in bytes (0: the smallest multiple of four
 // that holds a line; for BMF_4RLE and BMF_8RLE the byte count of the compressed bits); with
 // pvBits null the engine allocates the bits, zero-filled unless BMF_NOZEROINIT is given. A
@@ -132,6 +127,14 @@ QD_PLATFORM_API BOOL EngStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* p
 // A cosmetic line from (x1, y1) up to, not including, (x2, y2) in a solid colour.
 QD_PLATFORM_API BOOL EngLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1,
                                LONG x2, LONG y2, RECTL* prclBounds, MIX mix);
+// Non-zero once the print job of the surface's device has been cancelled.
+QD_PLATFORM_API BOOL EngCheckAbort(SURFOBJ* pso);
+
+// The printer's information (level 2, with its stored job settings) for a printer handle of
+// the spooler; asked first for the size (ERROR_INSUFFICIENT_BUFFER, *needed set), then into
+// a buffer of that size, like the spooler's GetPrinterW.
+QD_PLATFORM_API BOOL EngGetPrinter(HANDLE printer, DWORD level, LPBYTE buffer,
+                                   DWORD bufferSize, LPDWORD needed);
 
 }  // extern "C"
 

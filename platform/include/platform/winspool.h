@@ -6,7 +6,9 @@
 
 // Access to a printer. Opening without an access request gives PRINTER_ACCESS_USE; changing
 // the printer (its data values) needs PRINTER_ACCESS_ADMINISTER, which is granted only to a
-// caller that may write the printer's place in the store.
+// caller that may write the printer's place in the store. In the spooler's own context
+// (platform/spooler_context.h) a handle opened without a request gets administer access
+// on the same condition.
 inline constexpr DWORD PRINTER_ACCESS_ADMINISTER = 0x00000004;
 inline constexpr DWORD PRINTER_ACCESS_USE = 0x00000008;
 inline constexpr DWORD PRINTER_ALL_ACCESS = 0x000F000C;
@@ -55,6 +57,13 @@ inline constexpr DWORD REG_NONE = 0;
 inline constexpr DWORD REG_SZ = 1;
 inline constexpr DWORD REG_BINARY = 3;
 inline constexpr DWORD REG_DWORD = 4;
+
+// The spooler library's file name in the system directory (GetSystemDirectoryW), and its two
+// entries, found by name: leave the client's context for the spooler's own (the token returns
+// to it) and return to the client's.
+inline constexpr const WCHAR* SPOOLER_LIBRARY_FILE = u"spoolss.so";
+using PFN_RevertToPrinterSelf = HANDLE (*)();
+using PFN_ImpersonatePrinterClient = BOOL (*)(HANDLE token);
 
 extern "C" {
 

@@ -1,4 +1,6 @@
 // Modules over dlopen. A module's DllMain runs on its first load and after its last free.
+// Loading and freeing hold the loader lock, so no thread gets a module whose load entry has not
+// finished; the lock is recursive because a load entry may load other modules.
 #include <dlfcn.h>
 #include <link.h>
 #include <unistd.h>
@@ -12,7 +14,7 @@
 
 namespace {
 
-std::mutex g_mutex;
+std::recursive_mutex g_loaderLock;
 std::map<void*, int> g_references;
 
 void CallDllMain(void* module, DWORD reason) {
@@ -28,17 +30,13 @@ HMODULE LoadLibraryW(LPCWSTR path) {
     return nullptr;
   }
   std::string p = platform::ToUtf8(path);
+  std::lock_guard lock(g_loaderLock);
   void* module = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
-  bool first = false;
-  {
-    std::lock_guard lock(g_mutex);
-    first = g_references[module]++ == 0;
-  }
-  if (first) CallDllMain(module, DLL_PROCESS_ATTACH);
+  if (g_references[module]++ == 0) CallDllMain(module, DLL_PROCESS_ATTACH);
   return module;
 }
 
@@ -47,20 +45,16 @@ BOOL FreeLibrary(HMODULE module) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  bool last = false;
-  {
-    std::lock_guard lock(g_mutex);
-    auto it = g_references.find(module);
-    if (it == g_references.end()) {
-      SetLastError(ERROR_INVALID_HANDLE);
-      return FALSE;
-    }
-    if (--it->second == 0) {
-      last = true;
-      g_references.erase(it);
-    }
+  std::lock_guard lock(g_loaderLock);
+  auto it = g_references.find(module);
+  if (it == g_references.end()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
   }
-  if (last) CallDllMain(module, DLL_PROCESS_DETACH);
+  if (--it->second == 0) {
+    g_references.erase(it);
+    CallDllMain(module, DLL_PROCESS_DETACH);
+  }
   dlclose(module);
   return TRUE;
 }

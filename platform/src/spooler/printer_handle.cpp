@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/kernel32.h"
+#include "platform/spooler_context.h"
 #include "platform/text.h"
 #include "platform/winspool.h"
 
@@ -70,6 +71,8 @@ BOOL OpenPrinterW(LPWSTR printerName, HANDLE* printer, PRINTER_DEFAULTSW* defaul
       SetLastError(ERROR_ACCESS_DENIED);
       return FALSE;
     }
+    granted |= PRINTER_ACCESS_ADMINISTER;
+  } else if (requested == 0 && platform::InSpoolerContext() && platform::MayChangePrinter(name)) {
     granted |= PRINTER_ACCESS_ADMINISTER;
   }
   auto* object = new PrinterObject;

@@ -1,0 +1,20 @@
+// Where a drawing call goes: in the engine modes to the rendering engine's band, in the
+// monochrome modes to the graphics engine's routines on the mono bitmap.
+#pragma once
+
+#include "pdev.h"
+
+enum class DrawingRoute { None, Engine, Mono };
+
+// The PDEV of a drawing call on the device surface and the route its print mode takes.
+DrawingRoute RouteOf(PDEV* pdev);
+
+// In the monochrome modes the device surface stands for the locked mono bitmap; any other
+// surface is itself.
+SURFOBJ* MonoStandIn(PDEV* pdev, SURFOBJ* pso);
+
+// A drawing call touched the band; colour: it went to the engine's colour band.
+inline void MarkDrawn(PDEV* pdev, bool colour) {
+  pdev->BandDrawn = 1;
+  if (colour) pdev->ColorDrawn = 1;
+}

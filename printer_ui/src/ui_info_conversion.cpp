@@ -1,0 +1,241 @@
+#include "ui_info_conversion.h"
+
+#include <cstring>
+
+#include "color_setting.h"
+#include "registration_files.h"
+#include "win_ini.h"
+
+namespace {
+
+// Stamp colours by their StampColorList value 1..8, as the record's colour bytes.
+struct StampColorBytes {
+  BYTE blue;
+  BYTE green;
+  BYTE red;
+};
+constexpr StampColorBytes kStampColors[] = {
+    {0, 0, 0},        // 1 black
+    {0, 0, 255},      // 2 red
+    {0, 255, 0},      // 3 green
+    {255, 0, 0},      // 4 blue
+    {255, 255, 0},    // 5 cyan
+    {255, 0, 255},    // 6 magenta
+    {0, 255, 255},    // 7 yellow
+    {255, 255, 255},  // 8 white
+};
+constexpr BYTE kStampColorCount = sizeof kStampColors / sizeof kStampColors[0];
+
+// StampStyleList values.
+constexpr BYTE kStyleRegular = 1;
+constexpr BYTE kStyleBold = 2;
+constexpr BYTE kStyleItalic = 3;
+constexpr BYTE kStyleBoldItalic = 4;
+
+constexpr BYTE kMonochromeColorMode = 5;
+constexpr BYTE kMonochromeBaseColor = 5;
+constexpr BYTE kNoFrame = 1;
+constexpr BYTE kNoTagPaper = 1;
+constexpr BYTE kTagPaperShown = 2;  // what the option page shows while the tag paper is off
+constexpr BYTE kColorLevelOff = 1;
+
+// ColorLevel as the colour page shows it: on, the kind (threshold 2 or 3) and the step.
+struct ColorLevelSetting {
+  LONG on;
+  BYTE kind;
+  BYTE step;
+};
+constexpr ColorLevelSetting kColorLevels[] = {{1, 2, 0}, {1, 2, 1}, {1, 3, 0}, {1, 3, 1}};  // 2..5
+constexpr ColorLevelSetting kColorLevelNone = {0, 2, 0};
+
+BYTE StampStyleOf(const StampInfo& stamp) {
+  if (stamp.Bold == 1 && stamp.Italic == 0) return kStyleBold;
+  if (stamp.Bold == 0 && stamp.Italic == 1) return kStyleItalic;
+  if (stamp.Bold == 1 && stamp.Italic == 1) return kStyleBoldItalic;
+  return kStyleRegular;
+}
+
+template <size_t N>
+void CopyUnits(WCHAR (&to)[N], const WCHAR (&from)[N]) {
+  std::memcpy(to, from, sizeof to);
+}
+
+}  // namespace
+
+BOOL SetUiInfo(const DriverDevmode* record, UiInfo* ui) {
+  const DEVMODEW& pub = record->dmPublic;
+  const PrivateDevmode& p = record->dmPrivate;
+  const WCHAR* stampFile = EpdModuleFileName(ui->Epd, EpdModule::RegistStampModule);
+  const WCHAR* colorFile = EpdModuleFileName(ui->Epd, EpdModule::RegistColorModule);
+  ReadWatermarkData(ui->hPrinter, stampFile, ui->StampTable, STAMP_READ_ALL);
+  ReadCustomColorData(ui->hPrinter, colorFile, ui->ColorTable, COLOR_READ_ALL);
+
+  ui->PaperSize = pub.dmPaperSize;
+  ui->PrintPaper = p.PrintPaper;
+  ui->Source = pub.dmDefaultSource;
+  ui->PaperMedia = p.PaperMedia;
+  ui->Orientation = pub.dmOrientation;
+  ui->Layout = p.Layout;
+  ui->Copies = pub.dmCopies;
+  ui->PaperChange = p.PaperChange;
+  CopyUnits(ui->PaperChangeMessage, p.PaperChangeMessage);
+  ui->Duplex = pub.dmDuplex != DMDUP_SIMPLEX ? 1 : 0;
+  ui->DuplexMemoryDisplay = ReadDuplexMemoryDisplay();
+
+  ui->SizeUnit = p.SizeUnit;
+  ui->CustomWidthMm = p.CustomPaperWidthMm * 10;
+  ui->CustomLengthMm = p.CustomPaperLengthMm * 10;
+  ui->CustomWidthInch = p.CustomPaperWidthInch;
+  ui->CustomLengthInch = p.CustomPaperLengthInch;
+
+  ui->Binding = p.Binding;
+  ui->BindingValue = p.BindingValue;
+  ui->Layout2Order = p.Layout2Order;
+  ui->Layout4Order = p.Layout4Order;
+  ui->LayoutFrame = p.LayoutFrame;
+  ui->LayoutFrameOn = p.LayoutFrame != kNoFrame ? 1 : 0;
+
+  ui->Resolution = p.Resolution;
+  ui->DevHTInfo = p.DevHTInfo;
+
+  if (p.TagPaper == kNoTagPaper) {
+    ui->TagPaperOn = 0;
+    ui->TagPaper = kTagPaperShown;
+  } else {
+    ui->TagPaperOn = 1;
+    ui->TagPaper = p.TagPaper;
+  }
+  ui->TagPaperSource = p.TagPaperSource;
+  ui->UserInfomation = p.UserInfomation;
+  CopyUnits(ui->UserInfomationMessage, p.UserInfomationMessage);
+  std::memcpy(&ui->Smoothing, &p.Smoothing, OPTION_FLAG_BYTES);
+  ui->DuplexUnit = p.DuplexUnit;
+  ui->Fine = p.Fine;
+  ui->Compress = p.Compress;
+
+  ui->ColorMode = p.ColorMode;
+  ui->CustomColorMode = p.CustomColorMode;
+  const ColorLevelSetting& level =
+      p.ColorLevel >= 2 && p.ColorLevel <= 5 ? kColorLevels[p.ColorLevel - 2] : kColorLevelNone;
+  ui->ColorLevelOn = level.on;
+  ui->ColorLevelKind = level.kind;
+  ui->ColorLevelStep = level.step;
+  ui->BGUCR = p.BGUCR;
+  SetColorCorect(&ui->WorkColor, &p.CustomColor1);
+  SetColorCorect(&ui->UnregisteredColor, &p.CustomColor3);
+  SetColorCorect(&ui->PresetColor, &p.CustomColor2);
+
+  const StampInfo& stamp = p.StampData;
+  ui->Stamp = p.Stamp;
+  ui->StampNumber = p.StampText;
+  CopyUnits(ui->StampText, stamp.Text);
+  CopyUnits(ui->StampFaceName, stamp.FaceName);
+  ui->StampStyle = StampStyleOf(stamp);
+  ui->StampFontSize = stamp.FontSize;
+  for (BYTE i = 0; i < kStampColorCount; ++i) {
+    const StampColorBytes& c = kStampColors[i];
+    if (stamp.ColorBlue == c.blue && stamp.ColorGreen == c.green && stamp.ColorRed == c.red) {
+      ui->StampColor = static_cast<BYTE>(i + 1);
+    }
+  }
+  ui->StampPosition = stamp.Position;
+  ui->StampDensity = stamp.Density;
+  ui->StampAngle = stamp.Angle;
+  ui->StampBaseNumber = p.StampBaseNumber;
+
+  ui->ReinitFlags = 0;
+  return 1;
+}
+
+BOOL DMStore(UiInfo* ui, DriverDevmode* record) {
+  DEVMODEW& pub = record->dmPublic;
+  PrivateDevmode& p = record->dmPrivate;
+  pub.dmOrientation = ui->Orientation;
+  pub.dmPaperSize = ui->PaperSize;
+  if (ui->PaperSize == DMPAPER_USER) {
+    pub.dmPaperWidth = static_cast<SHORT>(ui->CustomWidthMm / 10);
+    pub.dmPaperLength = static_cast<SHORT>(ui->CustomLengthMm / 10);
+  } else {
+    const PhysicalPaper* paper = GetPaperInfo(ui->Epd, ui->PaperSize);
+    if (paper == nullptr) return 0;
+    pub.dmPaperWidth = static_cast<SHORT>(paper->Width);
+    pub.dmPaperLength = static_cast<SHORT>(paper->Length);
+  }
+  pub.dmCopies = ui->Copies;
+  pub.dmDefaultSource = ui->Source;
+  p.Resolution = ui->Resolution;
+  p.DevHTInfo = ui->DevHTInfo;
+
+  const bool monochrome = ui->ColorMode == kMonochromeColorMode ||
+                          (ui->ColorMode >= 6 && ui->WorkColor.BaseColor == kMonochromeBaseColor);
+  pub.dmColor = monochrome ? DMCOLOR_MONOCHROME : DMCOLOR_COLOR;
+  pub.dmTTOption = DMTT_BITMAP;
+  pub.dmCollate = 0;
+  if (ui->Duplex == 0) {
+    pub.dmDuplex = DMDUP_SIMPLEX;
+  } else {
+    pub.dmDuplex = ui->Binding == 3 || ui->Binding == 4 ? DMDUP_VERTICAL : DMDUP_HORIZONTAL;
+  }
+  p.DuplexMemoryDisplay = ui->DuplexMemoryDisplay;
+
+  StampInfo& stamp = p.StampData;
+  stamp.Number = ui->StampNumber;
+  CopyUnits(stamp.Text, ui->StampText);
+  CopyUnits(stamp.FaceName, ui->StampFaceName);
+  stamp.FontSize = ui->StampFontSize;
+  stamp.Bold = ui->StampStyle == kStyleBold || ui->StampStyle == kStyleBoldItalic ? 1 : 0;
+  stamp.Italic = ui->StampStyle == kStyleItalic || ui->StampStyle == kStyleBoldItalic ? 1 : 0;
+  stamp.Density = ui->StampDensity;
+  stamp.Angle = ui->StampAngle;
+  stamp.Position = ui->StampPosition;
+  if (ui->StampColor >= 1 && ui->StampColor <= kStampColorCount) {
+    const StampColorBytes& c = kStampColors[ui->StampColor - 1];
+    stamp.ColorBlue = c.blue;
+    stamp.ColorGreen = c.green;
+    stamp.ColorRed = c.red;
+  }
+  stamp.Reserved4 = 0;
+  p.Stamp = ui->Stamp;
+  p.StampText = ui->StampNumber;
+  p.StampBaseNumber = ui->StampBaseNumber;
+
+  p.PaperSize = ui->PaperSize;
+  p.PrintPaper = ui->PrintPaper;
+  p.PaperMedia = ui->PaperMedia;
+  p.PaperChange = ui->PaperChange;
+  p.Layout = ui->Layout;
+  CopyUnits(p.PaperChangeMessage, ui->PaperChangeMessage);
+  p.Layout2Order = ui->Layout2Order;
+  p.Layout4Order = ui->Layout4Order;
+  p.LayoutFrame = ui->LayoutFrameOn == 1 ? ui->LayoutFrame : kNoFrame;
+  p.Binding = ui->Binding;
+  p.BindingValue = ui->BindingValue;
+  p.SizeUnit = ui->SizeUnit;
+  p.CustomPaperWidthMm = ui->CustomWidthMm / 10;
+  p.CustomPaperLengthMm = ui->CustomLengthMm / 10;
+  p.CustomPaperWidthInch = ui->CustomWidthInch;
+  p.CustomPaperLengthInch = ui->CustomLengthInch;
+
+  p.ColorMode = ui->ColorMode;
+  p.CustomColorMode = ui->CustomColorMode;
+  if (ui->ColorLevelOn == 0) {
+    p.ColorLevel = kColorLevelOff;
+  } else {
+    p.ColorLevel =
+        static_cast<BYTE>((ui->ColorLevelKind == 2 ? 2 : 4) + (ui->ColorLevelStep != 0 ? 1 : 0));
+  }
+  p.BGUCR = ui->BGUCR;
+  std::memcpy(&p.Smoothing, &ui->Smoothing, OPTION_FLAG_BYTES);
+  p.TagPaper = ui->TagPaperOn != 0 ? ui->TagPaper : kNoTagPaper;
+  CopyUnits(p.UserInfomationMessage, ui->UserInfomationMessage);
+  p.TagPaperSource = ui->TagPaperSource;
+  p.UserInfomation = ui->UserInfomation;
+  p.DuplexUnit = ui->DuplexUnit;
+  p.Fine = ui->Fine;
+  p.Compress = ui->Compress;
+
+  StoreCustromColor(&p.CustomColor1, &ui->WorkColor);
+  StoreCustromColor(&p.CustomColor2, &ui->PresetColor);
+  StoreCustromColor(&p.CustomColor3, &ui->UnregisteredColor);
+  return 1;
+}

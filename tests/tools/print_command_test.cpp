@@ -1,0 +1,292 @@
+// qd5293 print and spool-dump, run as a user runs them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "files.h"
+#include "platform/printer_store.h"
+#include "platform/text.h"
+#include "platform/winspool.h"
+#include "shared/spool_records.h"
+#include "temp_home.h"
+
+namespace {
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class PrintCommand : public ::testing::Test {
+ protected:
+  Result Run(const std::string& arguments) {
+    std::string errFile = dir_.File("stderr.txt");
+    std::string command = "QD5293_HOME='" + home_.path() + "' '" QD_TOOL "' " + arguments +
+                          " 2>'" + errFile + "'";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    EXPECT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, qdtest::ReadFileBytes(errFile)};
+  }
+  std::string File(const std::string& name) { return dir_.File(name); }
+  nlohmann::json Dump(const std::string& file) {
+    Result r = Run("spool-dump --json " + file);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return nlohmann::json::parse(r.out);
+  }
+  // A printer of the build's driver directory whose printer data name a spool-side module
+  // (none when empty).
+  void AddPrinter(const std::string& name, const std::string& module) {
+    platform::PrinterRecord record{name, "QD5293", qdtest::DriverDirectory(), "QD5293.epd",
+                                   "QD5293km.so", "RB3817ui.so"};
+    if (!module.empty()) {
+      std::u16string wide = platform::ToUtf16(module);
+      const auto* bytes = reinterpret_cast<const BYTE*>(wide.c_str());
+      record.data["SPLUserModePrinterDriver"] = {
+          REG_SZ, std::vector<BYTE>(bytes, bytes + (wide.size() + 1) * 2)};
+    }
+    ASSERT_TRUE(platform::SavePrinter(record, nullptr));
+  }
+
+  qdtest::TempHome home_;
+  qdtest::TempDir dir_;
+};
+
+std::vector<std::string> Names(const nlohmann::json& dump) {
+  std::vector<std::string> names;
+  for (const auto& r : dump["records"]) {
+    names.push_back(r["name"].is_null() ? "<data>" : r["name"].get<std::string>());
+  }
+  return names;
+}
+
+TEST_F(PrintCommand, HelpDocumentsEveryOption) {
+  Result r = Run("print --help");
+  ASSERT_EQ(r.status, 0);
+  for (const char* option : {"--blank", "-o FILE", "--printer", "--set FIELD=VALUE",
+                             "--raw-spool", "--name"}) {
+    EXPECT_NE(r.out.find(option), std::string::npos) << option;
+  }
+  EXPECT_EQ(Run("print").status, 2) << "nothing to print";
+  EXPECT_EQ(Run("print --blank 0 -o x").status, 2);
+  EXPECT_EQ(Run("print --blank two -o x").status, 2);
+  EXPECT_EQ(Run("print --blank 1 --frobnicate").status, 2);
+}
+
+TEST_F(PrintCommand, BlankPagesOnTheDefaultPrinterAsARawSpoolStream) {
+  std::string out = File("blank.spl");
+  Result r = Run("print --blank 2 --raw-spool --name Letters -o " + out);
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = Run("printer list --json");
+  auto printers = nlohmann::json::parse(r.out);
+  ASSERT_EQ(printers.size(), 1u) << "the default printer is made on first use";
+  EXPECT_EQ(printers[0]["name"], "QD5293");
+  EXPECT_EQ(printers[0]["printerData"]["SPLUserModePrinterDriver"]["value"], "RB3817um.so");
+
+  auto dump = Dump(out);
+  EXPECT_TRUE(dump["error"].is_null());
+  EXPECT_EQ(dump["bytes"], std::filesystem::file_size(out));
+  auto names = Names(dump);
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
+            (std::vector<std::string>{"DEVMODE***", "PAPERINFO*", "JOBNAME***", "SATRTDOC**"}));
+  EXPECT_EQ(names.back(), "ENDDOC****");
+  EXPECT_EQ(std::count(names.begin(), names.end(), "ENDPAGE***"), 2);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "STARTPAGE*"), 1);
+  EXPECT_EQ(dump["records"][2]["jobName"], "Letters");
+  EXPECT_EQ(dump["records"][1]["paperInfo"]["Resolution"], 600);
+  EXPECT_EQ(dump["records"][0]["devmode"]["dmDeviceName"], "QD5293");
+
+  // The same stream to standard output.
+  r = Run("print --blank 2 --raw-spool --name Letters");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, qdtest::ReadFileBytes(out));
+}
+
+TEST_F(PrintCommand, SettingsByFieldNameAreValidatedByTheDriver) {
+  std::string out = File("set.spl");
+  Result r = Run("print --blank 1 --raw-spool -o " + out +
+                 " --set dmCopies=3 --set dmOrientation=2 --set dmColor=1 --set Resolution=-2"
+                 " --set Stamp=1 --set WhitePaper=1 --set CustomColor1.Lightness=-4");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto dump = Dump(out);
+  const auto& devmode = dump["records"][0]["devmode"];
+  EXPECT_EQ(devmode["dmCopies"], 3);
+  EXPECT_EQ(devmode["dmOrientation"], 2);
+  EXPECT_EQ(devmode["ColorMode"], 5) << "monochrome reconciles the colour mode";
+  EXPECT_EQ(dump["records"][1]["paperInfo"]["PrintMode"], 8);
+  auto names = Names(dump);
+  EXPECT_NE(std::find(names.begin(), names.end(), "WATERMARK*"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "BLACKIMAGE"), names.end());
+
+  // Copies beyond the device's range are not taken: the default stays.
+  r = Run("print --blank 1 --raw-spool -o " + out + " --set dmCopies=5000");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Dump(out)["records"][0]["devmode"]["dmCopies"], 1);
+}
+
+TEST_F(PrintCommand, BadSettingsAreRefusedByName) {
+  struct Case {
+    const char* set;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"Bogus=1", 1, "no field 'Bogus'"},
+      {"dmCopies=99999", 1, "dmCopies: 99999 does not fit"},
+      {"Layout=x", 1, "Layout: \"x\" is not a number"},
+      {"dmCopies", 2, "FIELD=VALUE"},
+      {"StampData.Text=0123456789012345678901234567890123456789012345678901234567890123", 1,
+       "StampData.Text: the text holds at most 63 characters"},
+  };
+  for (const Case& c : cases) {
+    std::string out = File("refused.spl");
+    Result r = Run("print --blank 1 --raw-spool -o " + out + " --set '" + c.set + "'");
+    EXPECT_EQ(r.status, c.status) << c.set;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
+TEST_F(PrintCommand, FailedJobLeavesNoOutputFile) {
+  AddPrinter("Broken", "missing.so");
+  std::string out = File("failed.spl");
+  Result r = Run("print --blank 1 --printer Broken -o " + out);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot load the spool-side module"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(out));
+
+  r = Run("print --blank 1 --raw-spool --set PrintPaper=123 -o " + out);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("DrvEnablePDEV failed"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(out));
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+    EXPECT_EQ(entry.path().filename().string().rfind("failed.spl", 0), std::string::npos)
+        << "no partial file: " << entry.path();
+  }
+
+  r = Run("print --blank 1 --printer Nobody -o " + out);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("no printer named 'Nobody'"), std::string::npos) << r.err;
+}
+
+TEST_F(PrintCommand, PrinterWithoutSpoolModuleWritesTheRecordStream) {
+  AddPrinter("Plain", "");
+  std::string out = File("plain.spl");
+  Result r = Run("print --blank 1 --printer Plain -o " + out);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Names(Dump(out)).back(), "ENDDOC****");
+}
+
+TEST_F(PrintCommand, SpoolDumpReportsBrokenStreamsWithTheirOffset) {
+  std::string good = File("good.spl");
+  ASSERT_EQ(Run("print --blank 1 --raw-spool --set dmColor=1 --set Resolution=-2 --set Stamp=1"
+                " --set WhitePaper=1 -o " + good)
+                .status,
+            0);
+  const std::string bytes = qdtest::ReadFileBytes(good);
+  Result r = Run("spool-dump " + good);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("DEVMODE***        1268"), std::string::npos) << r.out.substr(0, 400);
+  EXPECT_NE(r.out.find("IMAGESIZE*"), std::string::npos);
+
+  const size_t image = bytes.find("IMAGESIZE*");
+  ASSERT_NE(image, std::string::npos);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {"cut in the job settings", bytes.substr(0, 600), "DEVMODE*** at offset 0 needs 1268"},
+      {"cut in a record name", bytes.substr(0, 1278 + 4), "in the middle of a record name"},
+      {"no end of document", bytes.substr(0, bytes.size() - 10), "without ENDDOC****"},
+      {"image name missing",
+       bytes.substr(0, image + 18) + "NEXTBAND**" + bytes.substr(image + 28),
+       "where IMAGESIZE* announced an image record"},
+      {"image cut", bytes.substr(0, image + 18 + 10 + 100), "BLACKIMAGE at offset"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qdtest::WriteFileBytes(File("broken.spl"), c.bytes);
+    r = Run("spool-dump " + File("broken.spl"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("at offset"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    r = Run("spool-dump --json " + File("broken.spl"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(nlohmann::json::parse(r.out)["error"].is_null());
+  }
+  r = Run("spool-dump " + File("nowhere.spl"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find(File("nowhere.spl")), std::string::npos) << r.err;
+}
+
+TEST_F(PrintCommand, SpoolDumpShowsPassThroughDataAsSuch) {
+  std::string stream;
+  auto name = [&](LONG id) {
+    char n[10];
+    QueryUmpdCommandName(n, sizeof n, id);
+    stream.append(n, 10);
+  };
+  name(SpoolRecord::StartDoc);
+  stream += "\x1b%-12345X";
+  name(SpoolRecord::EndPage);
+  stream += "abc";
+  name(SpoolRecord::EndDoc);
+  qdtest::WriteFileBytes(File("data.spl"), stream);
+  auto dump = Dump(File("data.spl"));
+  EXPECT_EQ(Names(dump), (std::vector<std::string>{"SATRTDOC**", "<data>", "ENDPAGE***",
+                                                   "<data>", "ENDDOC****"}));
+  EXPECT_EQ(dump["records"][1]["bytes"], 9);
+  EXPECT_EQ(dump["records"][1]["hex"], "1b252d313233343558");
+}
+
+}  // namespace
+
+// Two blank pages through the whole set: the graphics driver writes the record stream, the
+// spool-side processor and the command module turn it into printer commands.
+TEST_F(PrintCommand, BlankPagesComeOutAsThePrintersCommandStream) {
+  std::string out = File("blank.prn");
+  Result r = Run("print --blank 2 -o " + out +
+                 " --set dmCopies=3 --set dmOrientation=2 --set dmPaperSize=8"
+                 " --set dmPaperWidth=2970 --set dmPaperLength=4200");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string data = qdtest::ReadFileBytes(out);
+  // The document's start commands, in the order of the command table, then per page the
+  // end-of-page planes (black only: nothing was drawn) and a form feed, then the end of job.
+  const std::string esc = "\x1b";
+  const std::string start = esc + "VQD5293" + esc + "Z0" + esc + "a0" + esc + "E003" + esc +
+                            "F0" + esc + "A2" + esc + "Q0,    ," + esc +
+                            "R0,                ," + esc + "B0" + esc + "C1" + esc + "D1" +
+                            esc + "O042" + esc + "S0,09728,06784," + esc + "T0,000," + esc +
+                            "b0";
+  ASSERT_GE(data.size(), start.size());
+  EXPECT_EQ(data.substr(0, start.size()), start)
+      << "copies 3 (E003), A3 (A2), landscape (C1), colour 600 dpi with black text (O042), "
+         "image 9728 x 6784 pixels";
+  const std::string pageEnd = esc + "U1000\f";
+  size_t first = data.find(pageEnd);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(data.find(pageEnd, first + pageEnd.size()), std::string::npos) << "two pages";
+  EXPECT_EQ(data.substr(data.size() - 2), esc + "G");
+
+  // The virtual printer reads the stream strictly and agrees.
+  r = Run("decode --json -o " + File("pages") + " " + out);
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto report = nlohmann::json::parse(r.out);
+  ASSERT_EQ(report["pages"].size(), 2u);
+  EXPECT_EQ(report["jobs"][0]["settings"]["copies"], 3);
+  EXPECT_EQ(report["jobs"][0]["settings"]["paper"]["code"], 8);
+  EXPECT_EQ(report["jobs"][0]["settings"]["orientation"], "landscape");
+  for (const auto& page : report["pages"]) {
+    EXPECT_TRUE(page["complete"].get<bool>());
+    EXPECT_EQ(page["image_commands"], 0);
+  }
+}

@@ -1,0 +1,226 @@
+// qd5293 print --blank N [-o FILE|-] [--printer NAME] [--set FIELD=VALUE]... [--raw-spool]
+// Prints a document through the driver set: the job settings come from the printer and the
+// --set options, and go to the graphics driver as an application's record.
+#include <unistd.h>
+
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "command_error.h"
+#include "commands.h"
+#include "devmode_fields.h"
+#include "platform/document_driver.h"
+#include "platform/print_job.h"
+#include "platform/printer_store.h"
+#include "platform/text.h"
+#include "printer_install.h"
+#include "printer_session.h"
+#include "shared/job_settings.h"
+
+namespace qd5293 {
+namespace {
+
+constexpr const char* kDefaultPrinter = "QD5293";
+constexpr long kMostPages = 100000;
+
+void Help(FILE* out) {
+  std::fprintf(
+      out,
+      "usage: qd5293 print --blank N [-o FILE|-] [--printer NAME] [--set FIELD=VALUE]...\n"
+      "                    [--raw-spool] [--name TEXT]\n"
+      "Prints a document through the driver set and writes the printer data.\n"
+      "  --blank N          print N blank pages (1 to %ld)\n"
+      "  -o FILE            write the printer data to FILE (replaced only when the job\n"
+      "                     completes; a failed job leaves no file); '-' or no -o: stdout\n"
+      "  --printer NAME     print on this printer of the store (see 'qd5293 printer');\n"
+      "                     without it, on the printer \"%s\", which is added from the\n"
+      "                     shipped driver directory when it does not exist yet\n"
+      "  --set FIELD=VALUE  set a field of the job settings record before printing, by its\n"
+      "                     name: dmCopies, dmOrientation, ColorMode, Resolution,\n"
+      "                     StampData.Position, CustomColor1.Lightness, ... (numbers in\n"
+      "                     decimal or 0x hex; see 'qd5293 devmode show --json' for all);\n"
+      "                     may be repeated. The record starts as the printer's default job\n"
+      "                     settings and the driver validates it as an application's record\n"
+      "  --raw-spool        write the graphics driver's spool record stream as it is, even\n"
+      "                     on a printer with a spool-side module (inspect it with\n"
+      "                     'qd5293 spool-dump')\n"
+      "  --name TEXT        the document's name (default \"qd5293\")\n"
+      "On a printer without spool-side module the output is the spool record stream.\n",
+      kMostPages, kDefaultPrinter);
+}
+
+struct Options {
+  long blankPages = -1;
+  std::string output = "-";
+  std::string printer;
+  std::vector<std::string> settings;
+  bool rawSpool = false;
+  std::string name = "qd5293";
+};
+
+// The value of an option given as "--opt VALUE" or "--opt=VALUE".
+bool TakeValue(const Arguments& args, size_t* i, const std::string& option, std::string* value) {
+  const std::string& a = args[*i];
+  if (a == option) {
+    if (*i + 1 >= args.size()) throw UsageError(option + " needs a value");
+    *value = args[++*i];
+    return true;
+  }
+  if (a.rfind(option + "=", 0) == 0) {
+    *value = a.substr(option.size() + 1);
+    return true;
+  }
+  return false;
+}
+
+Options Parse(const Arguments& args) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string value;
+    if (TakeValue(args, &i, "--blank", &value)) {
+      long n = 0;
+      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+      if (ec != std::errc() || end != value.data() + value.size() || n < 1 || n > kMostPages) {
+        throw UsageError("--blank takes a page count from 1 to " + std::to_string(kMostPages) +
+                         ", not '" + value + "'");
+      }
+      o.blankPages = n;
+    } else if (TakeValue(args, &i, "-o", &value) || TakeValue(args, &i, "--output", &value)) {
+      if (value.empty()) throw UsageError("-o needs a file name (or '-')");
+      o.output = value;
+    } else if (TakeValue(args, &i, "--printer", &value)) {
+      if (value.empty()) throw UsageError("--printer needs a name");
+      o.printer = value;
+    } else if (TakeValue(args, &i, "--set", &value)) {
+      o.settings.push_back(value);
+    } else if (TakeValue(args, &i, "--name", &value)) {
+      o.name = value;
+    } else if (args[i] == "--raw-spool") {
+      o.rawSpool = true;
+    } else {
+      throw UsageError("unknown argument '" + args[i] + "'");
+    }
+  }
+  if (o.blankPages < 0) throw UsageError("say what to print: --blank N");
+  return o;
+}
+
+// The printer to print on; the default one is made on first use.
+std::string PrinterToUse(const Options& o) {
+  if (!o.printer.empty()) return o.printer;
+  if (!platform::LoadPrinter(kDefaultPrinter)) {
+    try {
+      AddPrinter(kDefaultPrinter, "");
+    } catch (const CommandError&) {
+      // Another run may have added it meanwhile.
+      if (!platform::LoadPrinter(kDefaultPrinter)) throw;
+    }
+  }
+  return kDefaultPrinter;
+}
+
+// The printer's default job settings with the --set fields changed.
+DriverDevmode JobSettings(const PrinterSession& session, const std::vector<std::string>& sets) {
+  DriverDevmode record{};
+  SetDefaultDEVMODE(&record, session.model(), TRUE);
+  for (const std::string& set : sets) {
+    const size_t equals = set.find('=');
+    if (equals == std::string::npos || equals == 0) {
+      throw UsageError("--set takes FIELD=VALUE, not '" + set + "'");
+    }
+    const std::string field = set.substr(0, equals);
+    const DevmodeField* f = FindDevmodeField(field);
+    if (f == nullptr) {
+      throw CommandError("--set: the job settings record has no field '" + field + "'");
+    }
+    if (auto problem = WriteField(record, *f, set.substr(equals + 1))) {
+      throw CommandError("--set " + set + ": " + *problem);
+    }
+  }
+  return record;
+}
+
+// Ctrl-C (or a termination request) cancels the job: the next band or page asks the
+// document driver to cancel, the driver notices it and nothing is output.
+volatile std::sig_atomic_t g_interrupted = 0;
+void NoteInterrupt(int) { g_interrupted = 1; }
+
+struct InterruptWatch {
+  InterruptWatch() {
+    g_interrupted = 0;
+    std::signal(SIGINT, NoteInterrupt);
+    std::signal(SIGTERM, NoteInterrupt);
+  }
+  ~InterruptWatch() {
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+  }
+};
+
+int Print(const Options& o) {
+  const std::string printerName = PrinterToUse(o);
+  PrinterSession session(printerName, "");
+  const DriverDevmode record = JobSettings(session, o.settings);
+  const auto* bytes = reinterpret_cast<const BYTE*>(&record);
+
+  std::string error;
+  auto document = platform::DocumentDriver::Open(session.handle(), {bytes, sizeof record},
+                                                 &error);
+  if (document == nullptr) throw CommandError(session.description() + ": " + error);
+
+  const bool toStdout = o.output == "-";
+  if (toStdout && ::isatty(STDOUT_FILENO)) {
+    throw CommandError("the printer data would go to a terminal; give -o FILE");
+  }
+  std::unique_ptr<platform::JobOutput> output = toStdout
+                                                    ? platform::DescriptorJobOutput(STDOUT_FILENO)
+                                                    : platform::FileJobOutput(o.output);
+  platform::JobOptions jobOptions;
+  jobOptions.bypassSpoolModule = o.rawSpool;
+  InterruptWatch interrupts;
+  platform::DocumentDriver* printing = document.get();
+  auto blankPage = [printing](const platform::PageBand&) {
+    if (g_interrupted) printing->Cancel();
+    return true;
+  };
+  if (!document->StartDocument(platform::ToUtf16(o.name), std::move(output), jobOptions,
+                               &error)) {
+    throw CommandError(session.description() + ": " + error);
+  }
+  for (long page = 1; page <= o.blankPages; ++page) {
+    if (g_interrupted) document->Cancel();
+    if (!document->StartPage(&error) || !document->EndPage(blankPage, &error)) {
+      throw CommandError(session.description() + ": page " + std::to_string(page) + ": " +
+                         error);
+    }
+  }
+  if (!document->EndDocument(&error)) {
+    throw CommandError(session.description() + ": " + error);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunPrint(const Arguments& args) {
+  for (const std::string& a : args) {
+    if (a == "--help" || a == "-h") {
+      Help(stdout);
+      return 0;
+    }
+  }
+  try {
+    return Print(Parse(args));
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "qd5293 print: %s\n", e.what());
+    Help(stderr);
+    return 2;
+  } catch (const CommandError& e) {
+    std::fprintf(stderr, "qd5293 print: %s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace qd5293
