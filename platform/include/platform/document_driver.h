@@ -49,6 +49,7 @@ struct GraphicsDriverEntries {
   PFN_DrvStrokePath DrvStrokePath = nullptr;
   PFN_DrvFillPath DrvFillPath = nullptr;
   PFN_DrvStrokeAndFillPath DrvStrokeAndFillPath = nullptr;
+  PFN_DrvLineTo DrvLineTo = nullptr;
   PFN_DrvRealizeBrush DrvRealizeBrush = nullptr;
   PFN_DrvDitherColor DrvDitherColor = nullptr;
 };

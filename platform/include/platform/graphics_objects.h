@@ -35,10 +35,12 @@ QD_PLATFORM_API void DeleteBrush(BRUSHOBJ* pbo);
 
 // A string of glyphs (the glyph images stay the caller's). With givePositions the string
 // object carries all its positions in pgp; otherwise they come from STROBJ_bEnum in batches
-// of at most kGlyphBatch.
+// of at most kGlyphBatch. text, when given, is the string's characters (copied, ended by a
+// zero), which pwszOrg shows.
 inline constexpr ULONG kGlyphBatch = 32;
 QD_PLATFORM_API STROBJ* CreateStringObject(const GLYPHPOS* glyphs, ULONG count,
-                                           const RECTL* background, BOOL givePositions);
+                                           const RECTL* background, BOOL givePositions,
+                                           const WCHAR* text = nullptr);
 QD_PLATFORM_API void DeleteStringObject(STROBJ* pstro);
 
 // A path from its records (points copied); PD_BEZIERS records hold groups of three points.

@@ -149,5 +149,9 @@ QD_PLATFORM_API HANDLE PrinterOfDevice(HDEV device);
 // Ties a device to the graphics driver enabled for it: its PDEV and its entry table (copied),
 // through which the engine calls the driver back (brush realization).
 QD_PLATFORM_API BOOL SetDeviceDriver(HDEV device, DHPDEV dhpdev, const DRVENABLEDATA* driver);
+// The style steps the driver reported (GDIINFO xStyleStep, yStyleStep, denStyleStep): a
+// cosmetic line's style advances x (or y) a pixel along an x-major (y-major) line, and one
+// unit of a style element is den. Steps that are not all positive count as 1, 1, 1.
+QD_PLATFORM_API BOOL SetDeviceStyleSteps(HDEV device, LONG x, LONG y, LONG den);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // winding rule.
 #include "../clip_region.h"
 #include "blit.h"
+#include "device_punt.h"
 #include "path_drawing.h"
 #include "ternary_rop.h"
 
@@ -43,6 +44,9 @@ bool FillSpansOfPath(PATHOBJ* ppo, FLONG flOptions, LONG height, std::vector<Spa
 
 BOOL EngFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg,
                  MIX mix, FLONG flOptions) {
+  if (engine::IsDeviceSurface(pso)) {
+    return engine::PuntFillPath(pso, ppo, pco, pbo, pptlBrushOrg, mix, flOptions);
+  }
   engine::BitmapView target;
   std::vector<engine::Span> spans;
   if (!engine::BitmapOf(pso, &target) ||

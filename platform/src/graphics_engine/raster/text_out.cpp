@@ -1,6 +1,7 @@
 // EngTextOut: opaque rectangle, glyph images as masks of the foreground brush, then the
 // extra rectangles (underlines and strike-outs).
 #include "blit.h"
+#include "device_punt.h"
 #include "ternary_rop.h"
 
 namespace {
@@ -32,9 +33,13 @@ bool DrawGlyph(engine::Blit blit, CLIPOBJ* pco, const GLYPHPOS& gp) {
 
 }  // namespace
 
-BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ*, CLIPOBJ* pco, RECTL* prclExtra,
+BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* prclExtra,
                 RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, POINTL* pptlOrg,
                 MIX mix) {
+  if (engine::IsDeviceSurface(pso)) {
+    return engine::PuntTextOut(pso, pstro, pfo, pco, prclExtra, prclOpaque, pboFore, pboOpaque,
+                               pptlOrg, mix);
+  }
   engine::Blit blit;
   if (pstro == nullptr || pboFore == nullptr || !engine::BitmapOf(pso, &blit.target) ||
       engine::IsRleFormat(blit.target.format) || blit.target.bpp == 0) {
