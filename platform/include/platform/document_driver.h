@@ -113,6 +113,10 @@ class QD_PLATFORM_API DocumentDriver {
   const DEVINFO& devInfo() const;
   SIZEL surfaceSize() const;
   bool banded() const;
+  // The enabled device: its engine device, the driver's PDEV and the device surface.
+  HDEV device() const;
+  DHPDEV pdev() const;
+  HSURF surfaceHandle() const;
   const GraphicsDriverEntries& driver() const { return entries_; }
 
  private:

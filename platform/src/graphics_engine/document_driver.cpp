@@ -405,5 +405,8 @@ const GDIINFO& DocumentDriver::gdiInfo() const { return device_->gdi; }
 const DEVINFO& DocumentDriver::devInfo() const { return device_->devinfo; }
 SIZEL DocumentDriver::surfaceSize() const { return device_->so->sizlBitmap; }
 bool DocumentDriver::banded() const { return IsBandingSurface(device_->surface) != 0; }
+HDEV DocumentDriver::device() const { return device_->device; }
+DHPDEV DocumentDriver::pdev() const { return device_->pdev; }
+HSURF DocumentDriver::surfaceHandle() const { return device_->surface; }
 
 }  // namespace platform

@@ -178,6 +178,10 @@ void DeletePathObject(PATHOBJ* ppo) {
   g_paths.erase(it);
 }
 
+PATHOBJ* CreateMovedPath(PATHOBJ* ppo, LONG dx, LONG dy) {
+  return engine::TranslatedPath(ppo, dx, dy);
+}
+
 XFORMOBJ* CreateXformObj(FLOATL m11, FLOATL m12, FLOATL m21, FLOATL m22) {
   auto x = std::make_unique<EngineXform>();
   x->m[0] = m11;
