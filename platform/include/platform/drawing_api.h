@@ -83,7 +83,7 @@ enum class HatchStyle { Horizontal, Vertical, ForwardDiagonal, BackwardDiagonal,
 // background colour, or what lies below when there is none), or a pattern bitmap repeated from
 // the brush origin. A pattern's bitmap is copied when the brush is made, so one brush may
 // paint many calls and is realized once a page.
-class Brush {
+class QD_PLATFORM_API Brush {
  public:
   static Brush None() { return Brush(); }
   static Brush Solid(Rgb colour);
@@ -133,7 +133,7 @@ enum class FillMode { Alternate, Winding };
 
 // A path in page pixels: figures of straight segments and cubic Bezier curves. Points are
 // kept to 1/16 pixel.
-class Path {
+class QD_PLATFORM_API Path {
  public:
   void MoveTo(double x, double y);
   void LineTo(double x, double y);
