@@ -26,6 +26,7 @@ struct Pdev {
   LONG bandTop = 0;
   ULONG page = 0;
   bool inDocument = false;
+  bool carriedOver = false;  // took the document over from another PDEV (DrvResetPDEV)
   ULONG copies = 1;
 };
 
@@ -55,7 +56,8 @@ SURFOBJ* Band(Pdev* pdev, SURFOBJ* pso) {
   return pso;
 }
 
-void Note(Pdev* pdev, ULONG function, CLIPOBJ* pco, STROBJ* pstro = nullptr) {
+// Records the call; false when the settings make this hook fail.
+bool Note(Pdev* pdev, ULONG function, CLIPOBJ* pco, STROBJ* pstro = nullptr) {
   recording::CallRecord call{};
   call.function = function;
   call.page = pdev->page;
@@ -64,6 +66,7 @@ void Note(Pdev* pdev, ULONG function, CLIPOBJ* pco, STROBJ* pstro = nullptr) {
   if (pco != nullptr) call.clipBounds = pco->rclBounds;
   call.glyphsInString = pstro != nullptr && pstro->pgp != nullptr ? 1 : 0;
   WriteRecord(pdev, "CALL", call);
+  return pdev->settings.refuse != function;
 }
 
 // A pattern brush is drawn only once the driver has its realization, as real drivers do.
@@ -77,7 +80,7 @@ void ClearBand(Pdev* pdev) {
 
 void SendBand(Pdev* pdev, LONG rows) {
   const SURFOBJ* so = pdev->bandSurface;
-  recording::BandRecord band{pdev->page, pdev->bandTop, rows, so->sizlBitmap.cx,
+  recording::BandRecord band{pdev->page, pdev->settings.height, pdev->bandTop, rows, so->sizlBitmap.cx,
                              so->iBitmapFormat == BMF_1BPP   ? 1u
                              : so->iBitmapFormat == BMF_8BPP ? 8u
                                                              : 24u,
@@ -169,14 +172,23 @@ void DrvDisableSurface(DHPDEV dhpdev) {
   EngDeleteSurface(reinterpret_cast<HSURF>(pdev->band));
 }
 
-BOOL DrvResetPDEV(DHPDEV, DHPDEV) { return TRUE; }
+// The new PDEV goes on with the document where the old one stands.
+BOOL DrvResetPDEV(DHPDEV oldPdev, DHPDEV newPdev) {
+  const auto* from = reinterpret_cast<Pdev*>(oldPdev);
+  auto* to = reinterpret_cast<Pdev*>(newPdev);
+  to->page = from->page;
+  to->inDocument = from->inDocument;
+  to->carriedOver = true;
+  return TRUE;
+}
 
 // ---- Documents, pages, bands ------------------------------------------------------------
 
 BOOL DrvStartDoc(SURFOBJ* pso, LPWSTR, DWORD) {
   Pdev* pdev = PdevOf(pso);
   pdev->inDocument = true;
-  pdev->page = 0;
+  if (!pdev->carriedOver) pdev->page = 0;
+  pdev->carriedOver = false;
   return TRUE;
 }
 
@@ -253,7 +265,7 @@ BOOL DrvBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
                RECTL* prclTrg, POINTL* pptlSrc, POINTL* pptlMask, BRUSHOBJ* pbo, POINTL* pptlBrush,
                ROP4 rop4) {
   Pdev* pdev = PdevOf(psoTrg);
-  Note(pdev, INDEX_DrvBitBlt, pco);
+  if (!Note(pdev, INDEX_DrvBitBlt, pco)) return FALSE;
   if (!Realized(pbo)) return FALSE;
   return EngBitBlt(Band(pdev, psoTrg), Band(pdev, psoSrc), psoMask, pco, pxlo, prclTrg, pptlSrc,
                    pptlMask, pbo, pptlBrush, rop4);
@@ -263,7 +275,7 @@ BOOL DrvCopyBits(SURFOBJ* psoDst, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo,
                  POINTL* pptlSrc) {
   Pdev* pdev = PdevOf(psoDst) != nullptr ? PdevOf(psoDst) : PdevOf(psoSrc);
   if (pdev == nullptr) return FALSE;
-  Note(pdev, INDEX_DrvCopyBits, pco);
+  if (!Note(pdev, INDEX_DrvCopyBits, pco)) return FALSE;
   return EngCopyBits(Band(pdev, psoDst), Band(pdev, psoSrc), pco, pxlo, prclDst, pptlSrc);
 }
 
@@ -271,7 +283,7 @@ BOOL DrvStretchBlt(SURFOBJ* psoDst, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* 
                    XLATEOBJ* pxlo, COLORADJUSTMENT* pca, POINTL* pptlHTOrg, RECTL* prclDst,
                    RECTL* prclSrc, POINTL* pptlMask, ULONG iMode) {
   Pdev* pdev = PdevOf(psoDst);
-  Note(pdev, INDEX_DrvStretchBlt, pco);
+  if (!Note(pdev, INDEX_DrvStretchBlt, pco)) return FALSE;
   return EngStretchBlt(Band(pdev, psoDst), psoSrc, psoMask, pco, pxlo, pca, pptlHTOrg, prclDst,
                        prclSrc, pptlMask, iMode);
 }
@@ -280,7 +292,7 @@ BOOL DrvTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
                 RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, POINTL* pptlOrg,
                 MIX mix) {
   Pdev* pdev = PdevOf(pso);
-  Note(pdev, INDEX_DrvTextOut, pco, pstro);
+  if (!Note(pdev, INDEX_DrvTextOut, pco, pstro)) return FALSE;
   if (pfo == nullptr || !Realized(pboFore) || !Realized(pboOpaque)) return FALSE;
   return EngTextOut(Band(pdev, pso), pstro, pfo, pco, prclExtra, prclOpaque, pboFore, pboOpaque,
                     pptlOrg, mix);
@@ -288,7 +300,7 @@ BOOL DrvTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
 
 BOOL DrvPaint(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg, MIX mix) {
   Pdev* pdev = PdevOf(pso);
-  Note(pdev, INDEX_DrvPaint, pco);
+  if (!Note(pdev, INDEX_DrvPaint, pco)) return FALSE;
   if (!Realized(pbo)) return FALSE;
   return EngPaint(Band(pdev, pso), pco, pbo, pptlBrushOrg, mix);
 }
@@ -296,7 +308,7 @@ BOOL DrvPaint(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg, M
 BOOL DrvStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pbo,
                    POINTL* pptlBrushOrg, LINEATTRS* plineattrs, MIX mix) {
   Pdev* pdev = PdevOf(pso);
-  Note(pdev, INDEX_DrvStrokePath, pco);
+  if (!Note(pdev, INDEX_DrvStrokePath, pco)) return FALSE;
   if (!Realized(pbo)) return FALSE;
   return EngStrokePath(Band(pdev, pso), ppo, pco, pxo, pbo, pptlBrushOrg, plineattrs, mix);
 }
@@ -304,7 +316,7 @@ BOOL DrvStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUS
 BOOL DrvFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg,
                  MIX mix, FLONG flOptions) {
   Pdev* pdev = PdevOf(pso);
-  Note(pdev, INDEX_DrvFillPath, pco);
+  if (!Note(pdev, INDEX_DrvFillPath, pco)) return FALSE;
   if (!Realized(pbo)) return FALSE;
   return EngFillPath(Band(pdev, pso), ppo, pco, pbo, pptlBrushOrg, mix, flOptions);
 }
@@ -313,7 +325,7 @@ BOOL DrvStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* px
                           BRUSHOBJ* pboStroke, LINEATTRS* plineattrs, BRUSHOBJ* pboFill,
                           POINTL* pptlBrushOrg, MIX mixFill, FLONG flOptions) {
   Pdev* pdev = PdevOf(pso);
-  Note(pdev, INDEX_DrvStrokeAndFillPath, pco);
+  if (!Note(pdev, INDEX_DrvStrokeAndFillPath, pco)) return FALSE;
   if (!Realized(pboStroke) || !Realized(pboFill)) return FALSE;
   return EngStrokeAndFillPath(Band(pdev, pso), ppo, pco, pxo, pboStroke, plineattrs, pboFill,
                               pptlBrushOrg, mixFill, flOptions);
@@ -322,7 +334,7 @@ BOOL DrvStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* px
 BOOL DrvLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1, LONG x2, LONG y2,
                RECTL* prclBounds, MIX mix) {
   Pdev* pdev = PdevOf(pso);
-  Note(pdev, INDEX_DrvLineTo, pco);
+  if (!Note(pdev, INDEX_DrvLineTo, pco)) return FALSE;
   if (pbo == nullptr || pbo->iSolidColor == BRUSH_REALIZE) return FALSE;
   return EngLineTo(Band(pdev, pso), pco, pbo, x1, y1, x2, y2, prclBounds, mix);
 }

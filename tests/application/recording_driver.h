@@ -36,6 +36,7 @@ struct RecordingSettings {
   SurfaceKind surface = SurfaceKind::Device;
   ULONG dither = 0;  // non-zero: monochrome dithering through DrvDitherColor
   LONG dpi = 300;
+  ULONG refuse = 0;  // INDEX_Drv... of a drawing hook that fails every call (0: none)
 };
 
 struct RecordingDevmode {
@@ -50,6 +51,7 @@ inline constexpr FLONG kAllHooks = HOOK_BITBLT | HOOK_STRETCHBLT | HOOK_TEXTOUT 
 
 struct BandRecord {
   ULONG page;   // 1 for the document's first page
+  LONG pageHeight;
   LONG top;     // page line of the band's first row
   LONG rows;
   LONG width;

@@ -15,26 +15,6 @@ namespace {
 
 constexpr const char* kPrinter = "Recording Printer";
 
-class MemoryOutput : public platform::JobOutput {
- public:
-  explicit MemoryOutput(std::vector<BYTE>* bytes) : bytes_(bytes) {}
-  bool Write(const void* data, size_t count) override {
-    const auto* p = static_cast<const BYTE*>(data);
-    pending_.insert(pending_.end(), p, p + count);
-    return true;
-  }
-  bool Finish(std::string*) override {
-    *bytes_ = std::move(pending_);
-    return true;
-  }
-  void Discard() override { pending_.clear(); }
-  std::string LastError() const override { return {}; }
-
- private:
-  std::vector<BYTE>* bytes_;
-  std::vector<BYTE> pending_;
-};
-
 template <typename T>
 bool Take(const std::vector<BYTE>& bytes, size_t* at, T* out) {
   if (bytes.size() - *at < sizeof(T)) return false;
@@ -44,6 +24,17 @@ bool Take(const std::vector<BYTE>& bytes, size_t* at, T* out) {
 }
 
 }  // namespace
+
+bool MemoryJobOutput::Write(const void* data, size_t count) {
+  const auto* p = static_cast<const BYTE*>(data);
+  pending_.insert(pending_.end(), p, p + count);
+  return true;
+}
+
+bool MemoryJobOutput::Finish(std::string*) {
+  *bytes_ = std::move(pending_);
+  return true;
+}
 
 ULONG RecordedPage::Pixel(LONG x, LONG y) const {
   const BYTE* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(stride);
@@ -110,7 +101,7 @@ Recording RecordingPrinter::Print(const recording::RecordingSettings& settings,
       handle_, {reinterpret_cast<const BYTE*>(&record), sizeof record}, options, &result.error);
   if (document == nullptr) return result;
   std::vector<BYTE> output;
-  if (!document->StartDocument("recorded", std::make_unique<MemoryOutput>(&output), {},
+  if (!document->StartDocument("recorded", std::make_unique<MemoryJobOutput>(&output), {},
                                &result.error)) {
     return result;
   }
@@ -124,12 +115,12 @@ Recording RecordingPrinter::Print(const recording::RecordingSettings& settings,
     if (!document->EndPage(&result.error)) return result;
   }
   if (!document->EndDocument(&result.error)) return result;
-  Recording read = ReadRecording(output, settings.height);
+  Recording read = ReadRecording(output);
   read.ok = true;
   return read;
 }
 
-Recording ReadRecording(const std::vector<BYTE>& bytes, LONG pageHeight) {
+Recording ReadRecording(const std::vector<BYTE>& bytes) {
   Recording r;
   size_t at = 0;
   while (at < bytes.size()) {
@@ -148,12 +139,16 @@ Recording ReadRecording(const std::vector<BYTE>& bytes, LONG pageHeight) {
         r.pages.resize(band.page);
         RecordedPage& p = r.pages.back();
         p.width = band.width;
-        p.height = pageHeight;
+        p.height = band.pageHeight;
         p.bitsPerPixel = band.bitsPerPixel;
         p.stride = band.stride;
-        p.pixels.assign(static_cast<size_t>(band.stride) * static_cast<size_t>(pageHeight), 0);
+        p.pixels.assign(static_cast<size_t>(band.stride) * static_cast<size_t>(band.pageHeight), 0);
       }
       RecordedPage& p = r.pages[band.page - 1];
+      if (band.top < 0 || band.rows < 0 || band.top + band.rows > p.height || band.stride != p.stride) {
+        ADD_FAILURE() << "a band outside its page at " << at;
+        return r;
+      }
       std::memcpy(p.pixels.data() + static_cast<size_t>(band.top) * static_cast<size_t>(band.stride),
                   bytes.data() + at, n);
       ++p.bands;

@@ -40,6 +40,21 @@ struct Recording {
   size_t CallsOf(ULONG function) const;
 };
 
+// A job's output kept in memory: the bytes appear when the job finishes, never for a
+// discarded job.
+class MemoryJobOutput : public platform::JobOutput {
+ public:
+  explicit MemoryJobOutput(std::vector<BYTE>* bytes) : bytes_(bytes) {}
+  bool Write(const void* data, size_t count) override;
+  bool Finish(std::string* error) override;
+  void Discard() override { pending_.clear(); }
+  std::string LastError() const override { return {}; }
+
+ private:
+  std::vector<BYTE>* bytes_;
+  std::vector<BYTE> pending_;
+};
+
 // One page's drawing; false stops the document (the test reports the API's error).
 using PageDrawing = std::function<bool(platform::PrintDocument&)>;
 
@@ -64,6 +79,6 @@ class RecordingPrinter {
 };
 
 // Parses what the driver wrote; the test fails at a record it cannot read.
-Recording ReadRecording(const std::vector<BYTE>& bytes, LONG pageHeight);
+Recording ReadRecording(const std::vector<BYTE>& bytes);
 
 }  // namespace qdtest
