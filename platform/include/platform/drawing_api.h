@@ -301,8 +301,13 @@ class QD_PLATFORM_API PrintDocument {
   bool Refuse(std::string message);
   bool Drawing();
   // Hands a recorded call its bounds and the current clip region and keeps it (a call that
-  // can draw nothing is dropped).
+  // can draw nothing is dropped). reach, the pixels it can change, decides which bands it
+  // is replayed in; bounds, what the driver may touch, whether it needs clipping there.
   void Record(std::unique_ptr<application::DrawCommand> command, const RECTL& bounds);
+  void Record(std::unique_ptr<application::DrawCommand> command, const RECTL& reach,
+              const RECTL& bounds);
+  // A brush a call needs: false (with the reason) for none or one whose pattern was refused.
+  bool UsableBrush(const Brush& brush);
   bool RecordPath(const Path& path, const Pen* pen, const Brush& brush, FillMode mode,
                   bool closeFigures, const POINTL* line);
 

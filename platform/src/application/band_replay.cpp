@@ -46,7 +46,7 @@ POINTL BandReplay::Move(const POINTL& p) const {
 }
 
 CLIPOBJ* BandReplay::ClipFor(const DrawCommand& command) {
-  RECTL reach = Intersect(command.bounds, band_.page);
+  RECTL reach = Intersect(command.reach, band_.page);
   if (command.clip != nullptr) reach = Intersect(reach, command.clip->bounds);
   if (IsEmpty(reach)) return nullptr;
   if (command.clip == nullptr) {

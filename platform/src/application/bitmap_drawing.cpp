@@ -46,9 +46,7 @@ bool PrintDocument::PatternBlit(const RECTL& rect, const Brush& brush, BYTE rop3
   if (!Drawing()) return false;
   if (UsesSource(rop3)) return Refuse("a pattern blit has no source, but the raster operation uses one");
   const bool pattern = UsesPattern(rop3);
-  if (pattern && (brush.kind() == Brush::Kind::None || !brush.valid())) {
-    return Refuse("the raster operation uses a pattern but no brush is given");
-  }
+  if (pattern && !UsableBrush(brush)) return false;
   const RECTL area = Ordered(rect);
   if (IsEmpty(area)) return true;
   auto command = std::make_unique<application::PatternBlitCommand>();
@@ -71,7 +69,7 @@ bool PrintDocument::PaintRegion(std::span<const RECTL> rectangles, const Brush& 
   if (!IsMixByte(foreground) || (background != 0 && !IsMixByte(background)) || (mix >> 16) != 0) {
     return Refuse("a mix of " + std::to_string(mix) + " is not one or two raster operations (1 to 16)");
   }
-  if (brush.kind() == Brush::Kind::None || !brush.valid()) return Refuse("painting needs a brush");
+  if (!UsableBrush(brush)) return false;
   if (application::IsTransparent(brush)) background = R2_NOP;
   if (background == 0) background = foreground;
   // The painted region is the rectangles within the clip region.
@@ -108,9 +106,7 @@ bool PrintDocument::DrawBitmap(const RECTL& rect, const DeviceIndependentBitmap&
                                POINTL source, BYTE rop3, const Brush& brush) {
   if (!Drawing()) return false;
   const bool pattern = UsesPattern(rop3);
-  if (pattern && (brush.kind() == Brush::Kind::None || !brush.valid())) {
-    return Refuse("the raster operation uses a pattern but no brush is given");
-  }
+  if (pattern && !UsableBrush(brush)) return false;
   std::unique_ptr<EngineBitmap> engine = EngineBitmap::Import(bitmap, &lastError_);
   if (engine == nullptr) return false;
   const RECTL area = Ordered(rect);
@@ -127,10 +123,12 @@ bool PrintDocument::DrawBitmap(const RECTL& rect, const DeviceIndependentBitmap&
   command->source = engine->surface();
   command->sourceAt = source;
   command->brushOrigin = page_->brushOrigin;
+  // Bands the source cannot reach are skipped; a band that the rectangle only partly covers
+  // still gets a clip object (a driver may draw the whole rectangle).
   const RECTL reach = UsesSource(rop3) ? ReachOfSource(area, source, engine->width(), engine->height())
                                        : area;
   page_->bitmaps.push_back(std::move(engine));
-  Record(std::move(command), reach);
+  Record(std::move(command), reach, area);
   return true;
 }
 
@@ -142,9 +140,7 @@ bool PrintDocument::DrawMaskedBitmap(const RECTL& rect, const DeviceIndependentB
   const BYTE foreground = static_cast<BYTE>(rop4);
   const BYTE background = static_cast<BYTE>(rop4 >> 8);
   const bool pattern = UsesPattern(foreground) || UsesPattern(background);
-  if (pattern && (brush.kind() == Brush::Kind::None || !brush.valid())) {
-    return Refuse("the raster operation uses a pattern but no brush is given");
-  }
+  if (pattern && !UsableBrush(brush)) return false;
   if (mask.bitsPerPixel != 1) return Refuse("a mask has one bit a pixel");
   std::unique_ptr<EngineBitmap> engine = EngineBitmap::Import(bitmap, &lastError_);
   if (engine == nullptr) return false;

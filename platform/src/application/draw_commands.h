@@ -20,7 +20,8 @@ class DrawCommand {
   // the routine that failed.
   virtual bool Replay(BandReplay& band, CLIPOBJ* clip, std::string* failed) const = 0;
 
-  RECTL bounds{};  // the page pixels the call can touch
+  RECTL reach{};   // the page pixels the call can change
+  RECTL bounds{};  // the page pixels the driver may touch for it (holds reach)
   std::shared_ptr<const ClipRegion> clip;  // none: the whole page
 };
 

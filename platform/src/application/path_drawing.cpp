@@ -180,7 +180,7 @@ bool PrintDocument::RecordPath(const Path& path, const Pen* pen, const Brush& br
                   "before its first MoveTo");
   }
   const bool filled = brush.kind() != Brush::Kind::None;
-  if (filled && !brush.valid()) return Refuse("the brush has no pattern");
+  if (filled && !UsableBrush(brush)) return false;
   if (path.empty() || (pen == nullptr && !filled)) return true;
 
   std::vector<PATHDATA> records;

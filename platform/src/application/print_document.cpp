@@ -139,12 +139,24 @@ bool PrintDocument::Drawing() {
 }
 
 void PrintDocument::Record(std::unique_ptr<application::DrawCommand> command, const RECTL& bounds) {
+  Record(std::move(command), bounds, bounds);
+}
+
+void PrintDocument::Record(std::unique_ptr<application::DrawCommand> command, const RECTL& reach,
+                           const RECTL& bounds) {
+  command->reach = reach;
   command->bounds = bounds;
   if (command->clip == nullptr) command->clip = page_->clip;
-  RECTL reach = bounds;
-  if (command->clip != nullptr) reach = Intersect(reach, command->clip->bounds);
-  if (IsEmpty(reach)) return;
+  RECTL drawn = reach;
+  if (command->clip != nullptr) drawn = Intersect(drawn, command->clip->bounds);
+  if (IsEmpty(drawn)) return;
   page_->commands.push_back(std::move(command));
+}
+
+bool PrintDocument::UsableBrush(const Brush& brush) {
+  if (brush.kind() == Brush::Kind::None) return Refuse("the call needs a brush");
+  if (!brush.valid()) return Refuse("the pattern brush has no pattern (its bitmap was refused)");
+  return true;
 }
 
 bool PrintDocument::SetClipRectangles(std::span<const RECTL> rectangles) {
