@@ -134,6 +134,47 @@ TEST(DrawingApi, PatternBrushesAreRealizedThroughTheDriverOnceAPage) {
   EXPECT_EQ(r.realized[1].format, BMF_8BPP);
 }
 
+// The path objects enumerate the application's figures in band pixels (28.4 fixed point),
+// with the pen's line attributes.
+TEST(DrawingApi, PathsReachTheDriverAsTheirFiguresAndPens) {
+  qdtest::RecordingPrinter printer;
+  platform::Path path;
+  path.MoveTo(10.5, 20.25);
+  path.LineTo(30, 20);
+  path.BezierTo(40, 25, 40, 35, 30, 40);
+  path.Close();
+  path.MoveTo(5, 30);
+  path.LineTo(9, 33);
+  platform::Pen pen;
+  pen.geometric = true;
+  pen.width = 2.5;
+  pen.cap = platform::LineCap::Square;
+  pen.join = platform::LineJoin::Bevel;
+  pen.style = platform::LineStyle::DashDot;
+  Recording r = printer.Print(Colour(64, 48, 16), {[&](PrintDocument& d) {
+                                return d.DrawPath(path, &pen, Brush::Solid(kRed)) &&
+                                       d.DrawPath(path, nullptr, Brush::Solid(kBlue));
+                              }});
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_EQ(r.paths.size(), 4u) << "both calls in each of bands 1 and 2 (lines 16 to 47)";
+  const recording::PathRecord& first = r.paths[0];
+  EXPECT_EQ(first.function, INDEX_DrvStrokeAndFillPath);
+  EXPECT_EQ(first.records, 5u) << "start, line, curve; start, line";
+  EXPECT_EQ(first.points, 1u + 1 + 3 + 1 + 1);
+  EXPECT_EQ(first.curves, 2u);
+  EXPECT_EQ(first.pathFlags & PO_BEZIERS, PO_BEZIERS);
+  EXPECT_EQ(first.recordFlags, PD_BEGINSUBPATH | PD_ENDSUBPATH | PD_CLOSEFIGURE | PD_BEZIERS);
+  EXPECT_EQ(first.first.x, 168) << "10.5 pixels";
+  EXPECT_EQ(first.first.y, 4 * 16 + 4) << "20.25 in the band from line 16";
+  EXPECT_EQ(first.lineFlags, LA_GEOMETRIC | LA_STYLED);
+  EXPECT_FLOAT_EQ(first.width.e, 2.5f);
+  EXPECT_EQ(first.cap, ENDCAP_SQUARE);
+  EXPECT_EQ(first.join, JOIN_BEVEL);
+  EXPECT_EQ(first.styles, 4u);
+  EXPECT_EQ(r.paths[1].function, INDEX_DrvFillPath);
+  EXPECT_EQ(r.paths[2].first.y, 20 * 16 + 4 - 32 * 16) << "moved into band 2";
+}
+
 TEST(DrawingApi, StringObjectsCarryOrEnumerateTheirGlyphs) {
   qdtest::RecordingPrinter printer;
   auto text = [](PrintDocument& d) { return d.DrawText({0, 30}, "glyphs", platform::TextStyle{}); };
@@ -142,6 +183,9 @@ TEST(DrawingApi, StringObjectsCarryOrEnumerateTheirGlyphs) {
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.CallsOf(INDEX_DrvTextOut), 1u);
     EXPECT_EQ(r.calls[0].glyphsInString, delivery == platform::GlyphDelivery::InString ? 1u : 0u);
+    EXPECT_EQ(r.calls[0].glyphs, 6u);
+    EXPECT_EQ(r.calls[0].fontPoints, 10u) << "the font object names the size in points";
+    EXPECT_EQ(r.calls[0].fontResolution, 96) << "and the resolution its glyphs are made for";
   }
 }
 

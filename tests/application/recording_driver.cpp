@@ -57,7 +57,8 @@ SURFOBJ* Band(Pdev* pdev, SURFOBJ* pso) {
 }
 
 // Records the call; false when the settings make this hook fail.
-bool Note(Pdev* pdev, ULONG function, CLIPOBJ* pco, STROBJ* pstro = nullptr) {
+bool Note(Pdev* pdev, ULONG function, CLIPOBJ* pco, STROBJ* pstro = nullptr,
+          FONTOBJ* pfo = nullptr) {
   recording::CallRecord call{};
   call.function = function;
   call.page = pdev->page;
@@ -65,8 +66,38 @@ bool Note(Pdev* pdev, ULONG function, CLIPOBJ* pco, STROBJ* pstro = nullptr) {
   call.clipComplexity = pco != nullptr ? pco->iDComplexity : 0xFF;
   if (pco != nullptr) call.clipBounds = pco->rclBounds;
   call.glyphsInString = pstro != nullptr && pstro->pgp != nullptr ? 1 : 0;
+  call.glyphs = pstro != nullptr ? pstro->cGlyphs : 0;
+  call.fontPoints = pfo != nullptr ? pfo->ulStyleSize : 0;
+  call.fontResolution = pfo != nullptr ? pfo->sizLogResPpi.cy : 0;
   WriteRecord(pdev, "CALL", call);
   return pdev->settings.refuse != function;
+}
+
+// The path as a driver walks it.
+void NotePath(Pdev* pdev, ULONG function, PATHOBJ* ppo, const LINEATTRS* la) {
+  recording::PathRecord path{};
+  path.function = function;
+  path.pathFlags = ppo->fl;
+  path.curves = ppo->cCurves;
+  PATHOBJ_vEnumStart(ppo);
+  bool more = true;
+  while (more) {
+    PATHDATA data{};
+    more = PATHOBJ_bEnum(ppo, &data) != FALSE;
+    if (data.count == 0) continue;
+    if (path.points == 0) path.first = data.pptfx[0];
+    ++path.records;
+    path.points += data.count;
+    path.recordFlags |= data.flags;
+  }
+  if (la != nullptr) {
+    path.lineFlags = la->fl;
+    path.width = la->elWidth;
+    path.join = la->iJoin;
+    path.cap = la->iEndCap;
+    path.styles = la->cstyle;
+  }
+  WriteRecord(pdev, "PATH", path);
 }
 
 // A pattern brush is drawn only once the driver has its realization, as real drivers do.
@@ -292,7 +323,7 @@ BOOL DrvTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
                 RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, POINTL* pptlOrg,
                 MIX mix) {
   Pdev* pdev = PdevOf(pso);
-  if (!Note(pdev, INDEX_DrvTextOut, pco, pstro)) return FALSE;
+  if (!Note(pdev, INDEX_DrvTextOut, pco, pstro, pfo)) return FALSE;
   if (pfo == nullptr || !Realized(pboFore) || !Realized(pboOpaque)) return FALSE;
   return EngTextOut(Band(pdev, pso), pstro, pfo, pco, prclExtra, prclOpaque, pboFore, pboOpaque,
                     pptlOrg, mix);
@@ -309,6 +340,7 @@ BOOL DrvStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUS
                    POINTL* pptlBrushOrg, LINEATTRS* plineattrs, MIX mix) {
   Pdev* pdev = PdevOf(pso);
   if (!Note(pdev, INDEX_DrvStrokePath, pco)) return FALSE;
+  NotePath(pdev, INDEX_DrvStrokePath, ppo, plineattrs);
   if (!Realized(pbo)) return FALSE;
   return EngStrokePath(Band(pdev, pso), ppo, pco, pxo, pbo, pptlBrushOrg, plineattrs, mix);
 }
@@ -317,6 +349,7 @@ BOOL DrvFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL
                  MIX mix, FLONG flOptions) {
   Pdev* pdev = PdevOf(pso);
   if (!Note(pdev, INDEX_DrvFillPath, pco)) return FALSE;
+  NotePath(pdev, INDEX_DrvFillPath, ppo, nullptr);
   if (!Realized(pbo)) return FALSE;
   return EngFillPath(Band(pdev, pso), ppo, pco, pbo, pptlBrushOrg, mix, flOptions);
 }
@@ -326,6 +359,7 @@ BOOL DrvStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* px
                           POINTL* pptlBrushOrg, MIX mixFill, FLONG flOptions) {
   Pdev* pdev = PdevOf(pso);
   if (!Note(pdev, INDEX_DrvStrokeAndFillPath, pco)) return FALSE;
+  NotePath(pdev, INDEX_DrvStrokeAndFillPath, ppo, plineattrs);
   if (!Realized(pboStroke) || !Realized(pboFill)) return FALSE;
   return EngStrokeAndFillPath(Band(pdev, pso), ppo, pco, pxo, pboStroke, plineattrs, pboFill,
                               pptlBrushOrg, mixFill, flOptions);

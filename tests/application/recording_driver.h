@@ -6,6 +6,7 @@
 //   "BAND" BandRecord, then rows x stride bytes: the band's pixels, top row first
 //   "CALL" CallRecord: a drawing hook was called
 //   "RBRU" RealizeRecord: DrvRealizeBrush was called
+//   "PATH" PathRecord: the path of a path hook, as its enumeration gave it
 //   "PASS" ULONG n, then n bytes: pass-through data of the escape
 //
 // Its job settings are the platform's public record followed by RecordingSettings.
@@ -66,6 +67,24 @@ struct CallRecord {
   ULONG clipComplexity;  // DC_TRIVIAL, DC_RECT, DC_COMPLEX; 0xFF without a clip object
   RECTL clipBounds;
   ULONG glyphsInString;  // DrvTextOut: 1 when the string object carries its positions (pgp)
+  ULONG glyphs;          // DrvTextOut: the string's glyph count
+  ULONG fontPoints;      // DrvTextOut: the FONTOBJ's ulStyleSize
+  LONG fontResolution;   // DrvTextOut: its sizLogResPpi.cy
+};
+
+struct PathRecord {
+  ULONG function;  // INDEX_DrvFillPath, INDEX_DrvStrokePath, INDEX_DrvStrokeAndFillPath
+  ULONG records;   // PATHOBJ_bEnum calls that gave points
+  ULONG points;
+  FLONG recordFlags;  // the records' flags together
+  FLONG pathFlags;    // PATHOBJ fl
+  ULONG curves;       // PATHOBJ cCurves
+  POINTFIX first;     // the first point
+  FLONG lineFlags;    // LINEATTRS fl (0 without line attributes)
+  FLOAT_LONG width;
+  ULONG join;
+  ULONG cap;
+  ULONG styles;
 };
 
 struct RealizeRecord {

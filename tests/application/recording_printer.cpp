@@ -161,6 +161,10 @@ Recording ReadRecording(const std::vector<BYTE>& bytes) {
       recording::RealizeRecord realized{};
       if (!Take(bytes, &at, &realized)) break;
       r.realized.push_back(realized);
+    } else if (name == "PATH") {
+      recording::PathRecord path{};
+      if (!Take(bytes, &at, &path)) break;
+      r.paths.push_back(path);
     } else if (name == "PASS") {
       ULONG n = 0;
       if (!Take(bytes, &at, &n) || bytes.size() - at < n) break;

@@ -35,6 +35,7 @@ struct Recording {
   std::vector<RecordedPage> pages;
   std::vector<recording::CallRecord> calls;
   std::vector<recording::RealizeRecord> realized;
+  std::vector<recording::PathRecord> paths;
   std::vector<std::vector<BYTE>> passThrough;
 
   size_t CallsOf(ULONG function) const;
