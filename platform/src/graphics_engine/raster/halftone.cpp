@@ -66,6 +66,18 @@ int ToneAdjustment::LevelOf(const Rgb& colour) const {
   return static_cast<int>(std::lround(i * kWhiteLevel));
 }
 
+namespace {
+
+int ScreenIndex(LONG v, LONG origin) {
+  return static_cast<int>(((int64_t{v} - origin) % kScreenSize + kScreenSize) % kScreenSize);
+}
+
+}  // namespace
+
+ScreenRow::ScreenRow(LONG y, const POINTL& origin) : row_(kScreen[ScreenIndex(y, origin.y)].data()) {}
+
+void ScreenRow::Start(LONG x0, const POINTL& origin) { column_ = ScreenIndex(x0, origin.x); }
+
 bool ScreenIsWhite(LONG x, LONG y, const POINTL& origin, int level) {
   const int64_t sx = ((int64_t{x} - origin.x) % kScreenSize + kScreenSize) % kScreenSize;
   const int64_t sy = ((int64_t{y} - origin.y) % kScreenSize + kScreenSize) % kScreenSize;

@@ -39,4 +39,21 @@ class ToneAdjustment {
 inline constexpr int kScreenSize = 16;
 bool ScreenIsWhite(LONG x, LONG y, const POINTL& origin, int level);
 
+// The screen's thresholds along one row of pixels, from a first pixel on.
+class ScreenRow {
+ public:
+  ScreenRow(LONG y, const POINTL& origin);
+  // Whether pixel x0 + i of the row is white at the level, for i = 0, 1, ... in turn.
+  void Start(LONG x0, const POINTL& origin);
+  bool NextIsWhite(int level) {
+    const bool white = row_[column_] < level;
+    column_ = (column_ + 1) & (kScreenSize - 1);
+    return white;
+  }
+
+ private:
+  const BYTE* row_;
+  int column_ = 0;
+};
+
 }  // namespace engine

@@ -139,7 +139,11 @@ class RowSampler {
     if (rows.first == cached_.first && rows.end == cached_.end && !values_.empty()) return values_;
     cached_ = rows;
     values_.resize(columns.size());
-    for (size_t c = 0; c < columns.size(); ++c) values_[c] = SampleOne(rows, columns[c]);
+    for (size_t c = 0; c < columns.size(); ++c) {
+      // Enlarging repeats a run over neighbouring columns: its value once.
+      const bool repeat = c > 0 && columns[c].first == columns[c - 1].first && columns[c].end == columns[c - 1].end;
+      values_[c] = repeat ? values_[c - 1] : SampleOne(rows, columns[c]);
+    }
     return values_;
   }
 
@@ -149,6 +153,9 @@ class RowSampler {
 
   // The mean colour of the run's source pixels.
   engine::Rgb Mean(const Run& rows, const Run& column) const {
+    if (rows.end - rows.first == 1 && column.end - column.first == 1) {
+      return colours_.ColourOf(Raw(column.first, rows.first));
+    }
     uint64_t r = 0, g = 0, b = 0, n = 0;
     for (LONG y = rows.first; y < rows.end; ++y) {
       for (LONG x = column.first; x < column.end; ++x) {
@@ -260,12 +267,14 @@ BOOL EngStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ*
       const Run& rowRun = rows[static_cast<size_t>(y - area.top)];
       const std::vector<ULONG>& values = sampler.Sample(rowRun, columns);
       composer.Begin(rect.left, rect.right);
+      engine::ScreenRow screen(y, screenOrigin);
+      screen.Start(rect.left, screenOrigin);
       int64_t my = rowRun.first + maskY;
       bool maskRow = useMask && my >= 0 && my < mask.height;
       for (LONG x = rect.left; x < rect.right; ++x) {
         size_t c = static_cast<size_t>(x - area.left);
         if (screened) {
-          const bool white = engine::ScreenIsWhite(x, y, screenOrigin, static_cast<int>(values[c]));
+          const bool white = screen.NextIsWhite(static_cast<int>(values[c]));
           composer.PutSource(x, white ? colours.white() : colours.black());
         } else {
           composer.PutSource(x, values[c]);
