@@ -35,7 +35,7 @@ void RunConverter(benchmark::State& state, const Case& c) {
   std::vector<BYTE> out(kPixels * c.destinationBytes + 4);
   std::vector<ULONG> vector = GreyVector();
   XLATEOBJ xlate{0, XO_TABLE, PAL_INDEXED, PAL_BGR, 256, vector.data()};
-  PFN_CONVERT convert = pfnConvertTable[c.swap][c.source][c.destination];
+  ConvertRoutine convert = pfnConvertTable[c.swap][c.source][c.destination];
   for (auto _ : state) {
     const BYTE* s = source.data();
     BYTE* o = out.data();

@@ -4,8 +4,7 @@
 #pragma once
 
 #include "platform/types.h"
-
-struct XLATEOBJ;
+#include "platform/winddi_objects.h"
 
 // A raster-operation kernel: combines the destination pixel with a source and a pattern pixel
 // in place. A pixel's colour bytes lie at offsets 0, step and 2 x step of its address (a grey
@@ -21,18 +20,10 @@ using Rop2Routine = void (*)(BYTE* destination, ULONG destinationStep, const BYT
                              ULONG penStep);
 
 // Writes one source pixel in the destination's format to pixel (at most four bytes). index is
-// the source pixel's number in its row; only sub-byte sources use it, to pick the bit or nibble
-// of the addressed byte.
+// the source pixel's number in its row; only sub-byte sources use it, to pick the bit
+// (0x80 >> (index & 7)) or the nibble (high when even) of the addressed byte.
 using ConvertRoutine = void (*)(BYTE* pixel, const BYTE* source, XLATEOBJ* translation,
                                 ULONG index);
-
-// Four 32-bit words, left, top, right and bottom (right and bottom exclusive).
-struct DibRect {
-  LONG left;
-  LONG top;
-  LONG right;
-  LONG bottom;
-};
 
 // Traversal state of one operand (destination, source, pattern or mask) of one transfer.
 // An absent operand is all zero.
@@ -43,14 +34,18 @@ struct DibInfo {
   LONG Height;
   BYTE* Base;         // scan line 0
   BYTE* Current;      // where the traversal of the current clip rectangle starts
-  DibRect Rect;       // the operand's rectangle; a pattern's or implicit mask's brush origin
-  DibRect ClipRect;   // the part the clip rectangle leaves; pattern and mask: start column, row
+  RECTL Rect;         // the operand's rectangle; a pattern's or implicit mask's brush origin
+  // Destination and source: the part of Rect the clip rectangle leaves. Pattern and mask:
+  // left and top are the image column and row of the clipped rectangle's top-left pixel.
+  RECTL ClipRect;
   ULONG PixelSize;    // bytes a pixel; sub-byte operands: shift from pixel index to byte index
   LONG Stride;        // bytes from one scan line to the next; negative when bottom-up
   LONG XStep;         // +1 or -1
   LONG YStep;
   ULONG ChannelStep;  // bytes between a pixel's colour bytes: 1 when packed, else 0
 };
+
+struct RowPlan;
 
 // The operation of one transfer, shared by all its clip rectangles.
 struct BltInfo {
@@ -64,4 +59,5 @@ struct BltInfo {
   PostStep ForegroundPostStep;
   PostStep BackgroundPostStep;
   XLATEOBJ* Translation;          // the source's, handed to the converter
+  const RowPlan* Rows;            // what the row-wise fast routines need; null otherwise
 };

@@ -36,7 +36,7 @@ ByteOrder ByteOrderOf(XLATEOBJ* xlate) {
 
 }  // namespace
 
-const PFN_CONVERT pfnConvertTable[2][6][6] = {
+const ConvertRoutine pfnConvertTable[2][6][6] = {
     {
         {nullptr, nullptr, Convert1BPPtoGray8BPP, nullptr, Convert1BPPto24BPP, nullptr},
         {nullptr, nullptr, Convert4BPPtoGray8BPP, nullptr, Convert4BPPto24BPP, nullptr},
@@ -55,7 +55,7 @@ const PFN_CONVERT pfnConvertTable[2][6][6] = {
     },
 };
 
-PFN_CONVERT QueryConvertFunction(const SurfaceStruct* destination, const SurfaceStruct* source,
+ConvertRoutine QueryConvertFunction(const SurfaceStruct* destination, const SurfaceStruct* source,
                                  ULONG) {
   const PixelFormat& d = *destination->format;
   const PixelFormat& s = *source->format;

@@ -4,12 +4,11 @@
 // Swap... routines exchange c0 and c2 (for grey: the red and blue weights).
 #pragma once
 
+#include "blt_info.h"
 #include "surface_struct.h"
 
-// (output pixel, source byte holding the pixel, source translation, pixel index). The
-// index picks the bit (0x80 >> (index & 7)) of a 1-bpp source, the nibble (high when even)
-// of a 4-bpp one; other depths ignore it.
-using PFN_CONVERT = void (*)(BYTE* out, const BYTE* source, XLATEOBJ* xlate, ULONG index);
+// Every converter is a ConvertRoutine (blt_info.h): (output pixel, source byte holding the
+// pixel, source translation, pixel index).
 
 void Convert1BPPto24BPP(BYTE* out, const BYTE* source, XLATEOBJ* xlate, ULONG index);
 void Convert4BPPto24BPP(BYTE* out, const BYTE* source, XLATEOBJ* xlate, ULONG index);
@@ -47,9 +46,9 @@ void ConvertGray8BPPtoGray8BPP(BYTE* out, const BYTE* source, XLATEOBJ* xlate, U
 
 // [swap][source depth][destination depth], depths in the order 1, 4, 8, 16, 24, 32 bpp; only
 // the 8-bpp (grey) and 24-bpp destination columns are filled.
-extern const PFN_CONVERT pfnConvertTable[2][6][6];
+extern const ConvertRoutine pfnConvertTable[2][6][6];
 
 // The converter from source to destination, or none for formats the engine cannot convert.
 // Callers pass 1 as the third argument.
-PFN_CONVERT QueryConvertFunction(const SurfaceStruct* destination, const SurfaceStruct* source,
+ConvertRoutine QueryConvertFunction(const SurfaceStruct* destination, const SurfaceStruct* source,
                                  ULONG mode);

@@ -23,3 +23,7 @@ Rop2Routine QueryRop2Function(ULONG rop3, ULONG format);
 // The pen-copy routine of a destination depth (8 or 24 bits a pixel). Other depths set *routine
 // to null and return FALSE.
 BOOL GetCopyPenFunc(Rop2Routine* routine, ULONG bitsPerPixel);
+
+// The ROP4 of a mix: foreground (low byte of mix) and background binary raster operation as
+// the pattern ROP3s they stand for.
+ULONG MixToRop4(MIX mix);

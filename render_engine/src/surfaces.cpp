@@ -15,6 +15,11 @@ BYTE BandCodeOf(const RenderContext* context, const SURFOBJ* pso) {
                                                               : kBandCodeGray;
 }
 
+bool IsGrayBand(const RenderContext* context, const SURFOBJ* pso) {
+  return pso != nullptr && pso == context->lockedBand && context->surfaceKind == VX_BAND_GRAY8 &&
+         pso->iBitmapFormat == BMF_8BPP;
+}
+
 }  // namespace
 
 SURFOBJ* QuerySurfobj(RenderContext* context, SURFOBJ* pso) {
@@ -36,10 +41,26 @@ BOOL ConfirmBitmapFormat(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask) {
   return TRUE;
 }
 
+BOOL ConfirmEngineFormats(const RenderContext* context, const SURFOBJ* target,
+                          const SURFOBJ* source, const SURFOBJ* mask) {
+  if (target != nullptr && target->iBitmapFormat != BMF_24BPP && !IsGrayBand(context, target)) {
+    return FALSE;
+  }
+  if (source != nullptr) {
+    if (source->iBitmapFormat < BMF_1BPP || source->iBitmapFormat > BMF_32BPP) return FALSE;
+    if (IsGrayBand(context, source) && source != target) return FALSE;
+  }
+  return mask == nullptr || mask->iBitmapFormat == BMF_1BPP;
+}
+
 XLATEOBJ* QueryXlateobj(RenderContext* context, XLATEOBJ* pxlo, SURFOBJ* source) {
   std::memset(&context->defaultXlate, 0, sizeof context->defaultXlate);
   if (source == nullptr) return &context->defaultXlate;
   if (pxlo != nullptr) return pxlo;
+  if (IsGrayBand(context, source)) {
+    context->defaultXlate.flXlate = XO_TRIVIAL;
+    return &context->defaultXlate;
+  }
   switch (source->iBitmapFormat) {
     case BMF_16BPP:
     case BMF_24BPP:

@@ -16,10 +16,10 @@ BYTE Weighted(BYTE red, BYTE green, BYTE blue) {
 }
 
 struct Family {
-  PFN_CONVERT toColor;
-  PFN_CONVERT swapToColor;
-  PFN_CONVERT toGray;
-  PFN_CONVERT swapToGray;
+  ConvertRoutine toColor;
+  ConvertRoutine swapToColor;
+  ConvertRoutine toGray;
+  ConvertRoutine swapToGray;
 };
 
 // Runs the four converters of a depth on one pixel and checks them against colour c.
@@ -144,11 +144,11 @@ TEST(Converters, IndexedGreyTakesTheTranslatedIndexAsTheLevel) {
 }
 
 TEST(Converters, TheTableFillsOnlyTheGreyAndColourColumns) {
-  const PFN_CONVERT plain[6][2] = {
+  const ConvertRoutine plain[6][2] = {
       {Convert1BPPtoGray8BPP, Convert1BPPto24BPP},   {Convert4BPPtoGray8BPP, Convert4BPPto24BPP},
       {Convert8BPPtoGray8BPP, Convert8BPPto24BPP},   {Convert16BPPtoGray8BPP, Convert16BPPto24BPP},
       {Convert24BPPtoGray8BPP, Convert24BPPto24BPP}, {Convert32BPPtoGray8BPP, Convert32BPPto24BPP}};
-  const PFN_CONVERT swapped[6][2] = {
+  const ConvertRoutine swapped[6][2] = {
       {SwapConvert1BPPtoGray8BPP, SwapConvert1BPPto24BPP},
       {SwapConvert4BPPtoGray8BPP, SwapConvert4BPPto24BPP},
       {SwapConvert8BPPtoGray8BPP, SwapConvert8BPPto24BPP},
@@ -158,7 +158,7 @@ TEST(Converters, TheTableFillsOnlyTheGreyAndColourColumns) {
   for (int s = 0; s < 6; ++s) {
     for (int d = 0; d < 6; ++d) {
       for (int swap = 0; swap < 2; ++swap) {
-        PFN_CONVERT expected = nullptr;
+        ConvertRoutine expected = nullptr;
         if (d == 2) expected = swap != 0 ? swapped[s][0] : plain[s][0];
         if (d == 4) expected = swap != 0 ? swapped[s][1] : plain[s][1];
         EXPECT_EQ(pfnConvertTable[swap][s][d], expected) << swap << " " << s << " " << d;

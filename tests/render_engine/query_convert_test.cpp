@@ -29,7 +29,7 @@ XLATEOBJ g_redBlue{0, 0, PAL_RGB, PAL_BGR, 0, nullptr};      // exchanges red an
 ULONG g_mono[2] = {0, 1};
 XLATEOBJ g_toMono{0, XO_TABLE, PAL_RGB, PAL_INDEXED, 2, g_mono};
 
-PFN_CONVERT Query(const Operand& d, const Operand& s) {
+ConvertRoutine Query(const Operand& d, const Operand& s) {
   return QueryConvertFunction(&d.surface, &s.surface, 1);
 }
 
@@ -60,7 +60,7 @@ TEST(QueryConvertFunction, SourcesOfTheBandsDepthSwapUnlessTheirTranslationIsTri
 struct ThirtyTwoCase {
   XLATEOBJ* xlate;
   BYTE bandCode;
-  PFN_CONVERT expected;
+  ConvertRoutine expected;
   const char* what;
 };
 
@@ -78,7 +78,7 @@ TEST(QueryConvertFunction, ThirtyTwoBitSourcesSwapByTheirTranslationAndTheBand) 
   for (const ThirtyTwoCase& c : cases) {
     Operand source(kKindDirect, 32, 3, kBandCodeNotBand, c.xlate);
     bool gray = c.bandCode == kBandCodeGray || c.bandCode == kBandCodeGrayIndices;
-    PFN_CONVERT got = gray ? Query(GrayBand(c.bandCode), source) : Query(ColorBand(c.bandCode), source);
+    ConvertRoutine got = gray ? Query(GrayBand(c.bandCode), source) : Query(ColorBand(c.bandCode), source);
     EXPECT_EQ(got, c.expected) << c.what;
   }
 }

@@ -1,5 +1,6 @@
-// The drawing entries: mapping of the device surface onto the band, the checks they make
-// themselves, and the graphics engine drawing for them into the band.
+// The drawing entries through the loaded module: mapping of the device surface onto the band,
+// the checks they make themselves, the transfers the engine draws and what the graphics engine
+// draws for them into the band.
 #include <gtest/gtest.h>
 
 #include "vx_module.h"
@@ -170,7 +171,7 @@ TEST_F(RenderEngineDrawing, CosmeticSolidLinesReachTheGreyBandInGrey) {
   EXPECT_EQ(BandPixel(2, 5), 151u);
 }
 
-TEST_F(RenderEngineDrawing, FillsGoToTheGraphicsEngineAndBrushesAreNotRealized) {
+TEST_F(RenderEngineDrawing, FillsGoToTheGraphicsEngineAndPatternBrushesAreRealizedByTheEngine) {
   StartPage(VX_BAND_COLOR24, VX_FLAG_BLUE_LOW);
   POINTFIX square[4] = {{0, 0}, {16 * 4, 0}, {16 * 4, 16 * 4}, {0, 16 * 4}};
   PATHDATA record{PD_BEGINSUBPATH | PD_ENDSUBPATH | PD_CLOSEFIGURE, 4, square};
@@ -190,12 +191,12 @@ TEST_F(RenderEngineDrawing, FillsGoToTheGraphicsEngineAndBrushesAreNotRealized) 
   BRUSHOBJ* brush = platform::CreatePatternBrush(deviceSurface_, pattern.so(), nullptr, nullptr, HS_CROSS);
   ULONG vector[2] = {0, 0xFFFFFF};
   XLATEOBJ xlate{0, XO_TABLE, PAL_INDEXED, PAL_BGR, 2, vector};
-  EXPECT_FALSE(vx.DrvRealizeBrush(context, brush, device_, pattern.so(), nullptr, &xlate, HS_CROSS));
-  EXPECT_EQ(brush->pvRbrush, nullptr);
+  ASSERT_TRUE(vx.DrvRealizeBrush(context, brush, device_, pattern.so(), nullptr, &xlate, HS_CROSS));
+  EXPECT_NE(brush->pvRbrush, nullptr);
   RECTL all{0, 0, kWidth, kHeight};
   ASSERT_TRUE(vx.DrvBitBlt(context, device_, nullptr, nullptr, nullptr, nullptr, &all, nullptr,
                            nullptr, brush, nullptr, 0xF0F0))
-      << "a pattern brush paints without a realization of the engine's";
+      << "the pattern is painted from the engine's realization";
   EXPECT_EQ(BandPixel(5, 5), 0u);
   platform::DeleteBrush(brush);
 }

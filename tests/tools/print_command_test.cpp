@@ -249,3 +249,44 @@ TEST_F(PrintCommand, SpoolDumpShowsPassThroughDataAsSuch) {
 }
 
 }  // namespace
+
+// Two blank pages through the whole set: the graphics driver writes the record stream, the
+// spool-side processor and the command module turn it into printer commands.
+TEST_F(PrintCommand, BlankPagesComeOutAsThePrintersCommandStream) {
+  std::string out = File("blank.prn");
+  Result r = Run("print --blank 2 -o " + out +
+                 " --set dmCopies=3 --set dmOrientation=2 --set dmPaperSize=8"
+                 " --set dmPaperWidth=2970 --set dmPaperLength=4200");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string data = qdtest::ReadFileBytes(out);
+  // The document's start commands, in the order of the command table, then per page the
+  // end-of-page planes (black only: nothing was drawn) and a form feed, then the end of job.
+  const std::string esc = "\x1b";
+  const std::string start = esc + "VQD5293" + esc + "Z0" + esc + "a0" + esc + "E003" + esc +
+                            "F0" + esc + "A2" + esc + "Q0,    ," + esc +
+                            "R0,                ," + esc + "B0" + esc + "C1" + esc + "D1" +
+                            esc + "O042" + esc + "S0,09728,06784," + esc + "T0,000," + esc +
+                            "b0";
+  ASSERT_GE(data.size(), start.size());
+  EXPECT_EQ(data.substr(0, start.size()), start)
+      << "copies 3 (E003), A3 (A2), landscape (C1), colour 600 dpi with black text (O042), "
+         "image 9728 x 6784 pixels";
+  const std::string pageEnd = esc + "U1000\f";
+  size_t first = data.find(pageEnd);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(data.find(pageEnd, first + pageEnd.size()), std::string::npos) << "two pages";
+  EXPECT_EQ(data.substr(data.size() - 2), esc + "G");
+
+  // The virtual printer reads the stream strictly and agrees.
+  r = Run("decode --json -o " + File("pages") + " " + out);
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto report = nlohmann::json::parse(r.out);
+  ASSERT_EQ(report["pages"].size(), 2u);
+  EXPECT_EQ(report["jobs"][0]["settings"]["copies"], 3);
+  EXPECT_EQ(report["jobs"][0]["settings"]["paper"]["code"], 8);
+  EXPECT_EQ(report["jobs"][0]["settings"]["orientation"], "landscape");
+  for (const auto& page : report["pages"]) {
+    EXPECT_TRUE(page["complete"].get<bool>());
+    EXPECT_EQ(page["image_commands"], 0);
+  }
+}
