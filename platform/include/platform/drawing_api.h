@@ -293,9 +293,8 @@ class QD_PLATFORM_API PrintDocument {
 
   const std::string& lastError() const { return lastError_; }
 
-  struct Page;
-
  private:
+  struct Page;
   struct Resources;
   PrintDocument(std::unique_ptr<DocumentDriver> driver, const Options& options);
   bool Refuse(std::string message);

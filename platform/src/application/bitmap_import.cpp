@@ -86,7 +86,7 @@ std::unique_ptr<EngineBitmap> EngineBitmap::Import(const DeviceIndependentBitmap
   b->bitmap_ = EngCreateBitmap({dib.width, dib.height}, static_cast<LONG>(stride), format,
                                (dib.topDown ? BMF_TOPDOWN : 0) | BMF_NOZEROINIT, nullptr);
   b->surface_ = b->bitmap_ != nullptr ? EngLockSurface(reinterpret_cast<HSURF>(b->bitmap_)) : nullptr;
-  if (b->surface_ == nullptr) return fail("no memory for its pixels");
+  if (b->surface_ == nullptr) return fail("its pixels do not fit in memory");
   // The engine's bitmap has the same rows in the same order in memory.
   auto* bits = static_cast<BYTE*>(b->surface_->pvBits);
   for (LONG i = 0; i < dib.height; ++i) {
