@@ -82,6 +82,10 @@ struct COLORADJUSTMENT {
 };
 static_assert(sizeof(COLORADJUSTMENT) == 24);
 
+// caFlags of COLORADJUSTMENT.
+inline constexpr WORD CA_NEGATIVE = 0x0001;
+inline constexpr WORD CA_LOG_FILTER = 0x0002;
+
 struct GDIINFO {
   ULONG ulVersion;
   ULONG ulTechnology;
