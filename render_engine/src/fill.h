@@ -4,6 +4,7 @@
 // picks the foreground or background operation of the mix.
 #pragma once
 
+#include "bitblt_fast_paths.h"
 #include "blt_info.h"
 #include "render_context.h"
 #include "surface_struct.h"
@@ -31,6 +32,9 @@ struct FillInfo {
   Rop2Routine foreground;  // where the mask bit is 1 (everywhere without a mask)
   Rop2Routine background;  // where it is 0
   XLATEOBJ* translation;
+  // The row-wise transfer routine a fast fill runs, and what it needs (fast paths only).
+  BitBltRoutine fastRows;
+  const RowPlan* rows;
 };
 
 using FillRoutine = void (*)(const FillInfo* info, const RECTL* r);
@@ -39,6 +43,14 @@ void VXPaintSpecial(const FillInfo*, const RECTL*);
 void VXPaintSolid(const FillInfo*, const RECTL*);
 void VXPaintPattern(const FillInfo*, const RECTL*);
 void VXPaintPatternMix(const FillInfo*, const RECTL*);
+
+// Row-wise fast path of the fills, for targets of three or one packed bytes a pixel: each
+// rectangle drawn by the transfer's row routines (the pattern laid out along the row, the
+// binary operation as the pattern ROP3 it stands for, the mask blended), which write the
+// bytes of the fill routine. None when the routine must draw it; otherwise info->fastRows and
+// info->rows (plan) are set.
+FillRoutine QueryFastFillFunction(FillInfo* info, FillRoutine routine, RowPlan* plan);
+void FastPaintRows(const FillInfo*, const RECTL*);
 
 // 0 VXPaintSpecial, 1 VXPaintSolid, 2 VXPaintPattern, 3 VXPaintPatternMix.
 extern const FillRoutine fpSimpleFillTable[4];

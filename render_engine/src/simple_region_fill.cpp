@@ -6,6 +6,7 @@
 #include "geometry.h"
 #include "operand_pixels.h"
 #include "raster_ops.h"
+#include "raster_paths.h"
 
 namespace {
 
@@ -79,7 +80,11 @@ ULONG SimpleRegionFill(RenderContext* context, const SurfaceStruct* target,
                        const SurfaceStruct* brush, ULONG rop4) {
   FillInfo info;
   if (!InitSimpleFill(target, brush, rop4, &info)) return 1;
-  const FillRoutine routine = QuerySimpleFillFunction(&info);
+  FillRoutine routine = QuerySimpleFillFunction(&info);
+  RowPlan plan;
+  if (FastRasterPathsEnabled()) {
+    if (FillRoutine fast = QueryFastFillFunction(&info, routine, &plan)) routine = fast;
+  }
   auto fill = [&](const RECTL& clip) {
     RECTL r;
     if (!CorrectFillRegion(target, &clip, &r)) return;

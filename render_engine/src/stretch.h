@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "blt_info.h"
+#include "bitblt_fast_paths.h"
 #include "render_context.h"
 #include "surface_struct.h"
 
@@ -56,6 +57,11 @@ struct StretchAxis {
   Rop2Routine combine;       // folds a further pixel into the accumulated one (types 1, 2, 4)
   Rop2Routine write;         // stores the accumulated pixel into the destination
   XLATEOBJ* translation;     // the source's
+  // A row-wise routine standing in for the horizontal routine of the walk kind (fast paths
+  // only; none otherwise), and what it needs.
+  void (*fastRow)(const RECTL* clip, const BitOperation* d, const BitOperation* s,
+                  StretchAxis* x);
+  const RowPlan* rows;
 };
 
 // Horizontal routines: one destination row (d->base, s->base and m->base are the current
@@ -113,6 +119,17 @@ void DeleteMaskRaster(const RECTL*, BitOperation*, BitOperation*, BitOperation*,
                       StretchAxis*);
 void MixMaskRaster(const RECTL*, BitOperation*, BitOperation*, BitOperation*, StretchAxis*,
                    StretchAxis*);
+
+// Row-wise fast paths of the stretch, for unmasked walks that take one source pixel for each
+// destination pixel (enlarging, equal and COLORONCOLOR on both axes) into a destination of
+// three or one packed bytes a pixel, from a source that does not share its memory: each
+// row's source pixels converted in one go, then laid out along the walk. The bytes are those
+// of the generic routines. Sets x->fastRow and x->rows (plan) when one applies.
+void QueryFastStretchFunction(const BitOperation* d, const BitOperation* s, StretchAxis* x,
+                              const StretchAxis* y, RowPlan* plan);
+void FastStretchPixel(const RECTL*, const BitOperation*, const BitOperation*, StretchAxis*);
+void FastCopyPixel(const RECTL*, const BitOperation*, const BitOperation*, StretchAxis*);
+void FastDeletePixel(const RECTL*, const BitOperation*, const BitOperation*, StretchAxis*);
 
 // Averaging folds: each byte becomes (accumulated + next) / 2, so later pixels weigh more.
 void HalftoneColor24BPP(BYTE* accumulated, ULONG step, const BYTE* next, ULONG nextStep);

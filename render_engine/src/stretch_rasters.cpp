@@ -44,7 +44,8 @@ void StretchRows(const RECTL* clip, BitOperation* d, BitOperation* s, BitOperati
   if (rows.Empty()) return;
   const StretchSpan valid = SourceRows(s);
   StretchRoutine routine = QueryStretchFunction(x, 0, Masked ? 1 : 0, s->subByte);
-  const RowRoutine<Masked> row{routine.noMaskX, routine.maskX};
+  const RowRoutine<Masked> row{x->fastRow != nullptr ? x->fastRow : routine.noMaskX,
+                               routine.maskX};
   if (row.noMask == nullptr && row.mask == nullptr) return;
 
   if constexpr (W == Walk::kCopy) {

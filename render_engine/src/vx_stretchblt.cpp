@@ -1,4 +1,5 @@
 #include "clip_walk.h"
+#include "raster_paths.h"
 #include "stretch.h"
 
 namespace {
@@ -45,6 +46,8 @@ ULONG VXStretchBlt(RenderContext* context, const SurfaceStruct* destination,
   BitOperation* masked = mask != nullptr ? &m : nullptr;
   if (ConfirmStretchPosition(&d, &s, masked) == 0) return 1;
   StretchRoutine routine = QueryStretchFunction(&y, 1, masked != nullptr ? 1 : 0, s.subByte);
+  RowPlan plan;
+  if (masked == nullptr && FastRasterPathsEnabled()) QueryFastStretchFunction(&d, &s, &x, &y, &plan);
 
   if (clipping == 0) {
     RECTL whole = destination->rect;

@@ -302,6 +302,62 @@ TEST_F(Stretch, RandomStretchesMatchTheModelAndClippingPartWayChangesNothing) {
   }
 }
 
+// The row-wise fast paths write the bytes of the generic routines: random stretches of every
+// source depth onto both bands, rows longer than one piece of the fast routine, and shrinks
+// whose source pieces are too far apart to be converted in one go.
+TEST_F(Stretch, FastPathsWriteTheBytesOfTheGenericRoutines) {
+  std::mt19937 random(29);
+  auto pick = [&](LONG lo, LONG hi) { return std::uniform_int_distribution<LONG>(lo, hi)(random); };
+  ULONG vector[256];
+  for (ULONG i = 0; i < 256; ++i) vector[i] = i * 0x010307 + 0x102030;
+  XLATEOBJ indexed{0, XO_TABLE, PAL_INDEXED, PAL_BGR, 256, vector};
+  XLATEOBJ swapped{0, 0, PAL_RGB, PAL_BGR, 0, nullptr};
+  struct Source {
+    ULONG format;
+    XLATEOBJ* xlate;
+  };
+  const Source sources[] = {{BMF_1BPP, &indexed}, {BMF_4BPP, &indexed}, {BMF_8BPP, &indexed},
+                            {BMF_16BPP, &indexed}, {BMF_24BPP, nullptr}, {BMF_24BPP, &swapped},
+                            {BMF_32BPP, nullptr}};
+  int drawn = 0;
+  for (ULONG kind : {VX_BAND_COLOR24, VX_BAND_GRAY8}) {
+    StartPage(kind, kind == VX_BAND_COLOR24 ? VX_FLAG_BLUE_LOW : VX_FLAG_RED_LOW, 1200, 12);
+    for (int round = 0; round < 60; ++round) {
+      bool far = round % 10 == 9;
+      // A far shrink of a 1-, 4- or 8-bit source (deeper rows would exceed the row step).
+      const Source& from = far ? sources[round % 3] : sources[round % 7];
+      Bitmap source(far ? 30000 : pick(1, 700), pick(1, 8), from.format, round % 2 == 0);
+      source.Randomize(static_cast<unsigned>(round));
+      RECTL src{pick(-2, 3), pick(-1, 1), 0, 0};
+      // Rectangles ending above or left of their surface go to the graphics engine.
+      src.right = src.left + (far ? 30000 : pick(3, source.width() + 3));
+      src.bottom = src.top + pick(2, source.height() + 2);
+      RECTL to{pick(-5, 20), pick(-2, 3), 0, 0};
+      to.right = to.left + (far ? pick(6, 14) : pick(6, 1200));
+      to.bottom = to.top + pick(3, 14);
+      ULONG mode = round % 3 == 0 ? COLORONCOLOR : static_cast<ULONG>(pick(1, 4));
+      std::unique_ptr<Clip> clip;
+      if (round % 4 == 0) clip = std::make_unique<Clip>(std::vector<RECTL>{{pick(0, 600), 0, 1200, 12}});
+      std::string what = "round " + std::to_string(round) + " format " + std::to_string(from.format);
+      Randomize(static_cast<unsigned>(round));
+      SetFastRasterPaths(false);
+      ASSERT_TRUE(StretchBlt(source.so(), nullptr, clip ? clip->get() : nullptr, from.xlate, to,
+                             src, {0, 0}, mode))
+          << what;
+      std::vector<BYTE> generic = Bytes();
+      Randomize(static_cast<unsigned>(round));
+      SetFastRasterPaths(true);
+      ASSERT_TRUE(StretchBlt(source.so(), nullptr, clip ? clip->get() : nullptr, from.xlate, to,
+                             src, {0, 0}, mode))
+          << what;
+      ASSERT_TRUE(Bytes() == generic) << what;
+      Randomize(static_cast<unsigned>(round));
+      if (Bytes() != generic) ++drawn;
+    }
+  }
+  EXPECT_GT(drawn, 80) << "the random stretches draw";
+}
+
 TEST_F(Stretch, DestinationLeftOfTheBandIsDrawnFromItsEdgeWithTheSourceAdvanced) {
   StartPage(VX_BAND_COLOR24, VX_FLAG_BLUE_LOW, 16, 4);
   Bitmap source(4, 1, BMF_24BPP);
