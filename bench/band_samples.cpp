@@ -66,8 +66,10 @@ const char* BandName(BandKind kind) {
   return "";
 }
 
-Band ColourBand(BandKind kind) {
-  Band band{kBandWidth, kBandLines, 4 * ((kBandWidth + 1) * 3 / 4), {}};
+Band ColourBand(BandKind kind) { return ColourBand(kind, kBandWidth, kBandLines); }
+
+Band ColourBand(BandKind kind, uint32_t width, uint32_t lines) {
+  Band band{width, lines, (3 * width + 3) / 4 * 4, {}};
   band.bytes.assign(size_t{band.stride} * band.lines, 0xFF);
   std::mt19937 random(5);
   const std::vector<Colour> text =

@@ -28,6 +28,9 @@ struct Band {
 // Photo: smooth colour gradients with fine noise. Text: black and some coloured glyph
 // strokes on white, lines of text 40 pixels high. Blank: white.
 Band ColourBand(BandKind kind);
+// The same pictures at any size, rows at the graphics driver's band stride (3 width rounded
+// up to 4 bytes): a whole page, for instance.
+Band ColourBand(BandKind kind, uint32_t width, uint32_t lines);
 Band GreyBand(BandKind kind);
 // Black plane, 1 = white: text is the text band's ink; photo is the grey photo screened
 // with the grey screen.

@@ -23,5 +23,5 @@ function(qd_add_test target)
   target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QD5293_DRIVER_DIR=${QD_DRIVER_DIR};QD5293_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+    PROPERTIES ENVIRONMENT "QD5293_DRIVER_DIR=${QD_DRIVER_DIR}")
 endfunction()

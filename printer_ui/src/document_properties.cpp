@@ -1,9 +1,11 @@
 // Job settings asked for without user interface: the size of the record, or the settings of
 // the printer (its stored defaults, else the driver's) settled against the caller's record
-// and written in the caller's format.
+// and written in the caller's format. With sheet information the call is a step of the
+// document sheet (document_sheet.h).
 #include <cstddef>
 
 #include "caller_records.h"
+#include "document_sheet.h"
 #include "entry_points.h"
 #include "platform/kernel32.h"
 #include "platform/winddiui.h"
@@ -56,10 +58,7 @@ void CarrySelectedPaper(const DOCUMENTPROPERTYHEADER& header, DWORD outputBytes)
 }  // namespace
 
 LONG DrvDocumentPropertySheets(PROPSHEETUI_INFO* info, LONG_PTR parameter) {
-  if (info != nullptr) {
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return -1;
-  }
+  if (info != nullptr) return DocumentSheetReason(info, parameter);
   auto* header = reinterpret_cast<DOCUMENTPROPERTYHEADER*>(parameter);
   if (header == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);

@@ -8,10 +8,13 @@
 
 QD_EXPORT BOOL DllInitialize(HINSTANCE instance, DWORD reason, void* reserved);
 
-// Without sheet information (null): job settings without user interface, parameter being a
-// DOCUMENTPROPERTYHEADER. This module shows no property sheets: a call with sheet information
-// fails with -1 (last error ERROR_NOT_SUPPORTED).
+// With sheet information: a step of the document property sheet, run by the common
+// property-sheet service (the sheet information's lParamInit is the DOCUMENTPROPERTYHEADER).
+// Without (null): job settings without user interface, parameter being a
+// DOCUMENTPROPERTYHEADER.
 QD_EXPORT LONG DrvDocumentPropertySheets(PROPSHEETUI_INFO* info, LONG_PTR parameter);
+// A step of the device property sheet; lParamInit is the DEVICEPROPERTYHEADER.
+QD_EXPORT LONG DrvDevicePropertySheets(PROPSHEETUI_INFO* info, LONG_PTR parameter);
 
 QD_EXPORT DWORD DrvDeviceCapabilities(HANDLE printer, LPWSTR deviceName, WORD index, void* output,
                                       DEVMODEW* devmode);

@@ -59,6 +59,8 @@ LONG ReadDuplexMemoryDisplay() {
 
 BOOL WriteDuplexMemoryDisplayOn() { return WriteWinIniString(kDuplexMemory, kDisplay, u"On"); }
 
+BOOL WriteDuplexMemoryDisplayOff() { return WriteWinIniString(kDuplexMemory, kDisplay, u"Off"); }
+
 SHORT ReadSelectPaper() {
   WCHAR value[kValueUnits + 1];
   ReadWinIniString(kSelectPaper, kPaperType, u"NONE", value, kValueUnits + 1);

@@ -15,6 +15,7 @@ BOOL WriteWinIniString(LPCWSTR section, LPCWSTR key, LPCWSTR value);
 // 1 unless [Duplex Memory] Display reads "Off".
 LONG ReadDuplexMemoryDisplay();
 BOOL WriteDuplexMemoryDisplayOn();
+BOOL WriteDuplexMemoryDisplayOff();
 
 // The pending paper choice: its code, or 0 when there is none ("NONE", 0, or text that is not
 // a paper code).

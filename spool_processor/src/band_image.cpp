@@ -38,8 +38,9 @@ bool BandFits(const SplContext* context, DWORD kind) {
          lineLength <= stride && rows * stride <= IMAGE_BUFFER_SIZE;
 }
 
-// The white pixels behind the surface width, within the row.
-void PadRow(BYTE* row, DWORD kind, DWORD width, DWORD padPixels) {
+// The white pixels behind the surface width, within the row. A 1-bit row's bytes behind its
+// padded pixels, up to the stride, are white too: they hold the graphics side's line padding.
+void PadRow(BYTE* row, DWORD kind, DWORD width, DWORD padPixels, DWORD stride) {
   switch (kind) {
     case SpoolRecord::ColorImage:
       std::memset(row + 3 * width, WHITE, 3 * padPixels);
@@ -47,10 +48,13 @@ void PadRow(BYTE* row, DWORD kind, DWORD width, DWORD padPixels) {
     case SpoolRecord::GrayImage:
       std::memset(row + width, WHITE, padPixels);
       break;
-    default:
+    default: {
       // 1 bit a pixel, most significant bit first, 1 = white: the last byte's low bits.
-      row[width / 8] |= static_cast<BYTE>((1u << padPixels) - 1);
+      if (padPixels != 0) row[width / 8] |= static_cast<BYTE>((1u << padPixels) - 1);
+      const DWORD pixelBytes = BandPixelBytes(kind, width + padPixels);
+      std::memset(row + pixelBytes, WHITE, stride - pixelBytes);
       break;
+    }
   }
 }
 
@@ -161,7 +165,7 @@ BOOL ImageEffect(SplContext* context, const BYTE* line, DWORD bytes, DWORD* writ
   BYTE* row = context->imageBuffer + context->imageBytes;
   std::memcpy(row, line, bytes);
   std::memset(row + bytes, WHITE, stride - bytes);
-  if (context->padPixels != 0) PadRow(row, kind, width, context->padPixels);
+  PadRow(row, kind, width, context->padPixels, stride);
   context->imageBytes += stride;
   CountLine(context);
   return TRUE;
@@ -180,6 +184,12 @@ BOOL CompleteBandImage(SplContext* context, DWORD endKind) {
   std::memset(context->imageBuffer + context->imageBytes, WHITE, static_cast<size_t>(padBytes));
   context->imageBytes += static_cast<DWORD>(padBytes);
   return TRUE;
+}
+
+bool BandImageIsComplete(const SplContext* context) {
+  const DWORD flags = context->stateFlags;
+  return (flags & SPL_BAND_OPEN) != 0 && (flags & SPL_BAND_REFUSED) == 0 &&
+         context->imageBytes != 0;
 }
 
 void CloseBandImage(SplContext* context) {

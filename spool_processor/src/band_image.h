@@ -43,6 +43,9 @@ BOOL ImageEffect(SplContext* context, const BYTE* line, DWORD bytes, DWORD* writ
 // collected nothing or was refused.
 BOOL CompleteBandImage(SplContext* context, DWORD endKind);
 
+// Whether the open band holds a completed image to print: collected lines, none refused.
+bool BandImageIsComplete(const SplContext* context);
+
 // Whether record kind belongs inside a band image (an image record or an end record).
 bool IsBandRecord(LONG kind);
 bool IsImageRecord(LONG kind);

@@ -5,6 +5,7 @@
 #include "colour_table.h"
 #include "shared/colour_math.h"
 #include "shared/driver_services.h"
+#include "watermark.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ BOOL CreateStartPageCommand(SplContext* context) {
   context->paper.PlaneFlags = ALL_PLANES_UNUSED;
   ClearCommandBuffer(context);
   if ((context->stateFlags & SPL_RESET_PENDING) == 0) return TRUE;
+  // The settings changed: the stamp is rendered anew for this page's geometry.
+  if (context->settings.dmPrivate.Stamp == 1) CreateWatermark(context);
   DWORD length = 0;
   context->pfnQueryStartPageCommand(&context->settings, &context->paper, context->paper.PageCounter,
                                     context->commandBuffer, COMMAND_BUFFER_SIZE, &length);

@@ -2,8 +2,10 @@
 
 #include "band_image.h"
 #include "command_builders.h"
+#include "image_effects.h"
 #include "output_buffer.h"
 #include "settings_records.h"
+#include "watermark.h"
 
 namespace {
 
@@ -55,7 +57,9 @@ BOOL HandleBareRecord(SplContext* context, LONG kind, DWORD* written) {
       ok = CreateAbortDocCommand(context);
       break;
     case SpoolRecord::Watermark:
-      // The document prints the stamp of its settings; the record carries nothing more.
+      // The document prints the stamp of its settings. Without a printer device context the
+      // job prints without it; the record itself was sound.
+      CreateWatermark(context);
       break;
     case SpoolRecord::NextBand:
       ++context->paper.BandIndex;
@@ -68,10 +72,14 @@ BOOL HandleBareRecord(SplContext* context, LONG kind, DWORD* written) {
   return ok;
 }
 
-// The end of a band image: the band is complete and leaves the image buffer.
+// The end of a band image: the band is completed, goes through its effect to the printer
+// and leaves the image buffer.
 BOOL HandleImageEnd(SplContext* context, LONG kind, DWORD* written) {
   *written = 0;
   BOOL ok = CompleteBandImage(context, static_cast<DWORD>(kind));
+  if (ok && BandImageIsComplete(context)) {
+    ok = FinishBandImage(context, static_cast<DWORD>(kind), written);
+  }
   CloseBandImage(context);
   return ok;
 }

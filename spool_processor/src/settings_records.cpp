@@ -6,6 +6,7 @@
 #include "gamma_table.h"
 #include "shared/driver_services.h"
 #include "shared/job_settings.h"
+#include "watermark.h"
 
 namespace {
 
@@ -56,12 +57,14 @@ BOOL SaveDevmode(SplContext* context, const BYTE* payload) {
   if (!IsDriverRecord(incoming)) return FALSE;
   if ((context->stateFlags & SPL_RESET_PENDING) == 0) {
     context->settings = incoming;
-    return TRUE;
+  } else {
+    if (PaperSettingsDiffer(context->settings, incoming)) {
+      TakePaperSettings(context->settings, incoming);
+    }
+    TakeStampDefinition(context->settings.dmPrivate, incoming.dmPrivate);
   }
-  if (PaperSettingsDiffer(context->settings, incoming)) {
-    TakePaperSettings(context->settings, incoming);
-  }
-  TakeStampDefinition(context->settings.dmPrivate, incoming.dmPrivate);
+  // Settings without the stamp end the rendered one.
+  if (context->settings.dmPrivate.Stamp != 1) DestoryWatermark(context);
   return TRUE;
 }
 

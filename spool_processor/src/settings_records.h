@@ -8,7 +8,8 @@
 // public part, 1048-byte private part with both signatures) is taken, else FALSE. Without a
 // pending settings change the whole record replaces the settings copy; after "RESETPAGE*"
 // the copy keeps everything but the paper settings (taken, with LayoutFrame, only when one of
-// them changed) and the stamp definition (always taken).
+// them changed) and the stamp definition (always taken). Settings that switch the stamp off
+// destroy the rendered stamp.
 BOOL SaveDevmode(SplContext* context, const BYTE* payload);
 
 // A "JOBNAME***" payload: UTF-16 units, so an odd count is refused.

@@ -4,6 +4,7 @@
 #include "module_state.h"
 #include "platform/kernel32.h"
 #include "shared/driver_services.h"
+#include "watermark.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ void DestroySplContext(SplContext* context) {
   context->outputLength = 0;
   FreeGlobalMemory(context->colorTable);
   DestroyEpdInfo(context->epd);
+  DestoryWatermark(context);
   DestroyCommand(context);
   FreeGlobalMemory(context);
 }

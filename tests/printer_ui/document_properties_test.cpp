@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "entry_points.h"
+#include "platform/compstui.h"
 #include "platform/kernel32.h"
 #include "platform/printer_store.h"
 #include "platform/winddiui.h"
@@ -86,18 +87,21 @@ TEST_F(DocumentProperties, CopiesTheSettledSettingsInTheCallersFormat) {
   EXPECT_EQ(Output().dmPublic.dmDriverExtra, 4);
 }
 
-TEST_F(DocumentProperties, FailsWhenTheOutputCannotHoldTheRecordOrSheetsAreAskedFor) {
+TEST_F(DocumentProperties, FailsWhenTheOutputCannotHoldTheRecordOrTheCallIsUnknown) {
   DOCUMENTPROPERTYHEADER header = Header(DM_COPY, nullptr, 1000);
   EXPECT_EQ(Call(header), -1);
   EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
   EXPECT_EQ(header.cbOut, 1268u) << "the size needed";
 
   EXPECT_EQ(DrvDocumentPropertySheets(nullptr, 0), -1);
-  header = Header(DM_COPY, nullptr);
-  EXPECT_EQ(DrvDocumentPropertySheets(reinterpret_cast<PROPSHEETUI_INFO*>(&header),
-                                      reinterpret_cast<LONG_PTR>(&header)),
-            -1);
-  EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
+  // A sheet step of a reason the service does not have, or for a sheet never created.
+  PROPSHEETUI_INFO info{};
+  info.cbSize = sizeof info;
+  info.lParamInit = reinterpret_cast<LPARAM>(&header);
+  for (WORD reason : {PROPSHEETUI_REASON_GET_INFO_HEADER, PROPSHEETUI_REASON_SET_RESULT, WORD{9}}) {
+    info.Reason = reason;
+    EXPECT_EQ(DrvDocumentPropertySheets(&info, 0), -1) << reason;
+  }
 }
 
 TEST_F(DocumentProperties, APaperChosenUnderWordReachesItsNextRequestOnce) {

@@ -15,13 +15,14 @@ TEST(PrinterInterfaceModule, ExportsItsEntryPointsAndNothingElse) {
   std::u16string path = qdtest::Wide(qdtest::DriverDirectory() + "/RB3817ui.so");
   HMODULE module = LoadLibraryW(path.c_str());
   ASSERT_NE(module, nullptr);
-  for (const char* name :
-       {"DllInitialize", "DllMain", "DrvDocumentPropertySheets", "DrvDeviceCapabilities",
-        "DrvConvertDevMode", "DrvPrinterEvent", "DevQueryPrintEx", "DrvDocumentEvent"}) {
+  for (const char* name : {"DllInitialize", "DllMain", "DrvDocumentPropertySheets",
+                           "DrvDevicePropertySheets", "DrvDeviceCapabilities", "DrvConvertDevMode",
+                           "DrvPrinterEvent", "DevQueryPrintEx", "DrvDocumentEvent"}) {
     EXPECT_NE(GetProcAddress(module, name), nullptr) << name;
   }
-  for (const char* name : {"SetUiInfo", "DMStore", "WriteWatermarkData", "SetDefaultDEVMODE",
-                           "MyGetPrinterDriver", "QueryPapers"}) {
+  for (const char* name :
+       {"SetUiInfo", "DMStore", "WriteWatermarkData", "SetDefaultDEVMODE", "MyGetPrinterDriver",
+        "QueryPapers", "OptionSheetProc", "globalprintdata", "dwContextHelpIDTable"}) {
     EXPECT_EQ(GetProcAddress(module, name), nullptr) << name;
   }
 

@@ -1,6 +1,7 @@
 // The collection of a band image in the image buffer: lines widened with white pixels to whole
-// groups of 8, kept at the padded row stride, the band completed with white lines to whole
-// groups of 8 lines, and a band too large for the buffer refused before a byte is stored.
+// groups of 8 (a 1-bit line white up to its stride), kept at the padded row stride, the band
+// completed with white lines to whole groups of 8 lines, and a band too large for the buffer
+// refused before a byte is stored.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -65,9 +66,9 @@ TEST_F(BandCollection, RowsAreWidenedToWholeGroupsOfEightPixelsWithWhite) {
        std::string(1001, '\x20') + std::string(3, '\0'), 1008,
        std::string(1001, '\x20') + std::string(7, '\xff')},
       {"black, 1001 pixels", SpoolRecord::BlackImage, std::string(128, '\0'), 128,
-       std::string(125, '\0') + '\x7f' + std::string(2, '\0')},
+       std::string(125, '\0') + '\x7f' + std::string(2, '\xff')},
       {"black text, 1001 pixels", SpoolRecord::BlackText, std::string(128, '\x80'), 128,
-       std::string(125, '\x80') + '\xff' + std::string(2, '\x80')},
+       std::string(125, '\x80') + '\xff' + std::string(2, '\xff')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -103,6 +103,38 @@ TEST_F(SpoolHooksDirect, EndOfDocumentHandsOverWhatIsPendingAndFailsWithNothing)
   EXPECT_FALSE(EndDoc(job)) << "handed over once";
 }
 
+// The end record of a band sends the band's image commands into the output buffer; it reports
+// written only when that emptied the buffer, as much as WritePrinter took.
+TEST_F(SpoolHooksDirect, AnEndOfImageRecordReportsWhatTheFullOutputBufferHandedOver) {
+  DriverDevmode settings = qdtest::DocumentSettings(printer);
+  settings.dmPrivate.Compress = 0;
+  PaperInfo paper = qdtest::A4Paper();
+  ASSERT_TRUE(StartPage(job));
+  Record(SpoolRecord::Devmode, &settings, sizeof settings);
+  Record(SpoolRecord::PaperInfo, &paper, sizeof paper);
+  Record(SpoolRecord::StartDoc, nullptr, 0);
+  // Each band of 8 grey lines sends one block row: 28 + 17,472 bytes.
+  const ImageSizeRecord size{8 * 14884, 8};
+  const std::string line(14884, '\x20');
+  DWORD written = 0;
+  int bands = 0;
+  while (written == 0 && bands < 40) {
+    Record(SpoolRecord::ImageSize, &size, sizeof size);
+    Record(SpoolRecord::ColorImage, nullptr, 0);
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(Write(line, &written));
+    ASSERT_TRUE(Write(qdtest::RecordName(SpoolRecord::ColorImageEnd), &written));
+    ++bands;
+    if (written == 0) {
+      EXPECT_TRUE(output->pieces.empty());
+    }
+    Record(SpoolRecord::NextBand, nullptr, 0);
+  }
+  EXPECT_EQ(bands, 38) << "37 bands and the start of the document fill 655,360 bytes";
+  ASSERT_EQ(output->pieces.size(), 1u);
+  EXPECT_EQ(written, output->pieces[0].size());
+  EXPECT_GT(output->pieces[0].size(), 37u * 17500);
+}
+
 TEST_F(SpoolHooksDirect, HandlesThatAreNoJobAreRefused) {
   std::vector<BYTE> forged(sizeof(SplContext), 0);
   DWORD signature = SPL_CONTEXT_SIGNATURE;

@@ -23,6 +23,9 @@ struct MalformedCase {
   // The page's surface width and band height (the A4 page's by default).
   LONG surfaceWidth = 4961;
   LONG bandHeight = 136;
+  // Image commands that the good bands around the broken data print (their grey ink shows in
+  // the page end).
+  int images = 0;
 };
 
 DriverDevmode WithLayoutFrame(DriverDevmode s) {
@@ -112,7 +115,8 @@ const MalformedCase kBandCases[] = {
        s.Write(std::string(kColourLine, 'a'));
        s.Write(std::string(kColourLine, 'b'));
        s.Name(SpoolRecord::ColorImageEnd);
-     }},
+     },
+     "~U0111\f", 4961, 136, 1},
     {"negative rows", [](GraphicsStream& s, const DriverDevmode&) { RefusedBand(s, 16, -1); }},
     {"more rows than the page's bands have",
      [](GraphicsStream& s, const DriverDevmode&) { RefusedBand(s, 137 * 16, 137); }},
@@ -131,9 +135,13 @@ const MalformedCase kBandCases[] = {
        s.Name(SpoolRecord::ColorImageEnd);
      },
      "~U0000\f", 54613, 16},
-    {"a band that just fits the image buffer is collected",
+    {"a band that just fits the image buffer is collected, but is too wide to print",
      [](GraphicsStream& s, const DriverDevmode&) {
-       s.BandImage(SpoolRecord::ColorImage, 16, 3 * 54608);
+       s.ImageSize(16 * 3 * 54608, 16);
+       s.Name(SpoolRecord::ColorImage);
+       for (int i = 0; i < 16; ++i) s.Write(std::string(3 * 54608, 'w'));
+       // A block row of 54,624 pixels does not fit one image command.
+       s.Name(SpoolRecord::ColorImageEnd, false);
      },
      "~U0000\f", 54608, 16},
     {"a line of the wrong length",
@@ -151,7 +159,8 @@ const MalformedCase kBandCases[] = {
        s.Write(std::string(kColourLine, 'a'));
        s.Write(std::string(kColourLine, 'b'), false);
        s.Name(SpoolRecord::ColorImageEnd);
-     }},
+     },
+     "~U0111\f", 4961, 136, 1},
     {"a band cut short by its end record",
      [](GraphicsStream& s, const DriverDevmode&) {
        s.ImageSize(3 * kColourLine, 3);
@@ -159,7 +168,8 @@ const MalformedCase kBandCases[] = {
        s.Write(std::string(kColourLine, 'a'));
        s.Name(SpoolRecord::ColorImageEnd, false);
        s.BandImage(SpoolRecord::ColorImage, 2, kColourLine);
-     }},
+     },
+     "~U0111\f", 4961, 136, 1},
     {"the end record of another image",
      [](GraphicsStream& s, const DriverDevmode&) {
        s.ImageSize(kColourLine, 1);
@@ -206,9 +216,26 @@ class SpoolMalformed : public qdtest::SpoolPrinterTest {
     stream.PageEnd();
     stream.EndDocument();
     std::string output = qdtest::RunJob(printer.handle(), stream.Events())->Bytes();
-    std::string start = PlainDocument().substr(0, PlainDocument().size() - 9);
-    EXPECT_EQ(output, start + Esc(c.pageEnd) + Esc("~G"));
+    const std::string start = PlainDocument().substr(0, PlainDocument().size() - 9);
+    const std::string end = Esc(c.pageEnd) + Esc("~G");
+    ASSERT_GE(output.size(), start.size() + end.size());
+    EXPECT_EQ(output.substr(0, start.size()), start);
+    EXPECT_EQ(output.substr(output.size() - end.size()), end);
+    EXPECT_EQ(
+        ImageCommandsIn(output.substr(start.size(), output.size() - start.size() - end.size())),
+        c.images);
     EXPECT_EQ(platform::LiveGlobalBlocks(), blocks);
+  }
+  // The number of image commands that `bytes` consists of, each with its data; -1 when
+  // anything else is there.
+  static int ImageCommandsIn(const std::string& bytes) {
+    int images = 0;
+    size_t at = 0;
+    while (at + 28 <= bytes.size() && bytes.compare(at, 2, Esc("~P")) == 0) {
+      at += 28 + std::stoul(bytes.substr(at + 22, 5));
+      ++images;
+    }
+    return at == bytes.size() ? images : -1;
   }
   const std::string& PlainDocument() {
     if (plain_.empty()) {

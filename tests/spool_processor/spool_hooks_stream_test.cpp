@@ -180,9 +180,25 @@ std::vector<StreamEvent> PackRecords(const std::vector<StreamEvent>& events) {
   return packed;
 }
 
+// The image commands at the start of `bytes`, as (plane, first line) pairs: "colour 0",
+// "black 136"; every command's data is skipped by its length field.
+std::vector<std::string> ImageCommandsAt(const std::string& bytes) {
+  std::vector<std::string> images;
+  size_t at = 0;
+  while (at + 28 <= bytes.size() && bytes.compare(at, 2, Esc("~P")) == 0) {
+    const std::string command = bytes.substr(at, 28);
+    images.push_back(std::string(command[4] == '1' ? "black " : "colour ") +
+                     std::to_string(std::stoi(command.substr(6, 5))));
+    at += 28 + std::stoul(command.substr(22, 5));
+  }
+  if (at != bytes.size()) images.push_back("? " + std::to_string(bytes.size() - at) + " bytes");
+  return images;
+}
+
 TEST_F(SpoolStream, RecordsWrittenSplitJoinedOrPackedPrintTheSame) {
   qdtest::GraphicsStream stream;
-  PaperInfo paper = qdtest::A4Paper();
+  // Colour at 600 dpi with a black-text plane.
+  PaperInfo paper = qdtest::A4Paper(5);
   stream.PageStart();
   stream.StartDocument(settings, paper, u"Quarterly report");
   stream.Write("@PJL ENTER LANGUAGE\r\n");
@@ -201,15 +217,28 @@ TEST_F(SpoolStream, RecordsWrittenSplitJoinedOrPackedPrintTheSame) {
   stream.PageEnd();
   stream.EndDocument();
 
-  const std::string expected = StartOfDocument() + "@PJL ENTER LANGUAGE\r\n" + kPageEndBytes +
-                               StartOfPage("~C1") + kPageEndBytes + kEndOfDocument;
+  auto inMode5 = [](std::string bytes) {
+    bytes.replace(bytes.find(Esc("~O140")), 5, Esc("~O042"));
+    return bytes;
+  };
+  // The first page used cyan, magenta and yellow (its bands are grey); the black-text plane
+  // reports black on every page.
+  const std::string start = inMode5(StartOfDocument()) + "@PJL ENTER LANGUAGE\r\n";
+  const std::string end =
+      Esc("~U1111\f") + inMode5(StartOfPage("~C1")) + Esc("~U1000\f") + kEndOfDocument;
   const std::vector<StreamEvent> joined = JoinNamesAndPayloads(stream.Events());
   const std::vector<StreamEvent> packed = PackRecords(stream.Events());
   ASSERT_LT(joined.size(), stream.Events().size());
   ASSERT_LT(packed.size(), joined.size());
-  EXPECT_EQ(Print(stream.Events()), expected) << "names and payloads in separate writes";
-  EXPECT_EQ(Print(joined), expected) << "names and payloads in one write";
-  EXPECT_EQ(Print(packed), expected) << "several records in one write";
+  const std::string printed = Print(stream.Events());
+  ASSERT_GT(printed.size(), start.size() + end.size());
+  EXPECT_EQ(printed.substr(0, start.size()), start);
+  EXPECT_EQ(printed.substr(printed.size() - end.size()), end);
+  EXPECT_EQ(
+      ImageCommandsAt(printed.substr(start.size(), printed.size() - start.size() - end.size())),
+      (std::vector<std::string>{"colour 0", "black 136", "colour 136"}));
+  EXPECT_EQ(Print(joined), printed) << "names and payloads in one write";
+  EXPECT_EQ(Print(packed), printed) << "several records in one write";
 }
 
 TEST_F(SpoolStream, DataOutsideRecordsGoesToThePrinterAsItIs) {

@@ -22,8 +22,7 @@ std::string ReadFileBytes(const std::string& path) {
 
 std::string DriverDirectory() {
   const char* d = std::getenv("QD5293_DRIVER_DIR");
-  if (d == nullptr) throw std::runtime_error("QD5293_DRIVER_DIR is not set");
-  return d;
+  return d != nullptr && *d != 0 ? d : QD_BUILD_DRIVER_DIR;
 }
 
 std::string Crlf(const std::string& text) {

@@ -102,6 +102,7 @@ TEST_F(SheetTest, PagesAreMadeWhenFirstShownAndSwitchWithKillThenSetActive) {
                                                     {1000, PSN_RESET}, {3000, PSN_RESET}}));
   EXPECT_EQ(seen.text, "QD5293 Properties");
   EXPECT_EQ(seen.pageTitles, (std::vector<std::string>{"Paper", "Options", "About"}));
+  EXPECT_EQ(seen.pageTemplates, (std::vector<int>{1000, 2500, 3000}));
   EXPECT_EQ(seen.currentPage, 2);
   EXPECT_EQ(seen.pages[1], nullptr) << "the options page was never shown";
 }

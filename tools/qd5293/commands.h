@@ -16,5 +16,6 @@ int RunDecode(const Arguments& args);
 int RunCaps(const Arguments& args);
 int RunPrint(const Arguments& args);
 int RunSpoolDump(const Arguments& args);
+int RunSheet(const Arguments& args);
 
 }  // namespace qd5293

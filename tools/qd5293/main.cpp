@@ -21,6 +21,7 @@ constexpr Command kCommands[] = {
     {"caps", qd5293::RunCaps, "answer device capabilities through the printer interface"},
     {"print", qd5293::RunPrint, "print a document through the driver set"},
     {"spool-dump", qd5293::RunSpoolDump, "list the records of a spool record stream"},
+    {"sheet", qd5293::RunSheet, "run a script of user actions against a printer's property sheet"},
 };
 
 void Usage(FILE* out) {

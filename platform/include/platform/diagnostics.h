@@ -9,5 +9,6 @@ namespace platform {
 
 QD_PLATFORM_API size_t LiveGlobalBlocks();  // GlobalAlloc blocks not yet freed
 QD_PLATFORM_API size_t LivePoolBlocks();    // EngAllocMem blocks not yet freed
+QD_PLATFORM_API size_t LiveGdiObjects();    // GDI objects and contexts not yet deleted
 
 }  // namespace platform

@@ -67,8 +67,10 @@ struct WindowInfo {
   int imageId = 0;       // resource number of the icon shown, or of the template's bitmap; 0: none
   int templateId = 0;    // dialogs made from a template
   int paints = 0;        // times the control was owner-drawn
-  // Property sheets: page titles, the current page and each page's dialog (null until shown).
+  // Property sheets: page titles, their template numbers, the current page and each page's
+  // dialog (null until shown).
   std::vector<std::string> pageTitles;
+  std::vector<int> pageTemplates;
   std::vector<HWND> pages;
   int currentPage = -1;
   bool changed = false;  // a page reported a change (Apply enabled)

@@ -20,6 +20,8 @@ struct FaceRequest {
   std::string family;  // UTF-8; empty asks for the fallback
   int weight = 400;    // 100..900, 700 = bold
   bool italic = false;
+  // Only a font of TrueType outlines will do; another family resolves to the fallback.
+  bool trueTypeOnly = false;
 };
 
 struct ResolvedFace {
@@ -55,6 +57,15 @@ struct GlyphImage {
   std::vector<uint8_t> coverage;
 };
 
+// A rectangle of device pixels relative to the pen's whole-pixel position (y grows
+// downwards); right and bottom are outside it.
+struct PixelWindow {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
 struct FontMetrics {
   int ascent = 0;   // pixels above the baseline
   int descent = 0;  // pixels below the baseline
@@ -80,8 +91,11 @@ class ScaledFont {
   // Unrotated advance of a character, in whole pixels.
   int Advance(char32_t character);
   // The glyph turned by the font's angle; subpixel offsets of the pen in 1/64 pixel.
-  // antialiased false gives coverage 0 or 255 only.
-  GlyphImage Render(char32_t character, int offsetX64, int offsetY64, bool antialiased);
+  // antialiased false gives coverage 0 or 255 only. With a window only the part of the glyph
+  // inside it is rasterised, so that a glyph far larger than the target costs no more than
+  // the target.
+  GlyphImage Render(char32_t character, int offsetX64, int offsetY64, bool antialiased,
+                    const PixelWindow* window = nullptr);
 
  private:
   ScaledFont() = default;

@@ -50,7 +50,13 @@ struct Match {
   ResolvedFace face;
 };
 
-Match MatchFamily(const std::string& family, int weight, bool italic) {
+bool IsTrueType(FcPattern* pattern) {
+  FcChar8* format = nullptr;
+  return FcPatternGetString(pattern, FC_FONTFORMAT, 0, &format) == FcResultMatch &&
+         std::string(reinterpret_cast<const char*>(format)) == "TrueType";
+}
+
+Match MatchFamily(const std::string& family, int weight, bool italic, bool trueTypeOnly) {
   Match result;
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -65,6 +71,7 @@ Match MatchFamily(const std::string& family, int weight, bool italic) {
   if (match == nullptr) return result;
   FcChar8* file = nullptr;
   if (status == FcResultMatch && HasFamily(match, family) &&
+      (!trueTypeOnly || IsTrueType(match)) &&
       FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
     result.found = true;
     result.face.path = reinterpret_cast<const char*>(file);
@@ -91,10 +98,10 @@ Match MatchFamily(const std::string& family, int weight, bool italic) {
 ResolvedFace ResolveFace(const FaceRequest& request) {
   std::lock_guard lock(g_mutex);
   if (!request.family.empty()) {
-    Match m = MatchFamily(request.family, request.weight, request.italic);
+    Match m = MatchFamily(request.family, request.weight, request.italic, request.trueTypeOnly);
     if (m.found) return m.face;
   }
-  Match fallback = MatchFamily(kFallbackFamily, request.weight, request.italic);
+  Match fallback = MatchFamily(kFallbackFamily, request.weight, request.italic, false);
   fallback.face.fallback = true;
   return fallback.face;
 }
@@ -129,10 +136,7 @@ std::vector<FamilyStyle> InstalledStyles() {
     int spacing = FC_PROPORTIONAL;
     FcPatternGetInteger(font, FC_SPACING, 0, &spacing);
     style.fixedPitch = spacing == FC_MONO;
-    FcChar8* format = nullptr;
-    if (FcPatternGetString(font, FC_FONTFORMAT, 0, &format) == FcResultMatch) {
-      style.trueType = std::string(reinterpret_cast<const char*>(format)) == "TrueType";
-    }
+    style.trueType = IsTrueType(font);
     styles.push_back(std::move(style));
   }
   FcFontSetDestroy(set);

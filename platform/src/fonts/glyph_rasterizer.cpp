@@ -3,8 +3,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_BITMAP_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <unordered_map>
@@ -56,6 +58,10 @@ void CellOf(FT_Face face, long* ascent, long* descent) {
 }
 
 long CeilDiv(long a, long b) { return (a + b - 1) / b; }
+
+// Whole pixels of a 26.6 coordinate, down and up.
+long FloorPixels(FT_Pos v) { return static_cast<long>(v >> 6); }
+long CeilPixels(FT_Pos v) { return static_cast<long>((v + 63) >> 6); }
 
 }  // namespace
 
@@ -139,7 +145,7 @@ int ScaledFont::Advance(char32_t character) {
 }
 
 GlyphImage ScaledFont::Render(char32_t character, int offsetX64, int offsetY64,
-                              bool antialiased) {
+                              bool antialiased, const PixelWindow* window) {
   GlyphImage image;
   Impl& impl = *impl_;
   double c = std::cos(impl.angle), s = std::sin(impl.angle);
@@ -157,25 +163,42 @@ GlyphImage ScaledFont::Render(char32_t character, int offsetX64, int offsetY64,
   FT_GlyphSlot slot = impl.face->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return image;
   if (impl.syntheticBold) FT_Outline_Embolden(&slot->outline, impl.emboldenStrength);
-  if (FT_Render_Glyph(slot, antialiased ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) {
-    return image;
+  // The pixels the outline touches (FreeType's y grows upwards), cut to the window.
+  FT_BBox box;
+  FT_Outline_Get_CBox(&slot->outline, &box);
+  long x0 = FloorPixels(box.xMin), x1 = CeilPixels(box.xMax);
+  long y0 = FloorPixels(box.yMin), y1 = CeilPixels(box.yMax);
+  if (window != nullptr) {
+    x0 = std::max<long>(x0, window->left);
+    x1 = std::min<long>(x1, window->right);
+    y0 = std::max<long>(y0, -static_cast<long>(window->bottom));
+    y1 = std::min<long>(y1, -static_cast<long>(window->top));
   }
-  const FT_Bitmap& bitmap = slot->bitmap;
-  image.width = static_cast<int>(bitmap.width);
-  image.height = static_cast<int>(bitmap.rows);
-  image.left = slot->bitmap_left;
-  image.top = -slot->bitmap_top;
-  image.coverage.assign(static_cast<size_t>(image.width) * image.height, 0);
-  for (int y = 0; y < image.height; ++y) {
-    const unsigned char* row = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
-    for (int x = 0; x < image.width; ++x) {
-      uint8_t value = 0;
-      if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
-        value = (row[x >> 3] & (0x80 >> (x & 7))) != 0 ? 255 : 0;
-      } else {
-        value = row[x];
-      }
-      image.coverage[static_cast<size_t>(y) * image.width + x] = value;
+  if (x1 <= x0 || y1 <= y0) return image;
+  const int width = static_cast<int>(x1 - x0);
+  const int rows = static_cast<int>(y1 - y0);
+  const int pitch = antialiased ? width : (width + 7) / 8;
+  std::vector<unsigned char> pixels(static_cast<size_t>(pitch) * rows, 0);
+  FT_Bitmap bitmap;
+  FT_Bitmap_Init(&bitmap);
+  bitmap.width = static_cast<unsigned>(width);
+  bitmap.rows = static_cast<unsigned>(rows);
+  bitmap.pitch = pitch;  // positive: the top row first
+  bitmap.buffer = pixels.data();
+  bitmap.num_grays = 256;
+  bitmap.pixel_mode = antialiased ? FT_PIXEL_MODE_GRAY : FT_PIXEL_MODE_MONO;
+  FT_Outline_Translate(&slot->outline, -x0 * 64, -y0 * 64);
+  if (FT_Outline_Get_Bitmap(Library(), &slot->outline, &bitmap) != 0) return image;
+  image.width = width;
+  image.height = rows;
+  image.left = static_cast<int>(x0);
+  image.top = static_cast<int>(-y1);
+  image.coverage.assign(static_cast<size_t>(width) * rows, 0);
+  for (int y = 0; y < rows; ++y) {
+    const unsigned char* row = pixels.data() + static_cast<ptrdiff_t>(y) * pitch;
+    for (int x = 0; x < width; ++x) {
+      uint8_t value = antialiased ? row[x] : ((row[x >> 3] & (0x80 >> (x & 7))) != 0 ? 255 : 0);
+      image.coverage[static_cast<size_t>(y) * width + x] = value;
     }
   }
   return image;

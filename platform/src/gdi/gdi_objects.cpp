@@ -7,6 +7,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/diagnostics.h"
 #include "platform/kernel32.h"
 #include "platform/text.h"
 
@@ -139,6 +140,7 @@ const fonts::ResolvedFace& Font::Face() {
                                 : LF_FACESIZE));
     request.weight = logfont.lfWeight == 0 ? 400 : logfont.lfWeight;
     request.italic = logfont.lfItalic != 0;
+    request.trueTypeOnly = logfont.lfOutPrecision == OUT_TT_ONLY_PRECIS;
     face = fonts::ResolveFace(request);
     resolved = true;
   }
@@ -306,6 +308,8 @@ bool ColorTableOf(const BITMAPINFO* info, UINT usage, Dc* dc, std::vector<RGBQUA
 }
 
 }  // namespace platform::gdi
+
+size_t platform::LiveGdiObjects() { return platform::gdi::LiveObjects(); }
 
 using namespace platform::gdi;
 

@@ -189,8 +189,11 @@ BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, LPCWS
   for (size_t i = 0; i < characters.size(); ++i) {
     double px = originX + pen * ex, py = originY + pen * ey;
     int ix = static_cast<int>(std::floor(px)), iy = static_cast<int>(std::floor(py));
+    // Only what the clip lets through is rasterised.
+    platform::fonts::PixelWindow window{clip.left - ix, clip.top - iy, clip.right - ix,
+                                        clip.bottom - iy};
     auto glyph = active.scaled->Render(characters[i], static_cast<int>((px - ix) * 64),
-                                       static_cast<int>((py - iy) * 64), antialiased);
+                                       static_cast<int>((py - iy) * 64), antialiased, &window);
     BlendGlyph(*s, clip, glyph, ix, iy, color, raw, antialiased);
     pen += steps[i];
   }

@@ -279,6 +279,7 @@ WindowInfo Describe(HWND handle) {
         info.currentPage = w->sheet->current;
         for (const auto& page : w->sheet->pages) {
           info.pageTitles.push_back(platform::ToUtf8(page->title));
+          info.pageTemplates.push_back(static_cast<int>(reinterpret_cast<ULONG_PTR>(page->page.pszTemplate)));
           info.pages.push_back(page->dialog);
           info.changed = info.changed || page->changed;
         }

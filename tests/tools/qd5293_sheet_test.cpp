@@ -1,0 +1,163 @@
+// qd5293 sheet, run as a user runs it: scripts of user actions against the property sheets of
+// a printer, the job settings they give, and scripts refused with their line numbers.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "files.h"
+#include "platform/printer_store.h"
+#include "shared/devmode.h"
+#include "temp_home.h"
+
+namespace {
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string Script(const std::string& name) { return QD_SHEET_SCRIPTS "/" + name; }
+
+class SheetCommand : public ::testing::Test {
+ protected:
+  Result Run(const std::string& arguments) {
+    std::string errFile = dir_.File("stderr.txt");
+    std::string command =
+        "QD5293_HOME='" + home_.path() + "' '" QD_TOOL "' " + arguments + " 2>'" + errFile + "'";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    EXPECT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, qdtest::ReadFileBytes(errFile)};
+  }
+  // The fields of the record a --json run printed.
+  static nlohmann::json Fields(const Result& r) {
+    auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["result"], "ok");
+    return j["record"]["fields"];
+  }
+  std::string File(const std::string& name) { return dir_.File(name); }
+
+  qdtest::TempHome home_;
+  qdtest::TempDir dir_;
+};
+
+TEST_F(SheetCommand, AScriptOfOptionChangesGivesTheirJobSettings) {
+  Result r = Run("sheet --script '" + Script("options.sheet") + "' --json -o " + File("out.bin"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto fields = Fields(r);
+  EXPECT_EQ(fields["TagPaper"], 3);
+  EXPECT_EQ(fields["TagPaperSource"], 3);
+  EXPECT_EQ(fields["TonerSave"], 1);
+  EXPECT_EQ(fields["SpecialText"], 0);
+  EXPECT_EQ(fields["UserInfomation"], 1);
+  EXPECT_EQ(fields["UserInfomationMessage"], "Room 4.12  B");
+  EXPECT_EQ(fields["Compress"], 0);
+  EXPECT_EQ(fields["Smoothing"], 1) << "what the script left alone keeps the defaults";
+  const std::string written = qdtest::ReadFileBytes(File("out.bin"));
+  ASSERT_EQ(written.size(), DRIVER_DEVMODE_SIZE);
+  DriverDevmode record{};
+  std::memcpy(&record, written.data(), sizeof record);
+  EXPECT_EQ(record.dmPrivate.TagPaper, 3);
+  EXPECT_EQ(record.dmPrivate.Compress, 0);
+}
+
+TEST_F(SheetCommand, TheMessageFieldRefusesWhatItCannotHold) {
+  Result r = Run("sheet --json --script - < '" + Script("message_field.sheet") + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Fields(r)["UserInfomationMessage"], "Paste of sixteen");
+}
+
+TEST_F(SheetCommand, RestoreDefaultsGivesTheDriversOwnDefaultsOverThePrintersStoredOnes) {
+  ASSERT_EQ(Run("printer add Office").status, 0);
+  ASSERT_EQ(Run("devmode defaults --printer Office -o " + File("defaults.bin")).status, 0);
+  std::string bytes = qdtest::ReadFileBytes(File("defaults.bin"));
+  DriverDevmode stored{};
+  ASSERT_EQ(bytes.size(), sizeof stored);
+  std::memcpy(&stored, bytes.data(), sizeof stored);
+  stored.dmPrivate.TonerSave = 1;
+  qdtest::WriteFileBytes(File("stored.bin"),
+                         std::string(reinterpret_cast<const char*>(&stored), sizeof stored));
+  ASSERT_EQ(Run("printer set-devmode Office " + File("stored.bin")).status, 0);
+
+  Result r =
+      Run("sheet --printer Office --json --script '" + Script("restore_defaults.sheet") + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  Result defaults = Run("devmode defaults --printer Office --from-driver --json");
+  ASSERT_EQ(defaults.status, 0) << defaults.err;
+  EXPECT_EQ(Fields(r), nlohmann::json::parse(defaults.out)["record"]["fields"]);
+}
+
+TEST_F(SheetCommand, TheDeviceSheetStoresThePrintersSettingsOnOk) {
+  ASSERT_EQ(Run("printer add Office").status, 0);
+  ASSERT_FALSE(platform::LoadPrinterDevmode("Office").has_value());
+  Result r =
+      Run("sheet --printer Office --device --json --script '" + Script("device.sheet") + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["sheet"], "device");
+  EXPECT_EQ(j["stored"], true);
+  auto stored = platform::LoadPrinterDevmode("Office");
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->size(), DRIVER_DEVMODE_SIZE);
+
+  r = Run("sheet --printer Office --device --script '" + Script("device_restore.sheet") + "'");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("device_restore.sheet:1: control 3001 is hidden"), std::string::npos)
+      << r.err;
+}
+
+TEST_F(SheetCommand, MalformedLinesAreAllRefusedBeforeTheSheetOpens) {
+  Result r = Run("sheet --script '" + Script("malformed.sheet") + "' -o " + File("out.bin"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  for (const char* line :
+       {"malformed.sheet:2: unknown action 'push'",
+        "malformed.sheet:4: the text has no closing quote", "malformed.sheet:5: expected 0 or 1"}) {
+    EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(r.err.find("malformed.sheet:3"), std::string::npos) << "line 3 is well formed";
+  EXPECT_EQ(qdtest::ReadFileBytes(File("out.bin")), "");
+}
+
+TEST_F(SheetCommand, AFailedCheckOrAnUnknownControlNamesItsLine) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  for (const Case& c :
+       {Case{"failed_check.sheet", "failed_check.sheet:3: control 2515 is checked"},
+        Case{"unknown_control.sheet",
+             "unknown_control.sheet:2: no control 2599 on the topmost window "
+             "(property sheet \"QD5293 Colour Page Printer Properties\", page 2500)"},
+        Case{"after_ok.sheet", "after_ok.sheet:2: the sheet had ended before 'click 2502'"}}) {
+    Result r =
+        Run(std::string("sheet --json --script '") + Script(c.script) + "' -o " + File("out.bin"));
+    EXPECT_EQ(r.status, 1) << c.script;
+    EXPECT_EQ(r.out, "") << c.script;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(qdtest::ReadFileBytes(File("out.bin")), "") << c.script;
+  }
+}
+
+TEST_F(SheetCommand, ACancelledSheetWritesNothing) {
+  qdtest::WriteFileBytes(File("cancel.sheet"), "click 2515\ncancel\n");
+  Result r = Run("sheet --script " + File("cancel.sheet") + " -o " + File("out.bin"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("cancelled"), std::string::npos);
+  EXPECT_EQ(qdtest::ReadFileBytes(File("out.bin")), "");
+  // A script that ends with the sheet open cancels it.
+  qdtest::WriteFileBytes(File("open.sheet"), "click 2515\n");
+  r = Run("sheet --json --script " + File("open.sheet"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.out)["result"], "cancel");
+}
+
+}  // namespace
