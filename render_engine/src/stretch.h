@@ -120,11 +120,12 @@ void DeleteMaskRaster(const RECTL*, BitOperation*, BitOperation*, BitOperation*,
 void MixMaskRaster(const RECTL*, BitOperation*, BitOperation*, BitOperation*, StretchAxis*,
                    StretchAxis*);
 
-// Row-wise fast paths of the stretch, for unmasked walks that take one source pixel for each
-// destination pixel (enlarging, equal and COLORONCOLOR on both axes) into a destination of
-// three or one packed bytes a pixel, from a source that does not share its memory: each
-// row's source pixels converted in one go, then laid out along the walk. The bytes are those
-// of the generic routines. Sets x->fastRow and x->rows (plan) when one applies.
+// Row-wise fast paths of the stretch, for unmasked walks into a destination of three or one
+// packed bytes a pixel from a source that does not share its memory: each row's source
+// pixels converted in one go, then laid out along the walk (enlarging, equal and
+// COLORONCOLOR rows, on rows walked alike) or folded run by run (AND, OR, averaging, on rows
+// walked any way). The bytes are those of the generic routines. Sets x->fastRow and x->rows
+// (plan) when one applies.
 void QueryFastStretchFunction(const BitOperation* d, const BitOperation* s, StretchAxis* x,
                               const StretchAxis* y, RowPlan* plan);
 void FastStretchPixel(const RECTL*, const BitOperation*, const BitOperation*, StretchAxis*);

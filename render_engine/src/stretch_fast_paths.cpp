@@ -132,6 +132,67 @@ void FastRow(const RECTL* clip, const BitOperation* d, const BitOperation* s, St
   }
 }
 
+// The folds of the shrinking modes, byte by byte: AND, OR, or halving the sum.
+enum class Fold { kAnd, kOr, kAverage };
+
+template <Fold F>
+inline BYTE FoldByte(BYTE a, BYTE b) {
+  if constexpr (F == Fold::kAnd) return a & b;
+  if constexpr (F == Fold::kOr) return a | b;
+  return static_cast<BYTE>((a + b) / 2);
+}
+
+// A shrunk row folding each run of source pixels into one: the run's pixels converted with
+// the row's others, folded in place, and handed to the axis's write routine (a copy, or the
+// vertical fold while a run of rows is folded).
+template <Fold F, ULONG Bytes>
+void FastMixRow(const RECTL* clip, const BitOperation* d, const BitOperation* s, StretchAxis* x) {
+  const StretchSpan columns = VisibleColumns(clip, d);
+  if (columns.Empty()) return;
+  const StretchSpan valid = SourceColumns(s);
+  const RowPlan& plan = *x->rows;
+  const Rop2Routine write = x->write;
+  const ULONG step = d->channelStep;
+  LONG pos = QueryStretchStart(x, d, s, columns.first, 1);
+  SetInitValueAndSum(d, s, x, columns.first, pos, 1);
+  // The source pixels [low, high) converted; the runs only ever move on.
+  BYTE converted[kSpanPixels * Bytes + 4];  // a per-pixel converter may write four bytes
+  LONG low = 0;
+  LONG high = 0;
+  auto pixel = [&](LONG j) -> const BYTE* {
+    if (j >= high) {
+      low = j;
+      high = std::min(j + kSpanPixels, valid.last);
+      plan.Convert(&plan, converted, s->base, s->left + low, high - low);
+    }
+    return converted + static_cast<size_t>(j - low) * Bytes;
+  };
+  for (LONG i = columns.first; i < columns.last && pos < s->width; ++i) {
+    const LONG end = NextRunEnd(x, pos, s->width);
+    const LONG from = std::max(pos, valid.first);
+    const LONG to = std::min(end, valid.last);
+    pos = end;
+    if (from >= to) continue;
+    BYTE accumulated[4];
+    std::memcpy(accumulated, pixel(from), Bytes);
+    for (LONG j = from + 1; j < to; ++j) {
+      const BYTE* p = pixel(j);
+      for (ULONG b = 0; b < Bytes; ++b) accumulated[b] = FoldByte<F>(accumulated[b], p[b]);
+    }
+    write(d->base + static_cast<ptrdiff_t>(d->left + i) * Bytes, step, accumulated, 1);
+  }
+}
+
+template <Fold F>
+void FastMixPixel(const RECTL* clip, const BitOperation* d, const BitOperation* s,
+                  StretchAxis* x) {
+  if (x->rows->BytesPerPixel == 3) {
+    FastMixRow<F, 3>(clip, d, s, x);
+  } else {
+    FastMixRow<F, 1>(clip, d, s, x);
+  }
+}
+
 // The walk kind of an axis type that takes one source pixel a destination pixel: 0 Stretch,
 // 1 Copy, 2 Delete; -1 for the folding ones.
 int SinglePixelKind(ULONG type) {
@@ -176,8 +237,14 @@ void QueryFastStretchFunction(const BitOperation* d, const BitOperation* s, Stre
                               const StretchAxis* y, RowPlan* plan) {
   x->fastRow = nullptr;
   x->rows = nullptr;
+  // The single-pixel rows store their pixels themselves; the folding one hands them to the
+  // axis's write routine, which a vertical fold replaces.
   const int kind = SinglePixelKind(x->type);
-  if (kind < 0 || SinglePixelKind(y->type) < 0 || d->subByte != 0) return;
+  const bool folds = x->type == kStretchBlackOnWhite || x->type == kStretchWhiteOnBlack ||
+                     x->type == kStretchHalftone;
+  if ((kind < 0 && !folds) || (kind >= 0 && SinglePixelKind(y->type) < 0) || d->subByte != 0) {
+    return;
+  }
   ULONG bytes = 0;
   if (x->write == Rop2CopyPen_Color24BPP && d->pixelSize == 3 && d->channelStep == 1) {
     bytes = 3;
@@ -198,6 +265,11 @@ void QueryFastStretchFunction(const BitOperation* d, const BitOperation* s, Stre
   if (plan->Convert == nullptr) return;
   static constexpr decltype(StretchAxis::fastRow) kFastRows[3] = {FastStretchPixel, FastCopyPixel,
                                                                   FastDeletePixel};
-  x->fastRow = kFastRows[kind];
+  switch (x->type) {
+    case kStretchBlackOnWhite: x->fastRow = FastMixPixel<Fold::kAnd>; break;
+    case kStretchWhiteOnBlack: x->fastRow = FastMixPixel<Fold::kOr>; break;
+    case kStretchHalftone: x->fastRow = FastMixPixel<Fold::kAverage>; break;
+    default: x->fastRow = kFastRows[kind]; break;
+  }
   x->rows = plan;
 }
