@@ -70,8 +70,8 @@ LONG StepsOf(const UiInfo* ui, LONG value) { return InMillimetres(ui) ? value / 
 void SetUpDownRanges(HWND dialog, const UiInfo* ui) {
   const EditRange& width = WidthRange(ui);
   const EditRange& length = LengthRange(ui);
-  SendDlgItemMessageW(dialog, kWidthUpDown, UDM_SETRANGE32, static_cast<WPARAM>(StepsOf(ui, width.Min)),
-                      StepsOf(ui, width.Max));
+  SendDlgItemMessageW(dialog, kWidthUpDown, UDM_SETRANGE32,
+                      static_cast<WPARAM>(StepsOf(ui, width.Min)), StepsOf(ui, width.Max));
   SendDlgItemMessageW(dialog, kLengthUpDown, UDM_SETRANGE32,
                       static_cast<WPARAM>(StepsOf(ui, length.Min)), StepsOf(ui, length.Max));
 }
@@ -85,9 +85,9 @@ void RangeText(const UiInfo* ui, const EditRange& range, LPCWSTR unit, LPWSTR ou
   SizeText(ui, maximum, SIZE_TEXT_UNITS, range.Max);
   LoadStringW(ui->hResource, kRangeSeparator, separator, kTextUnits);
   size_t at = 0;
-  for (LPCWSTR part : {static_cast<LPCWSTR>(u"( "), static_cast<LPCWSTR>(minimum),
-                       static_cast<LPCWSTR>(separator), static_cast<LPCWSTR>(maximum), unit,
-                       static_cast<LPCWSTR>(u")")}) {
+  for (LPCWSTR part :
+       {static_cast<LPCWSTR>(u"( "), static_cast<LPCWSTR>(minimum), static_cast<LPCWSTR>(separator),
+        static_cast<LPCWSTR>(maximum), unit, static_cast<LPCWSTR>(u")")}) {
     for (; *part != 0 && at + 1 < units; ++part) out[at++] = *part;
   }
   out[at] = 0;
@@ -187,7 +187,8 @@ void MenulinkCustomSize(HWND dialog, UiInfo* ui, BOOL rewrite) {
   SetUpDownRanges(dialog, ui);
 
   const bool landscape = length < width;
-  HICON icon = LoadIconW(ui->hResource, MAKEINTRESOURCEW(landscape ? kLandscapeIcon : kPortraitIcon));
+  HICON icon =
+      LoadIconW(ui->hResource, MAKEINTRESOURCEW(landscape ? kLandscapeIcon : kPortraitIcon));
   SendDlgItemMessageW(dialog, kShapeIcon, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
   WCHAR shape[kTextUnits];
   LoadStringW(ui->hResource, landscape ? kLandscapeText : kPortraitText, shape, kTextUnits);
@@ -221,7 +222,8 @@ BOOL SaveCustomSizeDlg(HWND dialog, UiInfo* ui, BOOL validate) {
     lengthInch = static_cast<LONG>(static_cast<LONGLONG>(length) * 10 / 254);
     unit = kUnitMm;
     if (validate) {
-      valid = CheckCapacity(ui->Epd->WidthMm, widthMm) && CheckCapacity(ui->Epd->LengthMm, lengthMm);
+      valid =
+          CheckCapacity(ui->Epd->WidthMm, widthMm) && CheckCapacity(ui->Epd->LengthMm, lengthMm);
     }
   } else {
     widthInch = width;

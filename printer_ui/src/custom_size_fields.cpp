@@ -27,7 +27,8 @@ struct Selection {
 
 Selection SelectionOf(HWND edit) {
   Selection s;
-  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&s.start), reinterpret_cast<LPARAM>(&s.end));
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&s.start),
+               reinterpret_cast<LPARAM>(&s.end));
   return s;
 }
 
@@ -52,7 +53,8 @@ bool AcceptsInsert(HWND edit, const UiInfo* ui, LPCWSTR text, int length) {
 LRESULT FilterSizeField(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
                         WNDPROC UiInfo::*previous) {
   UiInfo* ui = EditUiInfo(edit);
-  if (ui == nullptr || ui->*previous == nullptr) return DefWindowProcW(edit, message, wParam, lParam);
+  if (ui == nullptr || ui->*previous == nullptr)
+    return DefWindowProcW(edit, message, wParam, lParam);
   switch (message) {
     case WM_CHAR: {
       if (IsPassingControlCharacter(wParam)) break;

@@ -154,14 +154,16 @@ void InfoSetMenuLink(HWND page, UiInfo* ui) {
     line[1] = 0;
     const LRESULT length = SendDlgItemMessageW(page, INFORMATION_LIST, LB_GETTEXTLEN, at, 0);
     if (length >= 0 && length < kLineUnits) {
-      SendDlgItemMessageW(page, INFORMATION_LIST, LB_GETTEXT, at, reinterpret_cast<LPARAM>(line + 1));
+      SendDlgItemMessageW(page, INFORMATION_LIST, LB_GETTEXT, at,
+                          reinterpret_cast<LPARAM>(line + 1));
     }
     WCHAR value[kLineUnits];
     InformationValue(ui, labels[i], value, kLineUnits);
     const int used = Length(line);
     CopyText(line + used, std::size(line) - static_cast<size_t>(used), value, kLineUnits);
     SendDlgItemMessageW(page, INFORMATION_LIST, LB_DELETESTRING, at, 0);
-    SendDlgItemMessageW(page, INFORMATION_LIST, LB_INSERTSTRING, at, reinterpret_cast<LPARAM>(line));
+    SendDlgItemMessageW(page, INFORMATION_LIST, LB_INSERTSTRING, at,
+                        reinterpret_cast<LPARAM>(line));
   }
 }
 

@@ -121,7 +121,8 @@ WORD LayoutIconId(LONG orientation, LONG layout) {
 }
 
 void IconMenuLink(HWND page, UiInfo* ui) {
-  HICON icon = LoadIconW(ui->hResource, MAKEINTRESOURCEW(LayoutIconId(ui->Orientation, ui->Layout)));
+  HICON icon =
+      LoadIconW(ui->hResource, MAKEINTRESOURCEW(LayoutIconId(ui->Orientation, ui->Layout)));
   SendDlgItemMessageW(page, LAYOUT_ICON, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
 }
 
@@ -164,9 +165,9 @@ void CreateCusotmSizeName(HWND page, const ListItem* list, const UiInfo* sizes, 
   Append(name, kCustomNameUnits, &at, length);
   Append(name, kCustomNameUnits, &at, millimetres ? u" mm" : u" in");
 
-  const LRESULT inserted = SendDlgItemMessageW(page, PAPER_SIZE_COMBO, CB_INSERTSTRING,
-                                               static_cast<WPARAM>(position),
-                                               reinterpret_cast<LPARAM>(name));
+  const LRESULT inserted =
+      SendDlgItemMessageW(page, PAPER_SIZE_COMBO, CB_INSERTSTRING, static_cast<WPARAM>(position),
+                          reinterpret_cast<LPARAM>(name));
   if (inserted < 0) return;
   SendDlgItemMessageW(page, PAPER_SIZE_COMBO, CB_SETITEMDATA, static_cast<WPARAM>(inserted),
                       PAPER_CUSTOM);

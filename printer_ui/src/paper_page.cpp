@@ -113,7 +113,8 @@ void SelectItemWithData(HWND page, int id, LONG value) {
 }
 
 LONG CopiesInRange(const UiInfo* ui, LONG copies) {
-  return std::clamp<LONG>(copies, ui->Epd->Copies.Min, std::max(ui->Epd->Copies.Min, ui->Epd->Copies.Max));
+  return std::clamp<LONG>(copies, ui->Epd->Copies.Min,
+                          std::max(ui->Epd->Copies.Min, ui->Epd->Copies.Max));
 }
 
 // After a change: the page is stored and every link runs.
@@ -257,7 +258,8 @@ void SavePaperSheet(HWND page, UiInfo* ui) {
   StoreCombo(page, PAPER_SOURCE_COMBO, &ui->Source);
   StoreCombo(page, PAPER_MEDIA_COMBO, &ui->PaperMedia);
   StoreCombo(page, LAYOUT_COMBO, &ui->Layout);
-  ui->Orientation = GetCheckButton(page, LANDSCAPE_RADIO) == 1 ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+  ui->Orientation =
+      GetCheckButton(page, LANDSCAPE_RADIO) == 1 ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
   ui->Duplex = GetCheckButton(page, DUPLEX_CHECK);
   ui->PaperChange = GetCheckButton(page, PAPER_CHANGE_CHECK);
   BOOL number = FALSE;

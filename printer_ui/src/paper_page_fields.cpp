@@ -77,7 +77,8 @@ LRESULT EditBoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
       WCHAR pasted[kPasteUnits];
       const long length = ClipboardText(edit, pasted, kPasteUnits);
       if (length < 0) break;  // nothing to paste
-      if (length >= kPasteUnits || !AcceptsCopiesInsert(edit, ui, pasted, static_cast<int>(length))) {
+      if (length >= kPasteUnits ||
+          !AcceptsCopiesInsert(edit, ui, pasted, static_cast<int>(length))) {
         return Refuse();
       }
       break;

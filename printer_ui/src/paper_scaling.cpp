@@ -107,8 +107,7 @@ LPCWSTR ScalingText(LONG paperSize, LONG printPaper, LONG layout, LONG layout2Or
   if (paperSize == PAPER_LETTER) return Literal(printPaper == PAPER_A4 ? 97 : 100);
   if (PrintedOnOwnSize(paperSize)) return Literal(100);
   const bool a4OnA3 = paperSize == PAPER_A4 && printPaper == PAPER_A3;
-  const Pages pages =
-      PagesOf(layout, layout2Order, layout4Order, paperSize == PAPER_A3 || a4OnA3);
+  const Pages pages = PagesOf(layout, layout2Order, layout4Order, paperSize == PAPER_A3 || a4OnA3);
   if (pages == kNotOffered) return a4OnA3 ? Literal(100) : nullptr;
   for (const Scaling& s : kScalings) {
     if (s.paperSize == paperSize && s.printPaper == printPaper) return Literal(s.percent[pages]);

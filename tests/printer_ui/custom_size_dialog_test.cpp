@@ -1,9 +1,10 @@
 // The custom paper size dialog on its own: both units kept at every change, the untouched
 // unit exact on OK, the limits, the size fields' key filter, the arrows that step from what
 // was typed, and the labels of the unit chosen.
+#include "custom_size_dialog.h"
+
 #include <string>
 
-#include "custom_size_dialog.h"
 #include "platform/commctrl.h"
 #include "platform/ui_host.h"
 #include "resource_ids.h"
@@ -91,9 +92,9 @@ TEST_F(CustomSize, OkWithoutTypingKeepsTheOtherUnitExact) {
   SetSize(2, 21600, 27900, 850, 1100);
   std::vector<std::string> shown;
   EXPECT_EQ(Show({[&] {
-                   shown = {Text(kWidth), Text(kLength)};
-                   Click(Control(IDOK));
-                 }}),
+              shown = {Text(kWidth), Text(kLength)};
+              Click(Control(IDOK));
+            }}),
             IDOK);
   EXPECT_EQ(shown, (std::vector<std::string>{"8.50", "11.00"}));
   EXPECT_EQ(Sizes(), (std::vector<LONG>{21600, 27900, 850, 1100}));
@@ -112,14 +113,14 @@ TEST_F(CustomSize, AValueOutsideTheLimitsKeepsTheLabelsAndIsClampedOnOk) {
   SetSize(1, 21000, 29700, 826, 1169);
   std::vector<LONG> saved;
   std::string shape;
-  Show({[&] {
-          Retype(kWidth, u"50");  // below 90.0 mm
-          Retype(kLength, u"40");
-          saved = {ui_->SavedWidthMm, ui_->SavedLengthMm, ui_->SavedWidthInch,
-                   ui_->SavedLengthInch};
-          shape = Text(kShapeText);
-        },
-        [] { Click(Control(IDOK)); }});
+  Show(
+      {[&] {
+         Retype(kWidth, u"50");  // below 90.0 mm
+         Retype(kLength, u"40");
+         saved = {ui_->SavedWidthMm, ui_->SavedLengthMm, ui_->SavedWidthInch, ui_->SavedLengthInch};
+         shape = Text(kShapeText);
+       },
+       [] { Click(Control(IDOK)); }});
   EXPECT_EQ(saved, (std::vector<LONG>{21000, 29700, 826, 1169})) << "no valid change yet";
   EXPECT_EQ(shape, "Portrait") << "the labels of the last valid size";
   EXPECT_EQ(Sizes(), (std::vector<LONG>{9000, 13900, 355, 548})) << "each clamped into its limits";
@@ -132,25 +133,25 @@ TEST_F(CustomSize, TheLabelsShowTheUnitTheLimitsAndTheShape) {
   std::vector<int> icons;
   std::vector<std::string> shapes;
   Show({[&] {
-          mm = {Text(kWidthUnit), Text(kLengthUnit), Text(kWidthRange), Text(kLengthRange)};
-          for (int id : {kWidthUpDown, kLengthUpDown}) {
-            ranges.push_back(Describe(Control(id)).minimum);
-            ranges.push_back(Describe(Control(id)).maximum);
-          }
-          icons.push_back(Describe(Control(kShapeIcon)).imageId);
-          shapes.push_back(Text(kShapeText));
-          Retype(kWidth, u"300");
-          Retype(kLength, u"200");
-          icons.push_back(Describe(Control(kShapeIcon)).imageId);
-          shapes.push_back(Text(kShapeText));
-          Click(Control(kInches));
-          inch = {Text(kWidthUnit), Text(kLengthUnit), Text(kWidthRange), Text(kLengthRange)};
-          for (int id : {kWidthUpDown, kLengthUpDown}) {
-            ranges.push_back(Describe(Control(id)).minimum);
-            ranges.push_back(Describe(Control(id)).maximum);
-          }
-          Click(Control(IDCANCEL));
-        }});
+    mm = {Text(kWidthUnit), Text(kLengthUnit), Text(kWidthRange), Text(kLengthRange)};
+    for (int id : {kWidthUpDown, kLengthUpDown}) {
+      ranges.push_back(Describe(Control(id)).minimum);
+      ranges.push_back(Describe(Control(id)).maximum);
+    }
+    icons.push_back(Describe(Control(kShapeIcon)).imageId);
+    shapes.push_back(Text(kShapeText));
+    Retype(kWidth, u"300");
+    Retype(kLength, u"200");
+    icons.push_back(Describe(Control(kShapeIcon)).imageId);
+    shapes.push_back(Text(kShapeText));
+    Click(Control(kInches));
+    inch = {Text(kWidthUnit), Text(kLengthUnit), Text(kWidthRange), Text(kLengthRange)};
+    for (int id : {kWidthUpDown, kLengthUpDown}) {
+      ranges.push_back(Describe(Control(id)).minimum);
+      ranges.push_back(Describe(Control(id)).maximum);
+    }
+    Click(Control(IDCANCEL));
+  }});
   EXPECT_EQ(mm, (std::vector<std::string>{"mm", "mm", "( 90.0 - 329.0mm)", "( 139.0 - 483.0mm)"}));
   EXPECT_EQ(inch, (std::vector<std::string>{"in", "in", "( 3.55 - 12.95in)", "( 5.48 - 19.01in)"}));
   EXPECT_EQ(ranges, (std::vector<int>{900, 3290, 1390, 4830, 355, 1295, 548, 1901}))
@@ -276,8 +277,7 @@ TEST_F(CustomSize, WithoutPermissionNothingCanBeChanged) {
 TEST_F(CustomSize, TheDialogAsksForTheContextOfItsControls) {
   SetSize(1, 21000, 29700, 826, 1169);
   Show({[] { platform::ui::RequestHelp(Control(kWidth)); },
-        [] { platform::ui::RequestHelp(Control(kInches)); },
-        [] { Click(Control(IDCANCEL)); }});
+        [] { platform::ui::RequestHelp(Control(kInches)); }, [] { Click(Control(IDCANCEL)); }});
   const auto requests = platform::ui::HelpRequests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].contextId, 101u);

@@ -73,11 +73,11 @@ TEST_F(DocumentSheet, OkWritesTheEditedSettingsOverTheCallersRecord) {
   input.dmPublic.dmCopies = 3;
   input.dmPublic.dmFields = DM_COPIES;
   const std::vector<BYTE> bytes = CallerBytes(input);
-  LONG status = RunDocumentSheet(DM_COPY | DM_PROMPT | DM_MODIFY,
-                                 {[&] { ShowPage(OPTION_PAGE_TEMPLATE); },
-                                  [&] { Click(Control(2515)); },  // toner save
-                                  [&] { Click(Control(IDOK)); }},
-                                 &bytes);
+  LONG status = RunDocumentSheet(
+      DM_COPY | DM_PROMPT | DM_MODIFY,
+      {[&] { ShowPage(OPTION_PAGE_TEMPLATE); }, [&] { Click(Control(2515)); },  // toner save
+       [&] { Click(Control(IDOK)); }},
+      &bytes);
   EXPECT_EQ(status, CPSUI_OK);
   EXPECT_EQ(result(), static_cast<DWORD>(CPSUI_OK));
   EXPECT_EQ(Output().dmPublic.dmCopies, 3) << "the caller's settings are the start";
@@ -89,8 +89,7 @@ TEST_F(DocumentSheet, OkWritesTheEditedSettingsOverTheCallersRecord) {
 TEST_F(DocumentSheet, WithoutCopyOrUpdateOkLeavesTheOutputAlone) {
   LONG status =
       RunDocumentSheet(DM_PROMPT, {[&] { ShowPage(OPTION_PAGE_TEMPLATE); },
-                                   [&] { Click(Control(2515)); },
-                                   [&] { Click(Control(IDOK)); }});
+                                   [&] { Click(Control(2515)); }, [&] { Click(Control(IDOK)); }});
   EXPECT_EQ(status, CPSUI_OK);
   EXPECT_FALSE(OutputWritten());
 }
@@ -98,32 +97,29 @@ TEST_F(DocumentSheet, WithoutCopyOrUpdateOkLeavesTheOutputAlone) {
 TEST_F(DocumentSheet, WithoutPermissionEveryControlStaysDisabledAndNothingIsStored) {
   std::vector<int> enabled;
   bool restoreEnabled = true;
-  RunDocumentSheet(DM_COPY | DM_NOPERMISSION, {[&] {
-                                                 // An apply stores nothing and must not bring
-                                                 // controls back.
-                                                 SendMessageW(Top(), PSM_PRESSBUTTON,
-                                                              PSBTN_APPLYNOW, 0);
-                                                 for (int id = 1001; id <= 1027; ++id) {
-                                                   HWND c = Control(id);
-                                                   if (c != nullptr && IsWindowEnabled(c))
-                                                     enabled.push_back(id);
-                                                 }
-                                               },
-                                               [&] { ShowPage(OPTION_PAGE_TEMPLATE); },
-                                               [&] {
-                                                 SendMessageW(Top(), PSM_PRESSBUTTON,
-                                                              PSBTN_APPLYNOW, 0);
-                                                 for (int id = 2501; id <= 2525; ++id) {
-                                                   HWND c = Control(id);
-                                                   if (c != nullptr && IsWindowEnabled(c))
-                                                     enabled.push_back(id);
-                                                 }
-                                               },
-                                               [&] { ShowPage(ABOUT_PAGE_TEMPLATE); },
-                                               [&] {
-                                                 restoreEnabled = IsWindowEnabled(Control(3001));
-                                                 Click(Control(IDOK));
-                                               }});
+  RunDocumentSheet(DM_COPY | DM_NOPERMISSION,
+                   {[&] {
+                      // An apply stores nothing and must not bring
+                      // controls back.
+                      SendMessageW(Top(), PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
+                      for (int id = 1001; id <= 1027; ++id) {
+                        HWND c = Control(id);
+                        if (c != nullptr && IsWindowEnabled(c)) enabled.push_back(id);
+                      }
+                    },
+                    [&] { ShowPage(OPTION_PAGE_TEMPLATE); },
+                    [&] {
+                      SendMessageW(Top(), PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
+                      for (int id = 2501; id <= 2525; ++id) {
+                        HWND c = Control(id);
+                        if (c != nullptr && IsWindowEnabled(c)) enabled.push_back(id);
+                      }
+                    },
+                    [&] { ShowPage(ABOUT_PAGE_TEMPLATE); },
+                    [&] {
+                      restoreEnabled = IsWindowEnabled(Control(3001));
+                      Click(Control(IDOK));
+                    }});
   EXPECT_EQ(enabled, std::vector<int>{});
   EXPECT_FALSE(restoreEnabled);
   DriverDevmode defaults{};

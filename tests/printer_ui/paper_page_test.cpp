@@ -77,11 +77,21 @@ TEST_F(PaperPage, EveryPaperSizeOffersItsPrintPapers) {
     std::vector<int64_t> offered;  // in the order of the EPD's list
   };
   const Row rows[] = {
-      {4, {290, 4}},           {5, {290, 5}},           {7, {290, 7}},
-      {20, {290, 20}},         {27, {290, 27}},         {43, {290, 43}},
-      {270, {290, 270}},       {280, {290, 280}},       {8, {290, 9, 8, 12}},
-      {9, {290, 9, 8, 12, 13}}, {11, {290, 9, 8, 12, 13}}, {12, {290, 9, 8, 12, 13}},
-      {13, {290, 9, 8, 12, 13}}, {70, {290, 9, 13}},      {88, {290, 9, 12, 13}},
+      {4, {290, 4}},
+      {5, {290, 5}},
+      {7, {290, 7}},
+      {20, {290, 20}},
+      {27, {290, 27}},
+      {43, {290, 43}},
+      {270, {290, 270}},
+      {280, {290, 280}},
+      {8, {290, 9, 8, 12}},
+      {9, {290, 9, 8, 12, 13}},
+      {11, {290, 9, 8, 12, 13}},
+      {12, {290, 9, 8, 12, 13}},
+      {13, {290, 9, 8, 12, 13}},
+      {70, {290, 9, 13}},
+      {88, {290, 9, 12, 13}},
       {1, {290, 9, 1}},
   };
   std::vector<std::vector<int64_t>> seen;
@@ -150,11 +160,11 @@ TEST_F(PaperPage, TheScalingFollowsPaperPrintPaperAndLayout) {
     const char* text;
   };
   const Case cases[] = {
-      {9, 290, 1, "100%"}, {1, 290, 1, "100%"}, {1, 9, 1, "97%"},  {8, 9, 1, "71%"},
-      {8, 9, 2, "50%"},    {8, 8, 4, "50%"},    {8, 12, 1, "87%"}, {8, 12, 2, "61%"},
-      {9, 8, 2, "100%"},   {9, 8, 4, "71%"},    {9, 13, 1, "87%"}, {9, 12, 4, "61%"},
-      {11, 13, 4, "61%"},  {11, 9, 2, "100%"},  {12, 8, 2, "82%"}, {12, 8, 4, "58%"},
-      {12, 9, 1, "82%"},   {13, 290, 4, "50%"}, {13, 9, 4, "58%"}, {70, 13, 4, "87%"},
+      {9, 290, 1, "100%"}, {1, 290, 1, "100%"},  {1, 9, 1, "97%"},  {8, 9, 1, "71%"},
+      {8, 9, 2, "50%"},    {8, 8, 4, "50%"},     {8, 12, 1, "87%"}, {8, 12, 2, "61%"},
+      {9, 8, 2, "100%"},   {9, 8, 4, "71%"},     {9, 13, 1, "87%"}, {9, 12, 4, "61%"},
+      {11, 13, 4, "61%"},  {11, 9, 2, "100%"},   {12, 8, 2, "82%"}, {12, 8, 4, "58%"},
+      {12, 9, 1, "82%"},   {13, 290, 4, "50%"},  {13, 9, 4, "58%"}, {70, 13, 4, "87%"},
       {70, 9, 4, "100%"},  {88, 290, 2, "100%"}, {88, 9, 4, "82%"}, {88, 13, 4, "71%"},
       {5, 290, 1, "100%"}, {43, 43, 1, "100%"},
   };
@@ -186,13 +196,12 @@ TEST_F(PaperPage, AStoredPrintPaperThePaperCannotTakeBecomesTheFirstOffered) {
   });
   int64_t printPaper = 0, layout = 0;
   std::string scaling;
-  RunDocumentSheet(DM_COPY | DM_MODIFY,
-                   {[&] {
-                      printPaper = SelectedData(PRINT_PAPER_COMBO);
-                      layout = SelectedData(LAYOUT_COMBO);
-                      scaling = Text(SCALING_TEXT);
-                      Click(Control(IDOK));
-                    }},
+  RunDocumentSheet(DM_COPY | DM_MODIFY, {[&] {
+                     printPaper = SelectedData(PRINT_PAPER_COMBO);
+                     layout = SelectedData(LAYOUT_COMBO);
+                     scaling = Text(SCALING_TEXT);
+                     Click(Control(IDOK));
+                   }},
                    &input);
   EXPECT_EQ(printPaper, 290) << "A6 is never printed on A3";
   EXPECT_EQ(layout, 4);
@@ -204,8 +213,7 @@ TEST_F(PaperPage, AStoredPrintPaperThePaperCannotTakeBecomesTheFirstOffered) {
 TEST_F(PaperPage, ChoosingPaperSizeStartsThePrintPaperAgainAndKeepsAnOfferedLayout) {
   int64_t printPaper = 0;
   std::vector<int64_t> layouts;
-  RunDocumentSheet(DM_COPY, {[] { Choose(PRINT_PAPER_COMBO, 8); },
-                             [] { Choose(LAYOUT_COMBO, 4); },
+  RunDocumentSheet(DM_COPY, {[] { Choose(PRINT_PAPER_COMBO, 8); }, [] { Choose(LAYOUT_COMBO, 4); },
                              [&] {
                                Choose(PAPER_SIZE_COMBO, 12);
                                printPaper = SelectedData(PRINT_PAPER_COMBO);
@@ -248,8 +256,8 @@ TEST_F(PaperPage, ACancelledCustomSizeLeavesThePreviousPaperAndSize) {
                     [&] {
                       paper = SelectedData(PAPER_SIZE_COMBO);
                       customItem = Info(PAPER_SIZE_COMBO).items.back().text;
-                      custom = {ui->SizeUnit,         ui->CustomWidthMm,   ui->CustomLengthMm,
-                                ui->CustomWidthInch,  ui->CustomLengthInch, ui->PaperSize};
+                      custom = {ui->SizeUnit,        ui->CustomWidthMm,    ui->CustomLengthMm,
+                                ui->CustomWidthInch, ui->CustomLengthInch, ui->PaperSize};
                       Click(Control(IDOK));
                     }},
                    &input);
@@ -265,8 +273,7 @@ TEST_F(PaperPage, ACancelledCustomSizeLeavesThePreviousPaperAndSize) {
 TEST_F(PaperPage, ACustomSizeIsShownInItsItemAndPrintedOnItself) {
   std::string item, scaling;
   std::vector<int64_t> printPapers, layouts;
-  RunDocumentSheet(DM_COPY, {[] { Choose(LAYOUT_COMBO, 2); },
-                             [] { Choose(PAPER_SIZE_COMBO, 256); },
+  RunDocumentSheet(DM_COPY, {[] { Choose(LAYOUT_COMBO, 2); }, [] { Choose(PAPER_SIZE_COMBO, 256); },
                              [] {
                                Retype(kCustomWidth, u"210.5");
                                Retype(kCustomLength, u"250");
@@ -353,7 +360,7 @@ TEST_F(PaperDuplex, MediaThatCannotBePrintedOnBothSidesTurnDuplexOff) {
     bool warning;  // thick paper, transparencies and envelopes come from tray 1 only
     bool duplexAfter;
   };
-  const Case cases[] = {{7, 5, true, false}, {3, 2, true, false}, {2, 3, true, false},
+  const Case cases[] = {{7, 5, true, false},  {3, 2, true, false},  {2, 3, true, false},
                         {1, 5, false, false}, {1, 3, false, false}, {7, 4, false, true},
                         {3, 1, false, true}};
   for (const Case& c : cases) {
@@ -685,12 +692,12 @@ TEST_F(PaperPage, TheSummaryDrawsLabelsAndValuesInTwoColumns) {
   LONG labelWidth = 0;
   int itemHeight = 0;
   RunDocumentSheet(DM_COPY, {[&] {
-                               image = platform::ui::RenderItems(Control(INFORMATION_LIST));
-                               labelWidth = Ui()->InfoLabelWidth;
-                               itemHeight = static_cast<int>(SendMessageW(
-                                   Control(INFORMATION_LIST), LB_GETITEMHEIGHT, 0, 0));
-                               Click(Control(IDCANCEL));
-                             }});
+                     image = platform::ui::RenderItems(Control(INFORMATION_LIST));
+                     labelWidth = Ui()->InfoLabelWidth;
+                     itemHeight = static_cast<int>(
+                         SendMessageW(Control(INFORMATION_LIST), LB_GETITEMHEIGHT, 0, 0));
+                     Click(Control(IDCANCEL));
+                   }});
   ASSERT_GT(labelWidth, 0) << "measured at the first drawing";
   ASSERT_GT(itemHeight, 0);
   ASSERT_GE(image.height, 6 * itemHeight);
@@ -717,35 +724,36 @@ TEST_F(PaperPage, NestedDialogsCancelledPutTheirFieldsBack) {
   UiInfo* ui = nullptr;
   std::vector<int> dialogs;
   std::vector<LONG> afterDetail, afterMode;
-  RunDocumentSheet(DM_COPY, {[&] {
-                               ui = Ui();
-                               Click(Control(PRINT_DETAIL_BUTTON));
-                             },
-                             [&] {
-                               dialogs.push_back(Describe(Top()).templateId);
-                               ui->Binding = 3;
-                               ui->BindingValue = 12;
-                               ui->Layout2Order = 3;
-                               ui->Layout4Order = 7;
-                               ui->LayoutFrameOn = 1;
-                               ui->LayoutFrame = 3;
-                               Click(Control(IDCANCEL));
-                             },
-                             [&] {
-                               afterDetail = {ui->Binding,      ui->BindingValue, ui->Layout2Order,
-                                              ui->Layout4Order, ui->LayoutFrameOn, ui->LayoutFrame};
-                               Click(Control(PRINT_MODE_BUTTON));
-                             },
-                             [&] {
-                               dialogs.push_back(Describe(Top()).templateId);
-                               ui->Resolution = -2;
-                               ui->DevHTInfo.DevPelsDPI = 77;
-                               Click(Control(IDCANCEL));
-                             },
-                             [&] {
-                               afterMode = {ui->Resolution, static_cast<LONG>(ui->DevHTInfo.DevPelsDPI)};
-                               Click(Control(IDOK));
-                             }});
+  RunDocumentSheet(DM_COPY,
+                   {[&] {
+                      ui = Ui();
+                      Click(Control(PRINT_DETAIL_BUTTON));
+                    },
+                    [&] {
+                      dialogs.push_back(Describe(Top()).templateId);
+                      ui->Binding = 3;
+                      ui->BindingValue = 12;
+                      ui->Layout2Order = 3;
+                      ui->Layout4Order = 7;
+                      ui->LayoutFrameOn = 1;
+                      ui->LayoutFrame = 3;
+                      Click(Control(IDCANCEL));
+                    },
+                    [&] {
+                      afterDetail = {ui->Binding,      ui->BindingValue,  ui->Layout2Order,
+                                     ui->Layout4Order, ui->LayoutFrameOn, ui->LayoutFrame};
+                      Click(Control(PRINT_MODE_BUTTON));
+                    },
+                    [&] {
+                      dialogs.push_back(Describe(Top()).templateId);
+                      ui->Resolution = -2;
+                      ui->DevHTInfo.DevPelsDPI = 77;
+                      Click(Control(IDCANCEL));
+                    },
+                    [&] {
+                      afterMode = {ui->Resolution, static_cast<LONG>(ui->DevHTInfo.DevPelsDPI)};
+                      Click(Control(IDOK));
+                    }});
   EXPECT_EQ(dialogs, (std::vector<int>{3500, 4000}));
   EXPECT_EQ(afterDetail, (std::vector<LONG>{1, 0, 2, 4, 0, 1}));
   EXPECT_EQ(afterMode[0], -4);
