@@ -4,6 +4,7 @@
 
 #include "about_page.h"
 #include "option_page.h"
+#include "paper_page.h"
 #include "platform/wingdi.h"
 #include "resource_ids.h"
 
@@ -16,6 +17,7 @@ struct SheetPage {
 
 // In the order the sheets show them.
 constexpr SheetPage kDocumentPages[] = {
+    {PAPER_PAGE_TEMPLATE, PaperSheetProc},
     {OPTION_PAGE_TEMPLATE, OptionSheetProc},
     {ABOUT_PAGE_TEMPLATE, AboutSheetProc},
 };

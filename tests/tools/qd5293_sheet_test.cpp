@@ -147,14 +147,14 @@ TEST_F(SheetCommand, AFailedCheckOrAnUnknownControlNamesItsLine) {
 }
 
 TEST_F(SheetCommand, ACancelledSheetWritesNothing) {
-  qdtest::WriteFileBytes(File("cancel.sheet"), "click 2515\ncancel\n");
+  qdtest::WriteFileBytes(File("cancel.sheet"), "page 2500\nclick 2515\ncancel\n");
   Result r = Run("sheet --script " + File("cancel.sheet") + " -o " + File("out.bin"));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find("cancelled"), std::string::npos);
   EXPECT_EQ(qdtest::ReadFileBytes(File("out.bin")), "");
   // A script that ends with the sheet open cancels it.
-  qdtest::WriteFileBytes(File("open.sheet"), "click 2515\n");
+  qdtest::WriteFileBytes(File("open.sheet"), "page 2500\nclick 2515\n");
   r = Run("sheet --json --script " + File("open.sheet"));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(nlohmann::json::parse(r.out)["result"], "cancel");
