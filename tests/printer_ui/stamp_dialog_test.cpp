@@ -7,6 +7,7 @@
 #include <map>
 
 #include "confirm_change_status.h"
+#include "platform/diagnostics.h"
 #include "platform/commctrl.h"
 #include "platform/wingdi.h"
 #include "registration_files.h"
@@ -466,6 +467,18 @@ TEST_F(StampDialog, TheFaceListHoldsTrueTypeFamiliesWithoutVerticalOnes) {
   EXPECT_TRUE(dejaVu);
   ASSERT_EQ(fed.size(), 1u);
   EXPECT_EQ(fed[0].text, "Outline Sans");
+}
+
+TEST_F(StampDialog, TheDialogLeavesNoGdiObjectsBehind) {
+  const size_t before = platform::LiveGdiObjects();
+  RunStampDialog({[] { platform::ui::RenderControl(Control(kPreview)); },
+                  [] { Scroll(Control(kAngle), TB_THUMBPOSITION, 3); },
+                  [] { platform::ui::RenderItems(Control(kText)); },
+                  [] { Click(Control(kStampOn)); },
+                  [] { Click(Control(IDOK)); }});
+  EXPECT_EQ(platform::LiveGdiObjects(), before);
+  EXPECT_EQ(ui()->hWhiteBrush, nullptr);
+  EXPECT_EQ(ui()->hBlackPen, nullptr);
 }
 
 TEST_F(StampDialog, WithoutPermissionNothingCanBeChanged) {
