@@ -86,6 +86,29 @@ void Lab_RGB(double L, double a, double b, BYTE* out, const BYTE* baseTable) {
   for (int c = 0; c < 3; ++c) out[c] = static_cast<BYTE>(std::clamp(sum[c], 0.0, 255.0));
 }
 
+double AdjustLightness(double L, const PreviewCoefficients* c) {
+  if (c->Lightness != 1.0) L = 100.0 * std::pow(std::max(L, 0.0) / 100.0, c->Lightness);
+  if (c->Contrast != 1.0) L = Con_f(L, c->Contrast);
+  return L;
+}
+
+void LimitChroma(double* a, double* b) {
+  if (*a > kChromaLimit) {
+    *b = *b * kChromaLimit / *a;
+    *a = kChromaLimit;
+  } else if (*a < -kChromaLimit) {
+    *b = *b * -kChromaLimit / *a;
+    *a = -kChromaLimit;
+  }
+  if (*b > kChromaLimit) {
+    *a = *a * kChromaLimit / *b;
+    *b = kChromaLimit;
+  } else if (*b < -kChromaLimit) {
+    *a = *a * -kChromaLimit / *b;
+    *b = -kChromaLimit;
+  }
+}
+
 void MakeLutData(const PreviewAdjustments* p, PreviewCoefficients* c, const BYTE** baseTable) {
   c->Lightness = BRIGHT_CNV_TBL[AdjustmentIndex(p->Lightness)];
   c->Contrast = CONTRAST_CNV_TBL[AdjustmentIndex(p->Contrast)];
@@ -106,26 +129,10 @@ void RGBtorgb(int r, int g, int b, BYTE* out, const PreviewCoefficients* c,
   const double Y = kToY[0] * R + kToY[1] * G + kToY[2] * B;
   const double Z = kScaleZ * (kToZ[0] * R + kToZ[1] * G + kToZ[2] * B);
   const double fx = Lab_f(X), fy = Lab_f(Y), fz = Lab_f(Z);
-  double L = 116.0 * fy - 16.0;
-  if (c->Lightness != 1.0) L = 100.0 * std::pow(std::max(L, 0.0) / 100.0, c->Lightness);
-  if (c->Contrast != 1.0) L = Con_f(L, c->Contrast);
+  const double L = AdjustLightness(116.0 * fy - 16.0, c);
   double A = 500.0 * (fx - fy) * c->Chroma;
   double Bb = 200.0 * (fy - fz) * c->Chroma;
-  // Beyond the table's reach both are scaled down together, keeping the hue.
-  if (A > kChromaLimit) {
-    Bb = Bb * kChromaLimit / A;
-    A = kChromaLimit;
-  } else if (A < -kChromaLimit) {
-    Bb = Bb * -kChromaLimit / A;
-    A = -kChromaLimit;
-  }
-  if (Bb > kChromaLimit) {
-    A = A * kChromaLimit / Bb;
-    Bb = kChromaLimit;
-  } else if (Bb < -kChromaLimit) {
-    A = A * -kChromaLimit / Bb;
-    Bb = -kChromaLimit;
-  }
+  LimitChroma(&A, &Bb);
   Lab_RGB(L, A, Bb, out, baseTable);
 }
 

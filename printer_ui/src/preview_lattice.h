@@ -71,5 +71,12 @@ double Con_f(double L, double k);
 // One pixel (each 0..255) interpolated in the lattice with integer weights.
 void MakeNewRGB(BYTE R, BYTE G, BYTE B, BYTE* out, const BYTE* lattice);
 
+// The lightness after the adjustments: 100 (L / 100)^exponent when the exponent is not 1,
+// then Con_f with the contrast factor when that is not 1.
+double AdjustLightness(double L, const PreviewCoefficients* coefficients);
+// Beyond the screen tables' reach of ±120, a and b are scaled down together, first by a, then
+// by b, so that their ratio (the hue) is kept.
+void LimitChroma(double* a, double* b);
+
 // The index of an adjustment value into the tables: value + 10, held to 0..20.
 int AdjustmentIndex(SHORT value);

@@ -67,7 +67,8 @@ void ExpectRequests(const std::vector<Request>& expected) {
 using SheetHelp = SheetTest;
 
 TEST_F(SheetHelp, ThePagesAskForTheContextOfTheControl) {
-  RunDocumentSheet(DM_COPY, {[] { platform::ui::RequestHelp(Control(2512)); },
+  RunDocumentSheet(DM_COPY, {[] { ShowPage(OPTION_PAGE_TEMPLATE); },
+                             [] { platform::ui::RequestHelp(Control(2512)); },
                              [] { platform::ui::RequestHelp(Control(2505)); },
                              [] { platform::ui::RequestContextMenu(Control(2524)); },
                              [] { ShowPage(ABOUT_PAGE_TEMPLATE); },

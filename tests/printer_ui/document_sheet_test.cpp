@@ -21,7 +21,7 @@ using platform::ui::WindowInfo;
 
 using DocumentSheet = SheetTest;
 
-TEST_F(DocumentSheet, ShowsTheOptionAndAboutPagesUnderThePrinterName) {
+TEST_F(DocumentSheet, ShowsItsPagesUnderThePrinterName) {
   WindowInfo sheet;
   UiInfo seen{};
   LONG status = RunDocumentSheet(DM_COPY | DM_PROMPT, {[&] {
@@ -31,8 +31,9 @@ TEST_F(DocumentSheet, ShowsTheOptionAndAboutPagesUnderThePrinterName) {
                                  }});
   EXPECT_EQ(status, CPSUI_CANCEL);
   EXPECT_EQ(sheet.text, "Test Printer Properties");
-  EXPECT_EQ(sheet.pageTemplates, (std::vector<int>{OPTION_PAGE_TEMPLATE, ABOUT_PAGE_TEMPLATE}));
-  EXPECT_EQ(sheet.pageTitles, (std::vector<std::string>{"Options", "About"}));
+  EXPECT_EQ(sheet.pageTemplates,
+            (std::vector<int>{COLOR_PAGE_TEMPLATE, OPTION_PAGE_TEMPLATE, ABOUT_PAGE_TEMPLATE}));
+  EXPECT_EQ(sheet.pageTitles, (std::vector<std::string>{"Colour", "Options", "About"}));
   EXPECT_EQ(sheet.currentPage, 0);
   EXPECT_EQ(sheet.imageId, SHEET_ICON);
   EXPECT_EQ(platform::ui::FindControl(Top(), ID_APPLY_NOW), nullptr);
@@ -73,7 +74,8 @@ TEST_F(DocumentSheet, OkWritesTheEditedSettingsOverTheCallersRecord) {
   input.dmPublic.dmFields = DM_COPIES;
   const std::vector<BYTE> bytes = CallerBytes(input);
   LONG status = RunDocumentSheet(DM_COPY | DM_PROMPT | DM_MODIFY,
-                                 {[&] { Click(Control(2515)); },  // toner save
+                                 {[&] { ShowPage(OPTION_PAGE_TEMPLATE); },
+                                  [&] { Click(Control(2515)); },  // toner save
                                   [&] { Click(Control(IDOK)); }},
                                  &bytes);
   EXPECT_EQ(status, CPSUI_OK);

@@ -68,7 +68,8 @@ using Logo = SheetTest;
 
 TEST_F(Logo, IsDrawnWithWhiteTransparentOnBothPages) {
   platform::ui::Image small, large;
-  RunDocumentSheet(DM_COPY, {[&] { small = platform::ui::RenderControl(Control(2525)); },
+  RunDocumentSheet(DM_COPY, {[&] { ShowPage(OPTION_PAGE_TEMPLATE); },
+                             [&] { small = platform::ui::RenderControl(Control(2525)); },
                              [&] { ShowPage(ABOUT_PAGE_TEMPLATE); },
                              [&] {
                                large = platform::ui::RenderControl(Control(3002));
