@@ -21,7 +21,7 @@ using platform::ui::WindowInfo;
 
 using DocumentSheet = SheetTest;
 
-TEST_F(DocumentSheet, ShowsThePaperOptionAndAboutPagesUnderThePrinterName) {
+TEST_F(DocumentSheet, ShowsItsPagesUnderThePrinterName) {
   WindowInfo sheet;
   UiInfo seen{};
   LONG status = RunDocumentSheet(DM_COPY | DM_PROMPT, {[&] {
@@ -32,8 +32,9 @@ TEST_F(DocumentSheet, ShowsThePaperOptionAndAboutPagesUnderThePrinterName) {
   EXPECT_EQ(status, CPSUI_CANCEL);
   EXPECT_EQ(sheet.text, "Test Printer Properties");
   EXPECT_EQ(sheet.pageTemplates,
-            (std::vector<int>{PAPER_PAGE_TEMPLATE, OPTION_PAGE_TEMPLATE, ABOUT_PAGE_TEMPLATE}));
-  EXPECT_EQ(sheet.pageTitles, (std::vector<std::string>{"Paper", "Options", "About"}));
+            (std::vector<int>{PAPER_PAGE_TEMPLATE, COLOR_PAGE_TEMPLATE, OPTION_PAGE_TEMPLATE,
+                              ABOUT_PAGE_TEMPLATE}));
+  EXPECT_EQ(sheet.pageTitles, (std::vector<std::string>{"Paper", "Colour", "Options", "About"}));
   EXPECT_EQ(sheet.currentPage, 0);
   EXPECT_EQ(sheet.imageId, SHEET_ICON);
   EXPECT_EQ(platform::ui::FindControl(Top(), ID_APPLY_NOW), nullptr);

@@ -786,7 +786,7 @@ TEST_F(PaperPage, NestedDialogsEndedWithOkRefreshThePage) {
                                Click(Control(PRINT_MODE_BUTTON));
                              },
                              [&] {
-                               ui->Resolution = -2;
+                               Click(Control(4002));  // 300 dpi
                                Click(Control(IDOK));
                              },
                              [&] {

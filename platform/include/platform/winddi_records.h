@@ -66,26 +66,6 @@ inline constexpr FLONG HOOK_STROKEANDFILLPATH = 0x00000080;
 inline constexpr FLONG HOOK_LINETO = 0x00000100;
 inline constexpr FLONG HOOK_COPYBITS = 0x00000400;
 
-struct COLORADJUSTMENT {
-  WORD caSize;
-  WORD caFlags;
-  WORD caIlluminantIndex;
-  WORD caRedGamma;
-  WORD caGreenGamma;
-  WORD caBlueGamma;
-  WORD caReferenceBlack;
-  WORD caReferenceWhite;
-  SHORT caContrast;
-  SHORT caBrightness;
-  SHORT caColorfulness;
-  SHORT caRedGreenTint;
-};
-static_assert(sizeof(COLORADJUSTMENT) == 24);
-
-// caFlags of COLORADJUSTMENT.
-inline constexpr WORD CA_NEGATIVE = 0x0001;
-inline constexpr WORD CA_LOG_FILTER = 0x0002;
-
 struct GDIINFO {
   ULONG ulVersion;
   ULONG ulTechnology;
