@@ -152,23 +152,27 @@ def memcpy_baselines(build, sizes, results):
     return {int(b["name"].split("/")[1]): seconds(b) for b in data["benchmarks"]}
 
 
-def device_modes(qd5293, env):
-    """(resolution setting, colour?) pairs from the device description's resolution list."""
-    r = run([qd5293, "epd", "--json"], env)
+def device_modes(build):
+    """Job settings to try, as --set lists: every resolution the shipped EPD file names
+    (its Res... values), in colour with and without the black-text plane and in black. Jobs
+    of the same print mode are measured once."""
     resolutions = []
-    if r.returncode == 0:
-        try:
-            text = json.loads(r.stdout)
-            lists = [v for k, v in walk(text) if k.lower().startswith("resolution")
-                     and isinstance(v, list)]
-            for entries in lists:
-                for e in entries:
-                    value = e.get("value", e.get("Value")) if isinstance(e, dict) else e
-                    if isinstance(value, int) and value not in resolutions:
-                        resolutions.append(value)
-        except (ValueError, AttributeError):
-            pass
-    return [(res, colour) for res in resolutions for colour in (True, False)]
+    try:
+        with open(os.path.join(build, "driver", "QD5293.epd"), encoding="latin-1") as f:
+            for line in f:
+                m = re.match(r"\s*#define\s+Res\w*\s+(-?\d+)", line)
+                if m and int(m.group(1)) not in resolutions:
+                    resolutions.append(int(m.group(1)))
+    except OSError:
+        pass
+    modes = []
+    for res in resolutions:
+        for label, settings in (("colour", ["dmColor=2", "SpecialText=1"]),
+                                ("colour, black text", ["dmColor=2", "SpecialText=0"]),
+                                ("black", ["dmColor=1", "ColorMode=5"])):
+            modes.append((f"Resolution={res}, {label}",
+                          [a for s in [f"Resolution={res}"] + settings for a in ("--set", s)]))
+    return modes
 
 
 def walk(node):
@@ -211,18 +215,14 @@ def print_rows(build, results):
         document, what = ([], "the built-in test page") if probe.returncode == 0 else \
             (["--blank", "1"], "one blank page (`--blank 1`; this build has no default input)")
         jobs = []
-        for res, colour in device_modes(qd5293, env):
-            settings = ["--set", f"Resolution={res}"]
-            settings += ["--set", "dmColor=2"] if colour else ["--set", "dmColor=1",
-                                                               "--set", "ColorMode=5"]
+        for label, settings in device_modes(build):
             args = [qd5293, "print"] + document + settings
             facts = spool_facts(qd5293, env, args, home)
             if facts is None or any(j[1]["mode"] == facts["mode"] for j in jobs):
                 continue
             t, error = timed(args + ["-o", os.devnull], env)
             if t is not None:
-                jobs.append((f"Resolution={res}, {'colour' if colour else 'monochrome'}",
-                             facts, t))
+                jobs.append((label, facts, t))
         baselines = memcpy_baselines(build, [j[1]["bytes"] for j in jobs], results)
         rows = []
         for label, facts, t in jobs:

@@ -61,18 +61,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const qdfuzz::FuzzPrinter& printer = qdfuzz::TempPrinter();
   qdfuzz::WriteFile(printer.File("sample.bmp"), data, size);
-  const bool accepted = CheckSampleBitmap(data, static_cast<DWORD>(size)) == 1;
+  // The reader takes the bytes the file header's bfSize names (bytes after them are no part
+  // of the picture) when the file has that many.
+  DWORD declared = 0;
+  if (size >= 6) std::memcpy(&declared, data + 2, sizeof declared);
+  const bool accepted =
+      declared <= size && CheckSampleBitmap(data, declared) == 1;
 
   SampleSet set{};
   set.hPrinter = printer.handle;
   set.PaletteSamples = 1;
   FillBitmapData(&set, 1, u"sample.bmp");
   const SampleBitmap* slot = SampleSlot(&set, 1);
-  // Kept exactly when the bytes are a sample picture, and then as they are in the file.
+  // Kept exactly when those bytes are a sample picture, and then as they are in the file.
   QD_FUZZ_CHECK((slot != nullptr) == accepted);
   if (slot != nullptr) {
-    QD_FUZZ_CHECK(slot->bfSize == size && std::memcmp(slot->Image, data, size) == 0);
-    QD_FUZZ_CHECK(slot->bfOffBits >= SAMPLE_COLOR_TABLE_OFFSET && slot->bfOffBits <= size);
+    QD_FUZZ_CHECK(slot->bfSize == declared && std::memcmp(slot->Image, data, declared) == 0);
+    QD_FUZZ_CHECK(slot->bfOffBits >= SAMPLE_COLOR_TABLE_OFFSET && slot->bfOffBits <= declared);
     set.WorkBuffer = AllocateFileImage(slot->bfSize);
     QD_FUZZ_CHECK(set.WorkBuffer != nullptr);
     Draw(set, 1);
