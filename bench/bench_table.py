@@ -96,6 +96,13 @@ def fmt(v, digits=0):
     return f"{v:,.{digits}f}" if v is not None else "–"
 
 
+def size(bytes_):
+    for unit, scale in (("MB", 1e6), ("kB", 1e3)):
+        if bytes_ >= scale:
+            return f"{bytes_ / scale:,.1f} {unit}"
+    return f"{bytes_} B"
+
+
 def table(title, header, rows):
     out = [f"**{title}**", "", "| " + " | ".join(header) + " |",
            "|" + "|".join("---" if i == 0 else "---:" for i in range(len(header))) + "|"]
@@ -106,6 +113,8 @@ def table(title, header, rows):
 def pixel_rows(results, rules, namer=short):
     rows = []
     for _, name, b, base in paired(results, rules):
+        if b.get("bytes_per_second", 1) == 0:
+            continue  # nothing to code (no run of a blank band reaches the coder)
         rows.append((namer(name), fmt(mpx(b)), fmt(mpx(base)) if base else "–",
                      ratio(mpx(base) if base else None, mpx(b))))
     return rows
@@ -202,7 +211,7 @@ def spool_facts(qd5293, env, base_args, directory):
             "bytes": os.path.getsize(spool)}
 
 
-def print_rows(build, results):
+def print_rows(build, results_dir):
     qd5293 = os.path.join(build, "bin", "qd5293")
     if not os.access(qd5293, os.X_OK):
         return [], "qd5293 is not built"
@@ -223,21 +232,21 @@ def print_rows(build, results):
             t, error = timed(args + ["-o", os.devnull], env)
             if t is not None:
                 jobs.append((label, facts, t))
-        baselines = memcpy_baselines(build, [j[1]["bytes"] for j in jobs], results)
+        baselines = memcpy_baselines(build, [j[1]["bytes"] for j in jobs], results_dir)
         rows = []
         for label, facts, t in jobs:
             base = baselines.get(facts["bytes"])
             rows.append((f"print mode {facts['mode']} ({label})", facts["pages"], fmt(t, 2),
-                         fmt(facts["pages"] * 60 / t, 1), f"{facts['bytes'] / 1e6:,.1f} MB",
-                         fmt(base * 1e3, 2) if base else "–"))
+                         fmt(facts["pages"] * 60 / t, 1), size(facts["bytes"]),
+                         fmt(base * 1e6, 1) if base else "–"))
         return rows, what
     finally:
         shutil.rmtree(home, ignore_errors=True)
 
 
-def pdf_rows(results):
+def pdf_rows(results, results_dir):
     ours = results.get("bench_pdf_print", {})
-    documents = os.path.join(results, "documents")
+    documents = os.path.join(results_dir, "documents")
     gs = shutil.which("gs")
     rows = []
     for name, b in sorted(ours.items()):
@@ -290,11 +299,11 @@ def main():
     lines += table("Spool side: one A4 600 dpi colour page through RB3817um.so", [
         "page", "ms/page", "pages/min", "memcpy of the page, ms", "÷ memcpy"],
         spool_rows(results))
-    rows, what = print_rows(a.build, results)
+    rows, what = print_rows(a.build, a.results)
     lines += table(f"Whole `qd5293 print` per print mode: {what}, process start included, "
                    f"median of {RUNS}", ["print mode", "pages", "s/job", "pages/min",
-                                         "spool stream", "memcpy of the stream, ms"], rows)
-    rows, have_gs = pdf_rows(results)
+                                         "spool stream", "memcpy of the stream, µs"], rows)
+    rows, have_gs = pdf_rows(results, a.results)
     note = "" if have_gs else " (Ghostscript is not installed)"
     lines += table("PDF → printer data, one thread, 600 dpi: MuPDF bands through RB3817um.so "
                    "(in process) beside `gs -sDEVICE=cljet5c -r600` (whole process)" + note,
