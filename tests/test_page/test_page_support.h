@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct ModeCase {
   SHORT resolution;  // Resolution: -1, -2 300 dpi (finer screen, plain), -4 600 dpi
   LONG specialText;  // SpecialText: 0 keeps the black-text plane in the colour modes
 };
+
+inline void PrintTo(const ModeCase& m, std::ostream* os) {
+  *os << "print mode " << m.mode << " (dmColor " << m.color << ", Resolution " << m.resolution
+      << ", SpecialText " << m.specialText << ")";
+}
 
 // Every print mode the driver chooses: 0-5, 8, 12 and 26.
 const std::vector<ModeCase>& AllModes();
