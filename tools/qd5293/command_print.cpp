@@ -60,7 +60,8 @@ void Help(FILE* out) {
       "  --raw-spool        write the graphics driver's spool record stream as it is, even\n"
       "                     on a printer with a spool-side module (inspect it with\n"
       "                     'qd5293 spool-dump')\n"
-      "  --name TEXT        the document's name (default \"qd5293\", or \"QD5293 test page\")\n"
+      "  --name TEXT        the document's name (default \"QD5293 test page\", and \"qd5293\"\n"
+      "                     for blank pages)\n"
       "  -h, --help         show this help\n"
       "On a printer without spool-side module the output is the spool record stream.\n"
       "Exit status: 0 printed, 1 the job failed (nothing is written to FILE), 2 bad usage.\n",
