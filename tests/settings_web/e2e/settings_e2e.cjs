@@ -7,7 +7,13 @@
 // node settings_e2e.cjs QD5293 DRIVER_DIR ARTEFACT_DIR   (NODE_PATH: playwright-core)
 'use strict';
 
-const {chromium} = require('playwright-core');
+let chromium;
+try {
+  ({chromium} = require('playwright-core'));
+} catch (error) {
+  console.log('playwright-core is not installed (scripts/setup.sh installs it): skipped');
+  process.exit(77);
+}
 const {spawn, execFileSync} = require('child_process');
 const fs = require('fs');
 const http = require('http');

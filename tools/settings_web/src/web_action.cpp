@@ -87,6 +87,28 @@ bool TurnPage(HWND top, const WebAction& action, bool* done) {
   return true;
 }
 
+// When no control has the focus (the one that had it was disabled or hidden), the dialog
+// manager still takes the dialog's keys: Tab gives the focus to the first (Shift: the last)
+// control that takes it, Escape is Cancel, Enter the default button; other keys go nowhere.
+bool KeyWithoutFocus(HWND top, const WebAction& action) {
+  HWND target = nullptr;
+  if (action.key == VK_TAB) {
+    target = GetNextDlgTabItem(top, nullptr, action.shift ? TRUE : FALSE);
+    return target != nullptr && platform::ui::Focus(target);
+  }
+  if (action.key == VK_ESCAPE) target = platform::ui::FindControl(top, IDCANCEL);
+  if (action.key == VK_RETURN) {
+    for (HWND control : platform::ui::Children(top)) {
+      const WindowInfo info = platform::ui::Describe(control);
+      if (info.kind == "pushbutton" && (info.style & 0xF) == BS_DEFPUSHBUTTON) target = control;
+    }
+    if (target == nullptr) target = platform::ui::FindControl(top, IDOK);
+  }
+  if (target == nullptr) return false;
+  // The key pressed on the button itself does what the dialog manager does with it.
+  return platform::ui::PressKey(target, action.key, action.shift, false);
+}
+
 }  // namespace
 
 UINT KeyCode(const std::string& name) {
@@ -254,9 +276,11 @@ bool PerformWebAction(const WebAction& action, std::string* error) {
           done = control != nullptr && platform::ui::TypeText(control, u"\b");
           break;
         }
-        // Without a focused control the dialog manager still takes Tab, Enter and Escape.
-        done = control != nullptr ? platform::ui::PressKey(control, action.key, action.shift, action.ctrl)
-                                  : platform::ui::PressKey(nullptr, action.key, action.shift, action.ctrl);
+        if (control == nullptr) {
+          done = KeyWithoutFocus(top, action);
+          break;
+        }
+        done = platform::ui::PressKey(control, action.key, action.shift, action.ctrl);
         break;
       }
       if (control == nullptr) return Fail(error, "no control has the focus");
@@ -268,7 +292,7 @@ bool PerformWebAction(const WebAction& action, std::string* error) {
       break;
   }
   if (done) return true;
-  if (control == nullptr) return Fail(error, "no control has the focus");
+  if (control == nullptr) return Fail(error, "no control has the focus to take that key");
   if (!info.enabled) return Fail(error, "control " + std::to_string(info.id) + " is disabled");
   if (!info.visible) return Fail(error, "control " + std::to_string(info.id) + " is hidden");
   return Fail(error, "control " + std::to_string(info.id) + " cannot take that action");
