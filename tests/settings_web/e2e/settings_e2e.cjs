@@ -166,13 +166,24 @@ async function run() {
     await click(page, 4513);
     check(await text(page, 4502) === '9.84', 'in inches the width is ' + await text(page, 4502));
     check(await text(page, 4507) === '11.81', 'in inches the length is ' + await text(page, 4507));
-    await screenshot(page, '2-custom-size-inches');
+    await screenshot(page, '2-custom-size');
     await click(page, 4512);
     check(await text(page, 4502) === '250.0', 'back in millimetres the width is ' + await text(page, 4502));
     await page.keyboard.press('Enter');  // the dialog's default button, OK
     await idle(page);
     await expectTopmost(page, 0);
     check(/^Custom Size 250\.0x300\.0 mm/.test(await text(page, 1002)), 'the paper size is ' + await text(page, 1002));
+
+    // A key the copies field refuses beeps; F1 shows the control's help topic.
+    const beeps = Number(await page.getAttribute('body', 'data-beeps'));
+    await typeInto(page, 1021, '012');
+    check(await text(page, 1021) === '12', 'the copies field shows ' + await text(page, 1021));
+    check(Number(await page.getAttribute('body', 'data-beeps')) === beeps + 1, 'the refused 0 did not beep');
+    await page.keyboard.press('F1');
+    await idle(page);
+    check(await page.isVisible('#help') && (await page.textContent('#help-topic')).length > 0,
+          'F1 showed no help topic');
+    await screenshot(page, '2-paper-help');
 
     // A colour setting registered under a name of its own.
     await showPage(page, 'Colour');
@@ -218,7 +229,7 @@ async function run() {
     const stored = JSON.parse(execFileSync(tool, ['devmode', 'defaults', '--printer', printer, '--json'], {env}));
     const fields = stored.record.fields;
     const expected = {
-      PaperSize: 256, CustomPaperWidthMm: 2500, CustomPaperLengthMm: 3000,
+      PaperSize: 256, CustomPaperWidthMm: 2500, CustomPaperLengthMm: 3000, dmCopies: 12,
       ColorMode: 16, CustomColorMode: 6,
       Stamp: 1, 'StampData.Text': 'URGENT', 'StampData.Angle': angle,
     };
