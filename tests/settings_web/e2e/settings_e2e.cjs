@@ -196,6 +196,19 @@ async function run() {
     await click(page, 6005);
     await expectTopmost(page, 0);
     check(await text(page, 1508) === 'Warm', 'the custom colour chosen is ' + await text(page, 1508));
+    // A second setting under the same name: the message box comes on top of the dialog.
+    await chooseItem(page, 1508, {hasText: 'Not Registered'});
+    await click(page, 1526);
+    await expectTopmost(page, 6000);
+    await typeInto(page, 6004, 'Warm');
+    await click(page, 6005);
+    await page.waitForSelector('.window.topmost[data-kind="messagebox"]', {timeout: 5000});
+    await screenshot(page, '4-colour-registration-duplicate');
+    await click(page, 1);
+    await expectTopmost(page, 6000);
+    await click(page, 6008);
+    await expectTopmost(page, 0);
+    await chooseItem(page, 1508, {hasText: /^Warm$/});
 
     // A stamp chosen from the list, its angle moved with the arrow keys.
     await showPage(page, 'Options');
