@@ -423,7 +423,7 @@ function followFocus() {
   const focused = top && top.querySelector('.ctl.focused');
   if (!focused) return;
   const target = focused.matches('input') ? focused : (focused.querySelector('input.field') || focused);
-  if (target.tabIndex < 0 && !target.matches('input, button')) target.tabIndex = -1;
+  if (!target.hasAttribute('tabindex') && !target.matches('input, button')) target.tabIndex = -1;
   if (document.activeElement !== target) target.focus({preventScroll: true});
   if (target.matches('input[type="text"]')) {
     const start = Number(target.dataset.selectionStart || 0);

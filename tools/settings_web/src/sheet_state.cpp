@@ -94,9 +94,7 @@ ordered_json ControlJson(const WindowInfo& info, ImageStore* pictures) {
                     {"focused", info.focused},
                     {"tabStop", (info.style & WS_TABSTOP) != 0}};
   if (info.kind == "pushbutton") j["default"] = (info.style & 0xF) == BS_DEFPUSHBUTTON;
-  if (info.kind == "checkbox" || info.kind == "radiobutton" || info.kind == "pushbutton") {
-    j["checked"] = info.checked;
-  }
+  if (info.kind == "checkbox" || info.kind == "radiobutton") j["checked"] = info.checked;
   if (IsList(info)) {
     ordered_json items = ordered_json::array();
     for (const auto& item : info.items) items.push_back(item.text);
