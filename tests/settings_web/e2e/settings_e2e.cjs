@@ -161,7 +161,11 @@ async function run() {
     await chooseItem(page, 1002, {hasText: /^Custom Size/});
     await expectTopmost(page, 4500);
     await typeInto(page, 4502, '250');
-    await typeInto(page, 4507, '300');
+    // Tab goes on to the length, its text selected by the dialog manager.
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('300');
+    await idle(page);
+    check(await text(page, 4507) === '300', 'the length field shows ' + await text(page, 4507));
     check(await text(page, 4502) === '250', 'the width field shows ' + await text(page, 4502));
     await click(page, 4513);
     check(await text(page, 4502) === '9.84', 'in inches the width is ' + await text(page, 4502));
