@@ -97,13 +97,19 @@ Options Parse(const Arguments& args) {
 volatile std::sig_atomic_t interrupted = 0;
 void OnSignal(int) { interrupted = 1; }
 
-// Ctrl-C or a termination request cancels the sheet like closing the page.
+// Ctrl-C or a termination request cancels the sheet like closing the page. A browser that
+// drops a connection while an answer is written must not end the program: the server sees
+// the failed write instead of SIGPIPE.
 void CatchSignals() {
   struct sigaction action {};
   action.sa_handler = OnSignal;
   action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 // What the sheet thread leaves.
