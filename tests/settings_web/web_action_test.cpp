@@ -1,6 +1,8 @@
 // The page's requests read into actions, and performed on the topmost window only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/commctrl.h"
 #include "platform/text.h"
 #include "settings_web/sheet_state.h"
@@ -116,6 +118,35 @@ TEST_F(WebActionOnDialogs, ActsOnTheTopmostWindowsControlsAsTheUser) {
   EXPECT_EQ(GetFocus(), nullptr);
   ASSERT_TRUE(PerformWebAction(Parsed(R"({"type":"key","key":"Escape"})"), &error)) << error;
   EXPECT_EQ(second.CommandCodes(IDCANCEL).size(), 1u);
+}
+
+TEST_F(WebActionOnDialogs, ACombosListOpensAndClosesAsTheUserDoesIt) {
+  uitest::Recorder recorder;
+  HWND dialog = uitest::OpenDialog(2000, &recorder);
+  HWND fonts = GetDlgItem(dialog, 2009);
+  SendMessageW(fonts, CB_RESETCONTENT, 0, 0);
+  for (const char16_t* name : {u"Serif", u"Sans", u"Mono"}) {
+    SendMessageW(fonts, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+  }
+  std::string error;
+  auto dropped = [&] { return SendMessageW(fonts, CB_GETDROPPEDSTATE, 0, 0) != 0; };
+  ASSERT_TRUE(PerformWebAction(Parsed(R"({"type":"drop","open":true,"control":)" + On(fonts) + "}"), &error)) << error;
+  EXPECT_TRUE(dropped());
+  EXPECT_EQ(recorder.CommandCodes(2009).front(), CBN_SETFOCUS);
+  ASSERT_TRUE(PerformWebAction(Parsed(R"({"type":"select","index":2,"control":)" + On(fonts) + "}"), &error)) << error;
+  EXPECT_FALSE(dropped()) << "a choice closes the list";
+  EXPECT_EQ(SendMessageW(fonts, CB_GETCURSEL, 0, 0), 2);
+  const auto codes = recorder.CommandCodes(2009);
+  EXPECT_NE(std::find(codes.begin(), codes.end(), CBN_DROPDOWN), codes.end());
+  EXPECT_NE(std::find(codes.begin(), codes.end(), CBN_SELCHANGE), codes.end());
+  EXPECT_EQ(codes.back(), CBN_CLOSEUP);
+
+  ASSERT_TRUE(PerformWebAction(Parsed(R"({"type":"drop","open":true,"control":)" + On(fonts) + "}"), &error));
+  ASSERT_TRUE(PerformWebAction(Parsed(R"({"type":"key","key":"Escape"})"), &error)) << error;
+  EXPECT_FALSE(dropped());
+  EXPECT_TRUE(recorder.CommandCodes(IDCANCEL).empty()) << "Escape closed the list, not the dialog";
+  EXPECT_FALSE(PerformWebAction(Parsed(R"({"type":"drop","open":true,"control":)" + On(GetDlgItem(dialog, 2013)) + "}"), &error));
+  EXPECT_EQ(error, "control 2013 is not a combo box");
 }
 
 TEST_F(WebActionOnDialogs, StateShowsTheWindowsControlsInPixelsWithTheirPictures) {

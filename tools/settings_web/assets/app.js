@@ -15,7 +15,6 @@ let queue = Promise.resolve();
 let state = null;
 let beepsSeen = null;
 let heartbeat = null;
-let openPopup = null;  // the handle of the combo box whose list the page shows
 
 // Sends the requests in order; each answer is drawn before the next request goes.
 function request(path, body) {
@@ -183,17 +182,13 @@ const kinds = {
       popup.setAttribute('role', 'listbox');
       popup.hidden = true;
       d.append(field, drop, popup);
-      const toggle = () => {
-        openPopup = openPopup === d.dataset.handle ? null : d.dataset.handle;
-        act({type: 'click', control: d.dataset.handle});
-      };
+      const toggle = () => act({type: 'drop', control: d.dataset.handle, open: d.dataset.dropped !== 'true'});
       drop.addEventListener('click', toggle);
       if (c.editable) field.addEventListener('mousedown', () => act({type: 'click', control: d.dataset.handle}));
       else field.addEventListener('click', toggle);
       popup.addEventListener('click', (event) => {
         const item = event.target.closest('.item');
         if (!item) return;
-        openPopup = null;
         act({type: 'select', control: d.dataset.handle, index: Number(item.dataset.index)});
       });
       return d;
@@ -219,7 +214,8 @@ const kinds = {
       const popup = d.querySelector('.popup');
       popup.style.top = fieldHeight + 'px';
       fillItems(popup, c);
-      popup.hidden = !(openPopup === c.handle && c.enabled);
+      d.dataset.dropped = String(c.dropped);
+      popup.hidden = !c.dropped;
       d.style.height = (popup.hidden ? fieldHeight : c.height) + 'px';
     },
   },
@@ -488,7 +484,6 @@ document.addEventListener('keydown', (event) => {
   if (ctrl && (event.key === 'v' || event.key === 'V')) return;  // the paste event follows
   if (namedKeys.has(event.key) || event.key === ' ') {
     event.preventDefault();
-    if (event.key === 'Escape' && openPopup) { openPopup = null; draw(state); return; }
     act({type: 'key', key: event.key === ' ' ? 'Space' : event.key, shift: event.shiftKey, ctrl});
   } else if (ctrl && /^[a-zA-Z]$/.test(event.key)) {
     if (event.key !== 'c' && event.key !== 'C') event.preventDefault();

@@ -105,6 +105,7 @@ ordered_json ControlJson(const WindowInfo& info, ImageStore* pictures) {
   if (info.kind == "combobox") {
     const uint32_t type = info.style & 0x3;
     j["editable"] = type == CBS_DROPDOWN || type == CBS_SIMPLE;
+    j["dropped"] = info.dropped;
   }
   if (info.kind == "edit" || (info.kind == "combobox" && j["editable"] == true)) {
     j["selectionStart"] = info.selectionStart;

@@ -19,6 +19,7 @@ const std::map<std::string, WebActionType>& TypeNames() {
       {"state", WebActionType::State},   {"click", WebActionType::Click},
       {"focus", WebActionType::Focus},   {"help", WebActionType::Help},
       {"contextmenu", WebActionType::ContextMenu}, {"select", WebActionType::Select},
+      {"drop", WebActionType::Drop},
       {"type", WebActionType::Type},     {"paste", WebActionType::Paste},
       {"key", WebActionType::Key},       {"scroll", WebActionType::Scroll},
       {"page", WebActionType::Page}};
@@ -40,6 +41,7 @@ bool NeedsControl(WebActionType type) {
     case WebActionType::Help:
     case WebActionType::ContextMenu:
     case WebActionType::Select:
+    case WebActionType::Drop:
     case WebActionType::Scroll:
       return true;
     default:
@@ -162,6 +164,9 @@ bool ParseWebAction(const json& request, WebAction* action, std::string* error) 
     case WebActionType::Page:
       if (!integer("index", &action->index)) return Fail(error, "\"index\" must be an integer");
       break;
+    case WebActionType::Drop:
+      action->open = flag("open");
+      break;
     case WebActionType::Type:
     case WebActionType::Paste: {
       auto text = request.find("text");
@@ -254,6 +259,13 @@ bool PerformWebAction(const WebAction& action, std::string* error) {
                                std::to_string(action.index));
       }
       done = platform::ui::SelectItem(control, action.index);
+      if (done && info.dropped) platform::ui::ShowDropDown(control, false);
+      break;
+    case WebActionType::Drop:
+      if (info.kind != "combobox") {
+        return Fail(error, "control " + std::to_string(info.id) + " is not a combo box");
+      }
+      done = platform::ui::ShowDropDown(control, action.open);
       break;
     case WebActionType::Scroll:
       if (info.kind != "trackbar" && info.kind != "scrollbar" && info.kind != "updown") {
@@ -278,6 +290,10 @@ bool PerformWebAction(const WebAction& action, std::string* error) {
         }
         if (control == nullptr) {
           done = KeyWithoutFocus(top, action);
+          break;
+        }
+        if ((action.key == VK_ESCAPE || action.key == VK_RETURN) && platform::ui::Describe(control).dropped) {
+          done = platform::ui::ShowDropDown(control, false);
           break;
         }
         done = platform::ui::PressKey(control, action.key, action.shift, action.ctrl);

@@ -1,6 +1,8 @@
 // What the page asks for, as the user's actions on the topmost window. A request is JSON:
 //   {"type": "click" | "focus" | "help" | "contextmenu", "control": HANDLE}
-//   {"type": "select", "control": HANDLE, "index": N}      list and combo boxes
+//   {"type": "select", "control": HANDLE, "index": N}      list and combo boxes (an open
+//                                                           list closes after the choice)
+//   {"type": "drop", "control": HANDLE, "open": B}         a combo box's list opened/closed
 //   {"type": "type", "text": "..."}                         WM_CHAR per UTF-16 unit
 //   {"type": "paste", "text": "..."}                        clipboard, then WM_PASTE
 //   {"type": "key", "key": NAME, "shift": B, "ctrl": B}     see KeyCode
@@ -10,7 +12,8 @@
 //   {"type": "state"}                                       nothing: only the state
 // "type", "paste" and "key" go to the control that has the focus unless "control" names
 // one. HANDLE is a handle as the state names it (sheet_state.h); it must be a control of the
-// topmost window (its own or its current page's), as a user can reach no other.
+// topmost window (its own or its current page's), as a user can reach no other. Escape and
+// Enter on a combo box whose list is open close the list (Enter keeps the choice).
 #pragma once
 
 #include <cstdint>
@@ -21,12 +24,13 @@
 
 namespace settings_web {
 
-enum class WebActionType { State, Click, Focus, Help, ContextMenu, Select, Type, Paste, Key, Scroll, Page };
+enum class WebActionType { State, Click, Focus, Help, ContextMenu, Select, Drop, Type, Paste, Key, Scroll, Page };
 
 struct WebAction {
   WebActionType type = WebActionType::State;
   std::string control;  // a handle name; empty: the focused control (type, paste, key)
   int index = 0;        // select, page
+  bool open = false;    // drop
   std::u16string text;  // type, paste
   UINT key = 0;         // key: the virtual key
   bool shift = false;
