@@ -100,7 +100,8 @@ TEST_F(SettingsServerTest, ServesThePageTheStateAndActionsWithTheToken) {
     auto clicked = c.Post(Path("/api/action"), R"({"type":"click","control":")" + box + "\"}",
                           "application/json");
     ASSERT_EQ(clicked->status, 200);
-    for (const auto& control : json::parse(clicked->body)["windows"][0]["controls"]) {
+    const json after = json::parse(clicked->body);
+    for (const auto& control : after["windows"][0]["controls"]) {
       if (control["id"] == 9103) {
         EXPECT_EQ(control["checked"], 1);
       }
