@@ -35,6 +35,10 @@ function request(path, body) {
   return queue;
 }
 const act = (action) => request('/api/action', action);
+// A user's action on a control; a disabled control takes none, as on the platform.
+function actOn(element, action) {
+  if (!element.closest('.ctl').classList.contains('disabled')) act(action);
+}
 // For tests and for anyone who wants to know: resolves when every request sent so far is
 // answered and drawn.
 window.settingsIdle = () => queue;
@@ -101,7 +105,7 @@ const kinds = {
       d.setAttribute('role', c.kind === 'radiobutton' ? 'radio' : 'checkbox');
       d.tabIndex = -1;
       d.innerHTML = '<span class="box"></span><span class="label"></span>';
-      d.addEventListener('click', () => act({type: 'click', control: d.dataset.handle}));
+      d.addEventListener('click', () => actOn(d, {type: 'click', control: d.dataset.handle}));
       return d;
     },
     update(d, c) {
@@ -138,7 +142,7 @@ const kinds = {
       if (c.kind === 'ownerdrawbutton') {
         d.classList.add('button');
         d.setAttribute('role', 'button');
-        d.addEventListener('click', () => act({type: 'click', control: d.dataset.handle}));
+        d.addEventListener('click', () => actOn(d, {type: 'click', control: d.dataset.handle}));
       }
       return d;
     },
@@ -153,7 +157,7 @@ const kinds = {
       input.type = 'text';
       input.readOnly = true;  // what is typed goes to the edit control, which shows it back
       input.spellcheck = false;
-      input.addEventListener('mousedown', () => act({type: 'click', control: input.dataset.handle}));
+      input.addEventListener('mousedown', () => actOn(input, {type: 'click', control: input.dataset.handle}));
       return input;
     },
     update(input, c) {
@@ -184,7 +188,7 @@ const kinds = {
       d.append(field, drop, popup);
       const toggle = () => act({type: 'drop', control: d.dataset.handle, open: d.dataset.dropped !== 'true'});
       drop.addEventListener('click', toggle);
-      if (c.editable) field.addEventListener('mousedown', () => act({type: 'click', control: d.dataset.handle}));
+      if (c.editable) field.addEventListener('mousedown', () => actOn(d, {type: 'click', control: d.dataset.handle}));
       else field.addEventListener('click', toggle);
       popup.addEventListener('click', (event) => {
         const item = event.target.closest('.item');
@@ -227,8 +231,8 @@ const kinds = {
       d.tabIndex = -1;
       d.addEventListener('click', (event) => {
         const item = event.target.closest('.item');
-        if (item) act({type: 'select', control: d.dataset.handle, index: Number(item.dataset.index)});
-        else act({type: 'click', control: d.dataset.handle});
+        if (item) actOn(d, {type: 'select', control: d.dataset.handle, index: Number(item.dataset.index)});
+        else actOn(d, {type: 'click', control: d.dataset.handle});
       });
       return d;
     },
@@ -244,7 +248,7 @@ const kinds = {
       input.type = 'range';
       input.addEventListener('change', () =>
         act({type: 'scroll', control: input.dataset.handle, code: 'thumb', position: Number(input.value)}));
-      input.addEventListener('mousedown', () => act({type: 'focus', control: input.dataset.handle}));
+      input.addEventListener('mousedown', () => actOn(input, {type: 'focus', control: input.dataset.handle}));
       return input;
     },
     update(input, c) {
@@ -331,7 +335,7 @@ function drawControl(frame, c) {
     element.classList.add('ctl');
     element.addEventListener('contextmenu', (event) => {
       event.preventDefault();
-      act({type: 'contextmenu', control: c.handle});
+      actOn(element, {type: 'contextmenu', control: c.handle});
     });
     frame.controls.set(c.handle, element);
   }
