@@ -375,7 +375,7 @@ function drawTabs(frame, w) {
   });
 }
 
-function drawWindow(w, index, first) {
+function drawWindow(w, index, below) {
   let frame = windows.get(w.handle);
   if (!frame) {
     const element = document.createElement('section');
@@ -390,7 +390,9 @@ function drawWindow(w, index, first) {
     windows.set(w.handle, frame);
   }
   const {element} = frame;
-  desk.append(element);  // oldest first: later windows lie on top
+  // Oldest first: later windows lie on top. Moved only when out of place, since moving an
+  // element restarts its animations.
+  if (desk.children[index] !== element) desk.insertBefore(element, desk.children[index] || null);
   element.dataset.kind = w.kind;
   element.dataset.templateId = w.templateId;
   element.classList.toggle('topmost', w.topmost);
@@ -399,9 +401,9 @@ function drawWindow(w, index, first) {
   frame.caption.textContent = plain(w.text);
   frame.client.style.width = w.width + 'px';
   frame.client.style.height = w.height + 'px';
-  // The first window at the top left, the dialogs it opens centred over it.
-  const left = first ? first.left + Math.max(0, (first.width - w.width) / 2) : 24;
-  const top = first ? first.top + Math.max(24, (first.height - w.height) / 2) : 24;
+  // The first window at the top left, each dialog centred over the window below it.
+  const left = below ? below.left + Math.max(0, (below.width - w.width) / 2) : 24;
+  const top = below ? below.top + Math.max(24, (below.height - w.height) / 2) : 24;
   element.style.left = left + 'px';
   element.style.top = top + 'px';
   element.style.zIndex = String(index + 1);
@@ -446,12 +448,12 @@ function draw(s) {
     return;
   }
   const seen = new Set();
-  let first = null;
+  let below = null;
   s.windows.forEach((w, index) => {
-    const placed = drawWindow(w, index, first);
-    if (!first) first = placed;
+    below = drawWindow(w, index, below);
     seen.add(w.handle);
   });
+  if (s.windows.length > 0) document.title = plain(s.windows[0].text);
   for (const [handle, frame] of windows) {
     if (!seen.has(handle)) { frame.element.remove(); windows.delete(handle); }
   }
@@ -473,6 +475,7 @@ function beep() {
     top.classList.remove('beep');
     void top.offsetWidth;  // restarts the animation
     top.classList.add('beep');
+    top.addEventListener('animationend', () => top.classList.remove('beep'), {once: true});
   }
   signal.classList.add('on');
   setTimeout(() => signal.classList.remove('on'), 300);
