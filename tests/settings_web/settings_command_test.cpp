@@ -1,5 +1,5 @@
-// qd5293 settings as a program: its usage errors, the address it prints, and Ctrl-C, which
-// cancels the sheet and stores nothing.
+// qd5293 settings as a program: its usage errors, the address it prints, Ctrl-C, which
+// cancels the sheet and stores nothing, and OK, which stores the settings.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/winuser.h"
-
 #include "temp_home.h"
 
 namespace {
