@@ -1,7 +1,7 @@
 // Round trips that pin the coders against the virtual printer: bands coded by the spool-side
 // processor's block coders (xbicolquick, xbicolfine, xbicolfine2, xmonoblk) and its Modified
 // Huffman coder (xMHConvert), decoded by the decoder's own block and MH decoders, which were
-// written from the formats of Parts 3.4 and 3.5 alone.
+// written from the printer's block and compression formats alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>

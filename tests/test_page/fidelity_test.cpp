@@ -223,7 +223,7 @@ void Dump(const std::string& name, const Picture& ref, const Picture& got) {
 // stretched and copied, solid shapes and a raster operation, and black text on white, on a
 // uniform colour, on a gradient and on the photograph. It leaves out what the driver set draws
 // differently from the graphics engine by design: hatch brushes (the rendering engine enlarges
-// them by the stretch brush rate, 200 % at 300 dpi and 400 % at 600 dpi, Part 2.6) and
+// them by the stretch brush rate, 200 % at 300 dpi and 400 % at 600 dpi) and
 // halftoned stretches and cosmetic styled lines (each engine has its own screen and its own
 // style steps). The test page itself is compared in the test below only for what it has in
 // common.
@@ -336,7 +336,7 @@ struct FidelityPage {
   }
 };
 
-// Bounds, from what the printer's formats lose (Part 3.4) and what the two renderings may
+// Bounds, from what the printer's formats lose (the block coding) and what the two renderings may
 // do differently.
 //
 // Colour modes: each 4 x 4 block (8 x 8 at 600 dpi) is sent as two (modes 0, 1) or four
@@ -353,8 +353,8 @@ struct FidelityPage {
 // a mean error of 0.04 to 0.06 levels and 0.01 to 0.02 % of pixels off; the bounds leave
 // about ten times that: mean error below 0.5 and fewer than 0.2 % of pixels off.
 //
-// Grey and black modes: the page is screened (grey modes, an 8 x 8 threshold matrix, Part
-// 3.4) or dithered (mode 8, the 8 x 8 patterns of Part 1.3) after the job's gamma table, so
+// Grey and black modes: the page is screened (grey modes, an 8 x 8 threshold matrix)
+// or dithered (mode 8, the graphics driver's 8 x 8 dither patterns) after the job's gamma table, so
 // pixels are black or white and only the mean lightness of a region is kept: boxes of 16 x 16
 // pixels (four screen cells) are compared. A screen cell keeps its mean to 4 levels (64
 // thresholds); the gamma table darkens the mid-tones by up to about 30 levels, and the boxes
@@ -367,7 +367,7 @@ struct FidelityPage {
 // colour, over a gradient and over the photograph. Without that plane (0, 2, 4) text shares its
 // blocks with the colours under it; a block of black and colour pixels keeps its black pixels
 // black when the colours are lighter than half their channel's maximum (the black + colour
-// rule of Part 3.4), as they are on this page, but that is not promised in general, so those
+// rule of the block classification), as they are on this page, but that is not promised in general, so those
 // modes only bound the moved edges loosely.
 constexpr int kColourTolerance = 48;
 constexpr double kColourMeanBound = 0.5;

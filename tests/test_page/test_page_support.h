@@ -17,7 +17,7 @@
 
 namespace testpage {
 
-// A print mode and the settings that choose it (Part 1.1).
+// A print mode and the settings that choose it.
 struct ModeCase {
   SHORT mode;
   SHORT color;       // dmColor: 2 colour, 1 monochrome
