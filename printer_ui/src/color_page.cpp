@@ -5,6 +5,7 @@
 #include "color_regist_dialog.h"
 #include "context_help.h"
 #include "control_routines.h"
+#include "current_color_setting.h"
 #include "detail_color_sheet.h"
 #include "logo.h"
 #include "page_protocol.h"
@@ -172,6 +173,9 @@ void SaveColorSheet(HWND page, UiInfo* ui) {
   ui->ColorLevelStep =
       static_cast<BYTE>(SendDlgItemMessageW(page, kLevelStep, TBM_GETPOS, 0, 0));
   ui->BGUCR = GetCheckButton(page, kBlackRemoval);
+  // The setting in effect (what the job is printed with) follows the chosen mode at once,
+  // not only once the detail sheet has been opened for it.
+  LoadCurrentColorSetting(ui);
 }
 
 void ColorSheetMenuLink(HWND page, UiInfo* ui) {
