@@ -128,6 +128,7 @@ TEST_F(ColourPage, TheSettingInEffectFollowsTheChosenModeAtOnce) {
       {"a preset to a registered setting", 2, 255, kCustom, 1, 6, 6, 2},
       {"a registered monochrome base colour", 2, 255, kCustom, 2, -3, 7, 1},
       {"a registered setting back to the unregistered one", 16, 6, kCustom, 0, 4, 255, 2},
+      {"nothing chosen keeps the record's setting", 16, 255, kCustom, -1, 9, 255, 2},
   };
   for (const Case& c : cases) {
     const auto input = Input([&](DriverDevmode& d) {
