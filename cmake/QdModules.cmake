@@ -18,9 +18,10 @@ function(qd_add_test target)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main qdtestsupport)
   # The test framework's header is precompiled once per suite. GCC 12 then reports a known
   # false array-bounds and string-overflow warnings inside std::string's inlined copies, so
-  # those checks are off here.
+  # those checks are off here (GCC only: clang knows neither the warnings nor the options).
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
-  target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  target_compile_options(${target} PRIVATE
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread>)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QD5293_DRIVER_DIR=${QD_DRIVER_DIR}")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing; silent when all are
-# present), then configures and builds. Usage: scripts/setup.sh [--sanitize]
+# present), then configures and builds. Usage: scripts/setup.sh [--sanitize | --packages]
 #   --sanitize  build into build-asan with AddressSanitizer and UndefinedBehaviorSanitizer
+#   --packages  only install the packages
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +12,7 @@ packages=(
   nlohmann-json3-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
   libjpeg62-turbo-dev zlib1g-dev libcairo2-dev
   libmupdf-dev libmujs-dev libgumbo-dev libopenjp2-7-dev libjbig2dec0-dev libharfbuzz-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()
@@ -25,6 +27,7 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
     "${missing[@]}" >/dev/null
 fi
+[ "${1:-}" = "--packages" ] && exit 0
 
 # Line tables (-g1) are enough for stack traces and cost far less to build than full debug
 # information.

@@ -23,9 +23,10 @@ int AxisCell(double value, const LONG* axis) {
   return 0;
 }
 
-// Weight of the lower breakpoint of cell n for the (unclamped) value.
+// Weight of the lower breakpoint of cell n for the (unclamped) value. The cell's width is
+// taken in double: two breakpoints of a file's axis may lie further apart than a LONG holds.
 double LowerWeight(double value, const LONG* axis, int n) {
-  return (axis[n + 1] - value) / static_cast<double>(axis[n + 1] - axis[n]);
+  return (axis[n + 1] - value) / (static_cast<double>(axis[n + 1]) - axis[n]);
 }
 
 BYTE LimitToByte(double sum) {

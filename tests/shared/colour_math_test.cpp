@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "colour_test_support.h"
 
@@ -205,6 +206,22 @@ TEST(CalColCorVal, StepsBeyondTheCurvesUseTheLastRow) {
                lut->grid);
   CalColCorVal(last, 90, 140, 190, 20, 20, 20, 1, 1, 1, 100, 0, lut->L, lut->a, lut->b, lut->grid);
   EXPECT_EQ(std::vector<BYTE>(held, held + 3), std::vector<BYTE>(last, last + 3));
+}
+
+TEST(CalColCorVal, CellsWiderThanALongInterpolate) {
+  // Axes are checked only for ascending order, so one cell may span almost all of a LONG's
+  // range: its width must not overflow. Black (L* 0) lies halfway across cell 0 here.
+  auto lut = qdtest::UniformLut(0, 0, 0);
+  lut->L[0] = INT32_MIN;
+  for (int n = 1; n < COLOR_GRID_POINTS; ++n) lut->L[n] = INT32_MAX - (COLOR_GRID_POINTS - 1 - n);
+  for (size_t i = 3 * COLOR_GRID_POINTS * COLOR_GRID_POINTS; i < COLOR_TABLE_SIZE; ++i) {
+    lut->grid[i] = 200;  // every node above L index 0
+  }
+  ASSERT_TRUE(LutAxisAscending(lut->L));
+  Rgb black = Correct(0, 0, 0, Adjustment{}, *lut);
+  EXPECT_NEAR(black.r, 100, 1);
+  EXPECT_NEAR(black.g, 100, 1);
+  EXPECT_NEAR(black.b, 100, 1);
 }
 
 TEST(ColourTable, GridIndex15Is240And16Is255) {

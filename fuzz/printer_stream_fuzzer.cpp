@@ -1,0 +1,95 @@
+// The printer-stream decoder (`qd5293 decode`): any bytes decode to a page list and, when the
+// stream is not whole, an error inside it. Every page is composed (all of a small page, the
+// first and last line of a large one), small pages are written as PNG pictures as the tool
+// writes them, and the report is built as JSON and as text. An odd-sized input is decoded
+// into pictures of the page image alone, an even-sized one onto the sheets of the shipped
+// device description's paper table.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "fuzz_printer.h"
+#include "fuzz_support.h"
+#include "printer_stream/decode_report.h"
+#include "printer_stream/page_png.h"
+#include "printer_stream/stream_decoder.h"
+#include "shared/epd.h"
+
+namespace {
+
+using printer_stream::PagePicture;
+using printer_stream::PagePlanes;
+using printer_stream::PageRecord;
+
+std::vector<printer_stream::PaperSheet> gSheets;
+
+constexpr size_t kComposeAllPixels = size_t{1} << 18;
+constexpr size_t kPicturePixels = size_t{1} << 14;
+
+class ComposingSink : public printer_stream::PageSink {
+ public:
+  bool WritePage(PageRecord& page, const PagePlanes& planes, std::string& error) override {
+    ++pages;
+    QD_FUZZ_CHECK(planes.width() > 0 && planes.length() > 0);
+    line_.resize(static_cast<size_t>(planes.width()) * 3);
+    const size_t pixels = static_cast<size_t>(planes.width()) * static_cast<size_t>(planes.length());
+    if (pixels <= kComposeAllPixels) {
+      for (int y = 0; y < planes.length(); ++y) planes.ComposeLine(y, line_.data());
+    } else {
+      planes.ComposeLine(0, line_.data());
+      planes.ComposeLine(planes.length() - 1, line_.data());
+    }
+    const PagePicture& picture = page.picture;
+    QD_FUZZ_CHECK(picture.imageX >= 0 && picture.imageY >= 0);
+    QD_FUZZ_CHECK(picture.imageX + planes.width() <= picture.width);
+    QD_FUZZ_CHECK(picture.imageY + planes.length() <= picture.height);
+    if (static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) <= kPicturePixels) {
+      const int resolution =
+          page.settings.printMode != nullptr ? page.settings.printMode->resolution : 300;
+      QD_FUZZ_CHECK(printer_stream::WritePagePng(qdfuzz::TempPath("page.png"), planes, picture,
+                                                 resolution, error));
+      page.picturePath = "page.png";
+    }
+    return true;
+  }
+  int pages = 0;
+
+ private:
+  std::vector<uint8_t> line_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  qdfuzz::SetUp();
+  EpdInfo* model = qdfuzz::ParseShippedEpd(EPD_READ_PHYSICAL);
+  for (const PhysicalPaper* p = model->PaperInfoList; p != nullptr; p = p->next) {
+    gSheets.push_back({p->PaperId, p->Width, p->Length});
+  }
+  DestroyEpdInfo(model);
+  QD_FUZZ_CHECK(!gSheets.empty());
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  printer_stream::DecodeOptions options;
+  options.onSheet = size % 2 == 0;
+  if (options.onSheet) options.sheets = gSheets;
+  ComposingSink sink;
+  const printer_stream::DecodeReport report =
+      printer_stream::DecodeStream(std::span<const uint8_t>(data, size), options, &sink);
+  QD_FUZZ_CHECK(report.bytes == size);
+  QD_FUZZ_CHECK(static_cast<size_t>(sink.pages) == report.pages.size());
+  if (report.streamFailed) {
+    QD_FUZZ_CHECK(report.error.offset <= size);
+    QD_FUZZ_CHECK(!report.error.message.empty());
+  }
+  QD_FUZZ_CHECK(report.outputError.empty());
+  for (const PageRecord& page : report.pages) QD_FUZZ_CHECK(page.endOffset <= size);
+  const std::string json = printer_stream::ReportJson(report).dump(2);
+  const std::string text = printer_stream::SummaryText(report, "fuzz input");
+  QD_FUZZ_CHECK(!json.empty() && !text.empty());
+  return 0;
+}
