@@ -109,15 +109,19 @@ void AssignKeywords(std::vector<C>* choices) {
   for (size_t i = 0; i < choices->size(); ++i) (*choices)[i].keyword = keywords[i];
 }
 
-std::vector<Choice> StampChoices(HANDLE printer, const EpdInfo* model) {
+std::vector<StampInfo> StampTable(HANDLE printer, const EpdInfo* model) {
   std::vector<StampInfo> table(kStampEntries);
   const WCHAR* file = EpdModuleFileName(model, EpdModule::RegistStampModule);
-  std::vector<Choice> stamps;
   if (file == nullptr || file[0] == 0 ||
       !ReadWatermarkData(printer, file, table.data(), STAMP_READ_ALL)) {
-    return stamps;
+    table.clear();
   }
-  for (DWORD i = 0; i < kStampEntries; ++i) {
+  return table;
+}
+
+std::vector<Choice> StampChoices(const std::vector<StampInfo>& table) {
+  std::vector<Choice> stamps;
+  for (DWORD i = 0; i < table.size(); ++i) {
     const StampInfo& s = table[i];
     if (s.Text[0] == 0) continue;
     Choice c;
@@ -205,7 +209,8 @@ DeviceProfile ReadDeviceProfile(HANDLE printer, const EpdInfo* model,
   profile.colourPresets =
       ListChoices(model->BaseColorList, [](LONG value) { return value >= 1 && value <= 4; });
   AssignKeywords(&profile.colourPresets);
-  profile.stamps = StampChoices(printer, model);
+  profile.stampTable = StampTable(printer, model);
+  profile.stamps = StampChoices(profile.stampTable);
   AssignKeywords(&profile.stamps);
 
   profile.duplex = caps.Value(DC_DUPLEX) == 1;

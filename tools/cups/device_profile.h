@@ -41,7 +41,8 @@ struct DeviceProfile {
   std::vector<Choice> sources;
   std::vector<Choice> media;
   std::vector<Choice> colourPresets;  // the colour tables of the colour modes
-  std::vector<Choice> stamps;         // the supplied stamp entries in use, by Number
+  std::vector<Choice> stamps;         // the stamp entries in use; code: the entry's index
+  std::vector<StampInfo> stampTable;  // the whole stamp registration file (empty without one)
   bool duplex = false;
   int maxCopies = 1;
   DriverDevmode defaults{};  // the printer's default job settings

@@ -17,7 +17,7 @@ enum class HeaderInteger : int {
 // The PPD option names of those settings (also the job option names the filter reads).
 inline constexpr const char* kColourPresetOption = "ColorPreset";
 inline constexpr const char* kTonerSaveOption = "TonerSave";
-inline constexpr const char* kCompressionOption = "Compression";
+inline constexpr const char* kCompressionOption = "ImageCompression";
 inline constexpr const char* kStampOption = "Stamp";
 inline constexpr const char* kFineScreenOption = "FineScreen";
 
