@@ -8,7 +8,7 @@ function(qd_add_module target file_name)
     LIBRARY_OUTPUT_DIRECTORY ${QD_DRIVER_DIR}
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
-  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  target_link_options(${target} PRIVATE ${QD_NO_UNDEFINED})
   target_link_libraries(${target} PRIVATE qdplatform)
 endfunction()
 

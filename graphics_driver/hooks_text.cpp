@@ -54,12 +54,14 @@ BOOL DrvTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
     }
     return done;
   }
-  // Black text: its opaque box goes to the colour band, the glyphs to the black-text plane.
+  // Black text: its opaque box goes to the colour band (erasing the plane under it), the
+  // glyphs and bars to the black-text plane. The box is not drawn again on the plane, where
+  // its colour would become black or white by one bit of the device colour.
   if (prclOpaque != nullptr) {
     DrvBitBlt(pso, nullptr, nullptr, pco, nullptr, prclOpaque, nullptr, nullptr, pboOpaque,
               pptlOrg, kPatternCopy);
   }
   pdev->BlackTextDrawn = 1;
-  return EngTextOut(pdev->BlackTextSurface, pstro, pfo, pco, prclExtra, prclOpaque, pboFore,
+  return EngTextOut(pdev->BlackTextSurface, pstro, pfo, pco, prclExtra, nullptr, pboFore,
                     pboOpaque, pptlOrg, mix);
 }

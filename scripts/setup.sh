@@ -35,8 +35,13 @@ build_dir=build
 options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 if [ "${1:-}" = "--sanitize" ]; then
   build_dir=build-asan
-  options=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DQD_SANITIZE=ON
-           -DQD_BUILD_BENCH=OFF)
+  # clang builds the instrumented tree about twice as fast as g++ does, and a second compiler
+  # sees what the first lets pass.
+  options=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
+           "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DQD_SANITIZE=ON -DQD_BUILD_BENCH=OFF)
+  if [ -f build-asan/CMakeCache.txt ] && ! grep -q 'CMAKE_CXX_COMPILER:.*clang' build-asan/CMakeCache.txt; then
+    rm -rf build-asan
+  fi
 fi
 
 log=$(mktemp)

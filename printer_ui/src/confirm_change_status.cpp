@@ -2,54 +2,9 @@
 
 #include <cstring>
 
-#include "control_routines.h"
-#include "platform/commctrl.h"
+#include "stamp_dialog_controls.h"
 
 namespace {
-
-enum : int {
-  kStampOn = 2002,
-  kStampText = 2004,
-  kFaceName = 2009,
-  kStyle = 2011,
-  kFontSize = 2013,
-  kColor = 2016,
-  kPosition = 2018,
-  kDensity = 2020,
-  kAngle = 2022,
-};
-
-// Degrees per position of the angle trackbar.
-constexpr int kAngleStep = 5;
-
-// The stamp fields of UiInfo, Stamp through StampAngle.
-struct StampFields {
-  LONG Stamp;
-  BYTE StampNumber;
-  WCHAR StampText[STAMP_TEXT_UNITS];
-  WCHAR StampFaceName[STAMP_TEXT_UNITS];
-  BYTE StampStyle;
-  LONG StampFontSize;
-  BYTE StampColor;
-  BYTE StampPosition;
-  SHORT StampDensity;
-  SHORT StampAngle;
-};
-
-StampFields ReadControls(HWND dialog) {
-  StampFields read{};
-  read.Stamp = GetCheckButton(dialog, kStampOn);
-  GetDlgItemTextW(dialog, kStampText, read.StampText, STAMP_TEXT_UNITS);
-  GetDlgItemTextW(dialog, kFaceName, read.StampFaceName, STAMP_TEXT_UNITS);
-  read.StampStyle = static_cast<BYTE>(GetComboBoxItem(dialog, kStyle));
-  read.StampFontSize = static_cast<LONG>(GetDlgItemInt(dialog, kFontSize, nullptr, FALSE));
-  read.StampColor = static_cast<BYTE>(GetComboBoxItem(dialog, kColor));
-  read.StampPosition = static_cast<BYTE>(GetComboBoxItem(dialog, kPosition));
-  read.StampDensity = static_cast<SHORT>(SendDlgItemMessageW(dialog, kDensity, TBM_GETPOS, 0, 0));
-  read.StampAngle =
-      static_cast<SHORT>(SendDlgItemMessageW(dialog, kAngle, TBM_GETPOS, 0, 0) * kAngleStep);
-  return read;
-}
 
 bool SameText(const WCHAR (&a)[STAMP_TEXT_UNITS], const WCHAR (&b)[STAMP_TEXT_UNITS]) {
   for (size_t i = 0; i < STAMP_TEXT_UNITS; ++i) {
@@ -62,7 +17,7 @@ bool SameText(const WCHAR (&a)[STAMP_TEXT_UNITS], const WCHAR (&b)[STAMP_TEXT_UN
 }  // namespace
 
 BOOL ConfirmChangeStatus(HWND stampDialog, UiInfo* ui) {
-  const StampFields read = ReadControls(stampDialog);
+  const StampControlValues read = ReadStampControls(stampDialog);
   const bool same = SameText(read.StampText, ui->StampText) &&
                     SameText(read.StampFaceName, ui->StampFaceName) &&
                     read.StampStyle == ui->StampStyle && read.StampFontSize == ui->StampFontSize &&

@@ -8,6 +8,7 @@
 #include "platform/winddiui.h"
 #include "property_sheet_pages.h"
 #include "resource_ids.h"
+#include "sample_files.h"
 #include "shared/devmode_conversion.h"
 #include "shared/driver_services.h"
 #include "shared/job_settings.h"
@@ -18,6 +19,7 @@ namespace {
 
 // Releases what a sheet's UiInfo owns, and the record.
 void FreeSheet(UiInfo* ui) {
+  CloseSampleFile(ui, &ui->SampleSet);
   if (ui->hResource != nullptr) FreeLibrary(ui->hResource);
   DestroyEpdInfo(ui->Epd);
   ui->~UiInfo();

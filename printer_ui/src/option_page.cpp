@@ -5,6 +5,7 @@
 #include "logo.h"
 #include "page_protocol.h"
 #include "resource_ids.h"
+#include "stamp_dialog.h"
 #include "text_field_filter.h"
 
 namespace {
@@ -27,6 +28,7 @@ enum : int {
   kSpecialText = 2521,
   kCompress = 2522,
   kDuplexUnit = 2523,
+  kStampButton = 2524,
   kLogo = 2525,
   kLastControl = 2525,
 };
@@ -74,6 +76,17 @@ void RemoveAutomaticSource(HWND page) {
 
 void EnableControl(HWND page, int id, bool enable) {
   if (HWND control = GetDlgItem(page, id)) EnableWindow(control, enable ? TRUE : FALSE);
+}
+
+// The stamp dialog edits the stamp fields in place; anything but OK puts them back.
+void OpenStampDialog(HWND page, UiInfo* ui) {
+  const StampFieldsBackup saved = BackUpStampFields(ui);
+  if (ShowStampDialog(page, ui) == IDOK) {
+    SaveOptionSheet(page, ui);
+    MenuLinkOptionSheet(page, ui);
+  } else {
+    RestoreStampFields(ui, saved);
+  }
 }
 
 }  // namespace
@@ -130,6 +143,10 @@ void CommandOptionSheet(HWND page, UiInfo* ui, WPARAM wParam) {
   if (ui->Initialising) return;
   const int id = LOWORD(wParam);
   const WORD code = HIWORD(wParam);
+  if (code == BN_CLICKED && id == kStampButton) {
+    OpenStampDialog(page, ui);
+    return;
+  }
   const bool storing = (code == BN_CLICKED && IsStoringButton(id)) ||
                        (code == CBN_SELCHANGE && id == kTagPaperSource) ||
                        (code == EN_CHANGE && id == kUserMessage);

@@ -3,9 +3,12 @@
 #include <cstddef>
 
 #include "about_page.h"
+#include "color_page.h"
 #include "option_page.h"
+#include "paper_page.h"
 #include "platform/wingdi.h"
 #include "resource_ids.h"
+#include "sample_files.h"
 
 namespace {
 
@@ -16,6 +19,8 @@ struct SheetPage {
 
 // In the order the sheets show them.
 constexpr SheetPage kDocumentPages[] = {
+    {PAPER_PAGE_TEMPLATE, PaperSheetProc},
+    {COLOR_PAGE_TEMPLATE, ColorSheetProc},
     {OPTION_PAGE_TEMPLATE, OptionSheetProc},
     {ABOUT_PAGE_TEMPLATE, AboutSheetProc},
 };
@@ -66,6 +71,8 @@ BOOL SetPropertiesSheet(UiInfo* ui, PROPSHEETUI_INFO* info) {
   HDC screen = GetDC(nullptr);
   ui->PaletteDisplay = GetDeviceCaps(screen, NUMCOLORS) >= kPaletteColours ? 1 : 0;
   ReleaseDC(nullptr, screen);
+  // The colour preview's pictures, for the document sheet's colour pages.
+  if ((ui->PageSet & PAGESET_ABOUT_ONLY) == 0) ReadSampleFiles(ui, &ui->SampleSet);
   ui->hComPropSheet = info->hComPropSheet;
   ui->pfnComPropSheet = info->pfnComPropSheet;
   const BOOL added = (ui->PageSet & PAGESET_ABOUT_ONLY) != 0 ? AddPages(ui, info, kDevicePages)

@@ -4,33 +4,10 @@
 
 #include "color_setting.h"
 #include "registration_files.h"
+#include "stamp_attributes.h"
 #include "win_ini.h"
 
 namespace {
-
-// Stamp colours by their StampColorList value 1..8, as the record's colour bytes.
-struct StampColorBytes {
-  BYTE blue;
-  BYTE green;
-  BYTE red;
-};
-constexpr StampColorBytes kStampColors[] = {
-    {0, 0, 0},        // 1 black
-    {0, 0, 255},      // 2 red
-    {0, 255, 0},      // 3 green
-    {255, 0, 0},      // 4 blue
-    {255, 255, 0},    // 5 cyan
-    {255, 0, 255},    // 6 magenta
-    {0, 255, 255},    // 7 yellow
-    {255, 255, 255},  // 8 white
-};
-constexpr BYTE kStampColorCount = sizeof kStampColors / sizeof kStampColors[0];
-
-// StampStyleList values.
-constexpr BYTE kStyleRegular = 1;
-constexpr BYTE kStyleBold = 2;
-constexpr BYTE kStyleItalic = 3;
-constexpr BYTE kStyleBoldItalic = 4;
 
 constexpr BYTE kMonochromeColorMode = 5;
 constexpr BYTE kMonochromeBaseColor = 5;
@@ -47,13 +24,6 @@ struct ColorLevelSetting {
 };
 constexpr ColorLevelSetting kColorLevels[] = {{1, 2, 0}, {1, 2, 1}, {1, 3, 0}, {1, 3, 1}};  // 2..5
 constexpr ColorLevelSetting kColorLevelNone = {0, 2, 0};
-
-BYTE StampStyleOf(const StampInfo& stamp) {
-  if (stamp.Bold == 1 && stamp.Italic == 0) return kStyleBold;
-  if (stamp.Bold == 0 && stamp.Italic == 1) return kStyleItalic;
-  if (stamp.Bold == 1 && stamp.Italic == 1) return kStyleBoldItalic;
-  return kStyleRegular;
-}
 
 template <size_t N>
 void CopyUnits(WCHAR (&to)[N], const WCHAR (&from)[N]) {
@@ -130,14 +100,10 @@ BOOL SetUiInfo(const DriverDevmode* record, UiInfo* ui) {
   ui->StampNumber = p.StampText;
   CopyUnits(ui->StampText, stamp.Text);
   CopyUnits(ui->StampFaceName, stamp.FaceName);
-  ui->StampStyle = StampStyleOf(stamp);
+  ui->StampStyle = StampStyleOf(stamp.Bold, stamp.Italic);
   ui->StampFontSize = stamp.FontSize;
-  for (BYTE i = 0; i < kStampColorCount; ++i) {
-    const StampColorBytes& c = kStampColors[i];
-    if (stamp.ColorBlue == c.blue && stamp.ColorGreen == c.green && stamp.ColorRed == c.red) {
-      ui->StampColor = static_cast<BYTE>(i + 1);
-    }
-  }
+  // Colour bytes that are none of the eight colours leave the colour as it was.
+  if (const BYTE color = StampColorOf(stamp); color != 0) ui->StampColor = color;
   ui->StampPosition = stamp.Position;
   ui->StampDensity = stamp.Density;
   ui->StampAngle = stamp.Angle;
@@ -183,17 +149,12 @@ BOOL DMStore(UiInfo* ui, DriverDevmode* record) {
   CopyUnits(stamp.Text, ui->StampText);
   CopyUnits(stamp.FaceName, ui->StampFaceName);
   stamp.FontSize = ui->StampFontSize;
-  stamp.Bold = ui->StampStyle == kStyleBold || ui->StampStyle == kStyleBoldItalic ? 1 : 0;
-  stamp.Italic = ui->StampStyle == kStyleItalic || ui->StampStyle == kStyleBoldItalic ? 1 : 0;
+  stamp.Bold = StampStyleIsBold(ui->StampStyle);
+  stamp.Italic = StampStyleIsItalic(ui->StampStyle);
   stamp.Density = ui->StampDensity;
   stamp.Angle = ui->StampAngle;
   stamp.Position = ui->StampPosition;
-  if (ui->StampColor >= 1 && ui->StampColor <= kStampColorCount) {
-    const StampColorBytes& c = kStampColors[ui->StampColor - 1];
-    stamp.ColorBlue = c.blue;
-    stamp.ColorGreen = c.green;
-    stamp.ColorRed = c.red;
-  }
+  SetStampColorBytes(ui->StampColor, &stamp);
   stamp.Reserved4 = 0;
   p.Stamp = ui->Stamp;
   p.StampText = ui->StampNumber;

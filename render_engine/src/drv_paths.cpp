@@ -1,6 +1,7 @@
-// The path and line entries: the graphics engine draws them into the band. On the grey
-// band a cosmetic line (and a line of a single mix) in a solid colour is handed over in the
-// colour's grey, since the graphics engine writes device values as they are.
+// The path and line entries: the graphics engine draws them into the band. It writes a solid
+// brush's device colour into the band as it is, which on the grey band would be one colour
+// byte; so there every solid colour a path or line is drawn in is handed over as its grey
+// (a brush object of the call's own, the caller's left unchanged).
 #include "exports.h"
 #include "gray_tables.h"
 #include "services.h"
@@ -11,8 +12,12 @@ namespace {
 constexpr MIX kNopMix = R2_NOP | (R2_NOP << 8);
 
 // The caller's brush, or a solid grey brush of its own when the colour must become grey.
-BRUSHOBJ* GrayBrushFor(const RenderContext* context, BRUSHOBJ* pbo, BRUSHOBJ* gray) {
-  if (context->surfaceKind != VX_BAND_GRAY8 || pbo->iSolidColor == BRUSH_REALIZE) return pbo;
+BRUSHOBJ* GrayBrushFor(const RenderContext* context, SURFOBJ* target, BRUSHOBJ* pbo,
+                       BRUSHOBJ* gray) {
+  if (pbo == nullptr || context->surfaceKind != VX_BAND_GRAY8 ||
+      pbo->iSolidColor == BRUSH_REALIZE || !ConfirmBitmapFormat(target, nullptr, nullptr)) {
+    return pbo;
+  }
   *gray = BRUSHOBJ{GrayOfSolidColor(context, pbo->iSolidColor) * 0x010101u, nullptr,
                    pbo->flColorType};
   return gray;
@@ -29,12 +34,8 @@ BOOL VXDrvStrokePath(RenderContext* context, SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ
   context->currentTarget = target;
   if (target == nullptr || pbo == nullptr) return TRUE;
   BRUSHOBJ gray;
-  BRUSHOBJ* brush = pbo;
-  bool cosmetic = plineattrs == nullptr || (plineattrs->fl & LA_GEOMETRIC) == 0;
-  if (ConfirmBitmapFormat(target, nullptr, nullptr) && cosmetic) {
-    brush = GrayBrushFor(context, pbo, &gray);
-  }
-  return ServiceStrokePath(target, ppo, pco, pxo, brush, pptlBrushOrg, plineattrs, mix);
+  return ServiceStrokePath(target, ppo, pco, pxo, GrayBrushFor(context, target, pbo, &gray),
+                           pptlBrushOrg, plineattrs, mix);
 }
 
 BOOL VXDrvLineTo(RenderContext* context, SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1,
@@ -46,10 +47,7 @@ BOOL VXDrvLineTo(RenderContext* context, SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* p
   if (target == nullptr || pbo == nullptr) return TRUE;
   BRUSHOBJ gray;
   BRUSHOBJ* brush = pbo;
-  bool singleMix = (mix & 0xFF) == ((mix >> 8) & 0xFF);
-  if (ConfirmBitmapFormat(target, nullptr, nullptr) && singleMix) {
-    brush = GrayBrushFor(context, pbo, &gray);
-  }
+  if ((mix & 0xFF) == ((mix >> 8) & 0xFF)) brush = GrayBrushFor(context, target, pbo, &gray);
   return ServiceLineTo(target, pco, brush, x1, y1, x2, y2, prclBounds, mix);
 }
 
@@ -58,7 +56,9 @@ BOOL VXDrvFillPath(RenderContext* context, SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* 
   if (context == nullptr) return FALSE;
   SURFOBJ* target = QuerySurfobj(context, pso);
   context->currentTarget = target;
-  return ServiceFillPath(target, ppo, pco, pbo, pptlBrushOrg, mix, flOptions);
+  BRUSHOBJ gray;
+  return ServiceFillPath(target, ppo, pco, GrayBrushFor(context, target, pbo, &gray),
+                         pptlBrushOrg, mix, flOptions);
 }
 
 BOOL VXDrvStrokeAndFillPath(RenderContext* context, SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco,
@@ -68,6 +68,10 @@ BOOL VXDrvStrokeAndFillPath(RenderContext* context, SURFOBJ* pso, PATHOBJ* ppo, 
   if (context == nullptr) return FALSE;
   SURFOBJ* target = QuerySurfobj(context, pso);
   context->currentTarget = target;
-  return ServiceStrokeAndFillPath(target, ppo, pco, pxo, pboStroke, plineattrs, pboFill,
+  BRUSHOBJ grayStroke;
+  BRUSHOBJ grayFill;
+  return ServiceStrokeAndFillPath(target, ppo, pco, pxo,
+                                  GrayBrushFor(context, target, pboStroke, &grayStroke),
+                                  plineattrs, GrayBrushFor(context, target, pboFill, &grayFill),
                                   pptlBrushOrg, mixFill, flOptions);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "driver_fixture.h"
 #include "platform/graphics_objects.h"
@@ -100,8 +101,12 @@ struct Glyph {
   GLYPHDEF definition{};
 };
 
-platform::PageReplay DrawText(POINTL at, ULONG colour) {
-  return [at, colour](const platform::PageBand& band) {
+// An 8 x 8 glyph at the point, over an opaque box of the colour when one is given.
+platform::PageReplay DrawText(POINTL at, ULONG colour, const RECTL* box = nullptr,
+                              ULONG boxColour = 0xFFFFFF) {
+  std::optional<RECTL> opaqueBox;
+  if (box != nullptr) opaqueBox = *box;
+  return [at, colour, opaqueBox, boxColour](const platform::PageBand& band) {
     if (band.index != 0) return true;
     Glyph glyph;
     GLYPHPOS position{1, &glyph.definition, at};
@@ -109,9 +114,11 @@ platform::PageReplay DrawText(POINTL at, ULONG colour) {
     STROBJ* text = platform::CreateStringObject(&position, 1, &background, TRUE);
     FONTOBJ font{};
     BRUSHOBJ* fore = platform::CreateSolidBrush(colour);
-    BRUSHOBJ* opaque = platform::CreateSolidBrush(0xFFFFFF);
-    BOOL done = band.driver->DrvTextOut(band.surface, text, &font, nullptr, nullptr, nullptr,
-                                        fore, opaque, nullptr, 0x0D0D);
+    BRUSHOBJ* opaque = platform::CreateSolidBrush(boxColour);
+    RECTL opaqueRect = opaqueBox.value_or(RECTL{});
+    BOOL done = band.driver->DrvTextOut(band.surface, text, &font, nullptr, nullptr,
+                                        opaqueBox ? &opaqueRect : nullptr, fore, opaque,
+                                        nullptr, 0x0D0D);
     platform::DeleteBrush(fore);
     platform::DeleteBrush(opaque);
     platform::DeleteStringObject(text);
@@ -142,16 +149,51 @@ TEST(Drawing, BlackTextGoesToItsPlaneAndColourDrawnLaterErasesIt) {
   auto firstColour = std::find(names.begin(), names.end(), "COLORIMAGE");
   EXPECT_LT(firstText, firstColour) << "the black-text image comes first";
 
-  // Page 1: the glyph is black on the plane (pixels 16..23 of lines 8..15 = byte 2) and the
-  // colour band stays red under it.
-  EXPECT_EQ(Line(s, text[0], 8)[2], 0x00);
-  EXPECT_EQ(Line(s, text[0], 7)[2], 0xFF);
+  // Page 1: the glyph is black on the plane (pixels 16..23 of lines 8..15 = byte 2), nothing
+  // else is, and the colour band stays red under it.
+  for (LONG y = 0; y < 40; ++y) {
+    for (LONG b = 0; b < 10; ++b) {
+      EXPECT_EQ(Line(s, text[0], y)[b], y >= 8 && y < 16 && b == 2 ? 0x00 : 0xFF)
+          << "black-text plane, line " << y << " byte " << b;
+    }
+  }
   EXPECT_EQ(Line(s, colour[0], 10)[3 * 20 + 2], 0xFF);
   EXPECT_EQ(Line(s, colour[0], 10)[3 * 20], 0x00) << "red, not black, under black text";
   // Page 2: the coloured text drawn over it erased the black text and went to the band.
   EXPECT_EQ(Line(s, text[1], 8)[2], 0xFF);
   EXPECT_EQ(Line(s, colour[1], 10)[3 * 20], 0xFF) << "blue text in the band";
   EXPECT_EQ(Line(s, colour[1], 10)[3 * 20 + 2], 0x00);
+}
+
+// Black text over an opaque box of colour: the box goes to the colour band only (the plane
+// stays white around the glyph), the glyph to the plane only.
+TEST(Drawing, BlackTextOverAnOpaqueColourBoxKeepsTheBoxInColour) {
+  DriverPrinter printer;
+  DriverDevmode settings = printer.Settings();
+  settings.dmPrivate.Resolution = -2;  // mode 1
+  settings.dmPrivate.SpecialText = 0;
+  const RECTL box{8, 4, 40, 24};
+  qdtest::Printed printed =
+      PrintDocument(printer, settings, {DrawText({16, 8}, 0, &box, 0xFF0000)});
+  ASSERT_TRUE(printed.ok) << printed.error;
+  auto s = ReadStream(printed.output);
+  EXPECT_EQ(s.Paper(0).PrintMode, 1);
+  auto text = s.All(SpoolRecord::BlackText);
+  auto colour = s.All(SpoolRecord::ColorImage);
+  ASSERT_EQ(text.size(), 1u);
+  ASSERT_EQ(colour.size(), 1u);
+  for (LONG y = 0; y < 32; ++y) {
+    for (LONG b = 0; b < 6; ++b) {
+      EXPECT_EQ(Line(s, text[0], y)[b], y >= 8 && y < 16 && b == 2 ? 0x00 : 0xFF)
+          << "black-text plane, line " << y << " byte " << b;
+    }
+    for (LONG x : {7L, 8L, 20L, 39L, 40L}) {
+      const bool inBox = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+      // Red (the high byte of the device colour) is the band's third byte.
+      EXPECT_EQ(Line(s, colour[0], y)[3 * x], inBox ? 0x00 : 0xFF) << x << ", " << y;
+      EXPECT_EQ(Line(s, colour[0], y)[3 * x + 2], 0xFF) << x << ", " << y;
+    }
+  }
 }
 
 TEST(Drawing, ColourLevelsOfASourceBitmapAreStretched) {

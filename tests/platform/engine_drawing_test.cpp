@@ -121,6 +121,38 @@ TEST(EngineTextOut, EnumeratesGlyphPositionsInBatches) {
   platform::DeleteStringObject(text);
 }
 
+// Solid glyphs under PATCOPY are copied straight from their bits; the same colour as a 1 x 1
+// pattern goes through the transfer loop. Both give the same pixels, clipped alike.
+TEST(EngineTextOut, TheSolidGlyphCopyMatchesTheGenericTransfer) {
+  std::vector<BYTE> storage(sizeof(GLYPHBITS) + 3 * 11);
+  auto* glyph = reinterpret_cast<GLYPHBITS*>(storage.data());
+  glyph->ptlOrigin = {-2, -9};
+  glyph->sizlBitmap = {19, 11};
+  for (size_t i = 0; i < 33; ++i) glyph->aj[i] = static_cast<BYTE>(i * 73 + 5);
+  GLYPHDEF def{glyph};
+  std::vector<GLYPHPOS> positions;
+  for (LONG i = 0; i < 6; ++i) positions.push_back({static_cast<HGLYPH>(i), &def, {1 + 7 * i, 9 + (i % 3)}});
+  STROBJ* text = platform::CreateStringObject(positions.data(), 6, nullptr, TRUE);
+  qdtest::Clip clip({{0, 0, 13, 6}, {20, 3, 45, 14}});
+  for (ULONG format : {BMF_1BPP, BMF_8BPP, BMF_24BPP}) {
+    Bitmap fast(48, 16, format);
+    Bitmap generic(48, 16, format);
+    fast.Randomize(9);
+    generic.Randomize(9);
+    const ULONG colour = format == BMF_1BPP ? 1 : format == BMF_8BPP ? 0x5A : 0x123456;
+    BRUSHOBJ solid{colour, nullptr, 0};
+    Bitmap dot(1, 1, format);
+    dot.Set(0, 0, colour);
+    BRUSHOBJ* pattern = platform::CreatePatternBrush(generic.hsurf(), dot.so(), nullptr, nullptr, HS_DDI_MAX);
+    ASSERT_TRUE(EngTextOut(fast.so(), text, nullptr, clip.get(), nullptr, nullptr, &solid, nullptr, nullptr, R2_COPYPEN));
+    ASSERT_TRUE(EngTextOut(generic.so(), text, nullptr, clip.get(), nullptr, nullptr, pattern, nullptr, nullptr,
+                           R2_COPYPEN));
+    EXPECT_EQ(fast.Pixels(), generic.Pixels()) << "format " << format;
+    platform::DeleteBrush(pattern);
+  }
+  platform::DeleteStringObject(text);
+}
+
 POINTFIX Fix(LONG x, LONG y) { return {x * 16, y * 16}; }
 
 TEST(EnginePaths, FillsByTheEvenOddOrTheWindingRule) {

@@ -98,7 +98,6 @@ TEST(EngineStretchBlt, ClipsAndSourceEdgesCutTheTarget) {
 TEST(EngineStretchBlt, RefusesModesItDoesNotDraw) {
   Bitmap source(4, 4, BMF_24BPP);
   Bitmap target(8, 8, BMF_24BPP);
-  EXPECT_FALSE(Stretch(target, source, {0, 0, 8, 8}, {0, 0, 4, 4}, HALFTONE));
   EXPECT_FALSE(Stretch(target, source, {0, 0, 8, 8}, {0, 0, 4, 4}, 9));
   Bitmap colourMask(4, 4, BMF_8BPP);
   EXPECT_FALSE(Stretch(target, source, {0, 0, 8, 8}, {0, 0, 4, 4}, COLORONCOLOR, &colourMask));

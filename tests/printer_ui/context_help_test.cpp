@@ -67,13 +67,18 @@ void ExpectRequests(const std::vector<Request>& expected) {
 using SheetHelp = SheetTest;
 
 TEST_F(SheetHelp, ThePagesAskForTheContextOfTheControl) {
-  RunDocumentSheet(DM_COPY, {[] { platform::ui::RequestHelp(Control(2512)); },
-                             [] { platform::ui::RequestHelp(Control(2505)); },
-                             [] { platform::ui::RequestContextMenu(Control(2524)); },
-                             [] { ShowPage(ABOUT_PAGE_TEMPLATE); },
-                             [] { platform::ui::RequestHelp(Control(3001)); },
-                             [] { platform::ui::Click(Control(IDCANCEL)); }});
-  ExpectRequests({{HELP_WM_HELP, 2512, 802},
+  RunDocumentSheet(
+      DM_COPY,
+      {[] { platform::ui::RequestHelp(Control(1021)); },
+       [] { platform::ui::RequestContextMenu(Control(1016)); },
+       [] { ShowPage(OPTION_PAGE_TEMPLATE); }, [] { platform::ui::RequestHelp(Control(2512)); },
+       [] { platform::ui::RequestHelp(Control(2505)); },
+       [] { platform::ui::RequestContextMenu(Control(2524)); },
+       [] { ShowPage(ABOUT_PAGE_TEMPLATE); }, [] { platform::ui::RequestHelp(Control(3001)); },
+       [] { platform::ui::Click(Control(IDCANCEL)); }});
+  ExpectRequests({{HELP_WM_HELP, 1021, 5},
+                  {HELP_CONTEXTMENU, 1016, 9},
+                  {HELP_WM_HELP, 2512, 802},
                   {HELP_WM_HELP, 2505, 816},
                   {HELP_CONTEXTMENU, 2524, 813},
                   {HELP_WM_HELP, 3001, 1001}});

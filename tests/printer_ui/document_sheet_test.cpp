@@ -21,7 +21,7 @@ using platform::ui::WindowInfo;
 
 using DocumentSheet = SheetTest;
 
-TEST_F(DocumentSheet, ShowsTheOptionAndAboutPagesUnderThePrinterName) {
+TEST_F(DocumentSheet, ShowsItsPagesUnderThePrinterName) {
   WindowInfo sheet;
   UiInfo seen{};
   LONG status = RunDocumentSheet(DM_COPY | DM_PROMPT, {[&] {
@@ -31,8 +31,10 @@ TEST_F(DocumentSheet, ShowsTheOptionAndAboutPagesUnderThePrinterName) {
                                  }});
   EXPECT_EQ(status, CPSUI_CANCEL);
   EXPECT_EQ(sheet.text, "Test Printer Properties");
-  EXPECT_EQ(sheet.pageTemplates, (std::vector<int>{OPTION_PAGE_TEMPLATE, ABOUT_PAGE_TEMPLATE}));
-  EXPECT_EQ(sheet.pageTitles, (std::vector<std::string>{"Options", "About"}));
+  EXPECT_EQ(sheet.pageTemplates,
+            (std::vector<int>{PAPER_PAGE_TEMPLATE, COLOR_PAGE_TEMPLATE, OPTION_PAGE_TEMPLATE,
+                              ABOUT_PAGE_TEMPLATE}));
+  EXPECT_EQ(sheet.pageTitles, (std::vector<std::string>{"Paper", "Colour", "Options", "About"}));
   EXPECT_EQ(sheet.currentPage, 0);
   EXPECT_EQ(sheet.imageId, SHEET_ICON);
   EXPECT_EQ(platform::ui::FindControl(Top(), ID_APPLY_NOW), nullptr);
@@ -72,10 +74,11 @@ TEST_F(DocumentSheet, OkWritesTheEditedSettingsOverTheCallersRecord) {
   input.dmPublic.dmCopies = 3;
   input.dmPublic.dmFields = DM_COPIES;
   const std::vector<BYTE> bytes = CallerBytes(input);
-  LONG status = RunDocumentSheet(DM_COPY | DM_PROMPT | DM_MODIFY,
-                                 {[&] { Click(Control(2515)); },  // toner save
-                                  [&] { Click(Control(IDOK)); }},
-                                 &bytes);
+  LONG status = RunDocumentSheet(
+      DM_COPY | DM_PROMPT | DM_MODIFY,
+      {[&] { ShowPage(OPTION_PAGE_TEMPLATE); }, [&] { Click(Control(2515)); },  // toner save
+       [&] { Click(Control(IDOK)); }},
+      &bytes);
   EXPECT_EQ(status, CPSUI_OK);
   EXPECT_EQ(result(), static_cast<DWORD>(CPSUI_OK));
   EXPECT_EQ(Output().dmPublic.dmCopies, 3) << "the caller's settings are the start";
@@ -86,7 +89,8 @@ TEST_F(DocumentSheet, OkWritesTheEditedSettingsOverTheCallersRecord) {
 
 TEST_F(DocumentSheet, WithoutCopyOrUpdateOkLeavesTheOutputAlone) {
   LONG status =
-      RunDocumentSheet(DM_PROMPT, {[&] { Click(Control(2515)); }, [&] { Click(Control(IDOK)); }});
+      RunDocumentSheet(DM_PROMPT, {[&] { ShowPage(OPTION_PAGE_TEMPLATE); },
+                                   [&] { Click(Control(2515)); }, [&] { Click(Control(IDOK)); }});
   EXPECT_EQ(status, CPSUI_OK);
   EXPECT_FALSE(OutputWritten());
 }
@@ -94,22 +98,29 @@ TEST_F(DocumentSheet, WithoutCopyOrUpdateOkLeavesTheOutputAlone) {
 TEST_F(DocumentSheet, WithoutPermissionEveryControlStaysDisabledAndNothingIsStored) {
   std::vector<int> enabled;
   bool restoreEnabled = true;
-  RunDocumentSheet(DM_COPY | DM_NOPERMISSION, {[&] {
-                                                 // An apply stores nothing and must not bring
-                                                 // controls back.
-                                                 SendMessageW(Top(), PSM_PRESSBUTTON,
-                                                              PSBTN_APPLYNOW, 0);
-                                                 for (int id = 2501; id <= 2525; ++id) {
-                                                   HWND c = Control(id);
-                                                   if (c != nullptr && IsWindowEnabled(c))
-                                                     enabled.push_back(id);
-                                                 }
-                                               },
-                                               [&] { ShowPage(ABOUT_PAGE_TEMPLATE); },
-                                               [&] {
-                                                 restoreEnabled = IsWindowEnabled(Control(3001));
-                                                 Click(Control(IDOK));
-                                               }});
+  RunDocumentSheet(DM_COPY | DM_NOPERMISSION,
+                   {[&] {
+                      // An apply stores nothing and must not bring
+                      // controls back.
+                      SendMessageW(Top(), PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
+                      for (int id = 1001; id <= 1027; ++id) {
+                        HWND c = Control(id);
+                        if (c != nullptr && IsWindowEnabled(c)) enabled.push_back(id);
+                      }
+                    },
+                    [&] { ShowPage(OPTION_PAGE_TEMPLATE); },
+                    [&] {
+                      SendMessageW(Top(), PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
+                      for (int id = 2501; id <= 2525; ++id) {
+                        HWND c = Control(id);
+                        if (c != nullptr && IsWindowEnabled(c)) enabled.push_back(id);
+                      }
+                    },
+                    [&] { ShowPage(ABOUT_PAGE_TEMPLATE); },
+                    [&] {
+                      restoreEnabled = IsWindowEnabled(Control(3001));
+                      Click(Control(IDOK));
+                    }});
   EXPECT_EQ(enabled, std::vector<int>{});
   EXPECT_FALSE(restoreEnabled);
   DriverDevmode defaults{};

@@ -66,14 +66,17 @@ void ExpectTransparentLogo(const platform::ui::Image& drawn, WORD bitmapId) {
 
 using Logo = SheetTest;
 
-TEST_F(Logo, IsDrawnWithWhiteTransparentOnBothPages) {
-  platform::ui::Image small, large;
-  RunDocumentSheet(DM_COPY, {[&] { small = platform::ui::RenderControl(Control(2525)); },
+TEST_F(Logo, IsDrawnWithWhiteTransparentOnEveryPage) {
+  platform::ui::Image paper, small, large;
+  RunDocumentSheet(DM_COPY, {[&] { paper = platform::ui::RenderControl(Control(1027)); },
+                             [&] { ShowPage(OPTION_PAGE_TEMPLATE); },
+                             [&] { small = platform::ui::RenderControl(Control(2525)); },
                              [&] { ShowPage(ABOUT_PAGE_TEMPLATE); },
                              [&] {
                                large = platform::ui::RenderControl(Control(3002));
                                platform::ui::Click(Control(IDCANCEL));
                              }});
+  ExpectTransparentLogo(paper, SMALL_LOGO_BITMAP);
   ExpectTransparentLogo(small, SMALL_LOGO_BITMAP);
   ExpectTransparentLogo(large, ABOUT_LOGO_BITMAP);
 }

@@ -4,6 +4,7 @@
 #include "files.h"
 #include "platform/kernel32.h"
 #include "platform/printer_interface.h"
+#include "platform/windef.h"
 #include "printer_ui_fixture.h"
 
 namespace {
@@ -33,7 +34,7 @@ TEST(PrinterInterfaceModule, ExportsItsEntryPointsAndNothingElse) {
   auto query = reinterpret_cast<PFN_DevQueryPrintEx>(GetProcAddress(module, "DevQueryPrintEx"));
   DEVQUERYPRINT_INFO info{sizeof info, 1, printer.handle(), nullptr, nullptr, 0, 0};
   EXPECT_EQ(query(&info), 1);
-  using DocumentEvent = INT (*)(HANDLE, void*, INT, ULONG, void*, ULONG, void*);
+  using DocumentEvent = INT (*)(HANDLE, HDC, INT, ULONG, void*, ULONG, void*);
   auto event = reinterpret_cast<DocumentEvent>(GetProcAddress(module, "DrvDocumentEvent"));
   for (INT e : {1, 2, 5, 12, 99}) {
     EXPECT_EQ(event(printer.handle(), nullptr, e, 0, nullptr, 0, nullptr), 1) << e;

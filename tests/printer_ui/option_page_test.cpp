@@ -29,6 +29,11 @@ enum : int {
 
 class OptionPage : public SheetTest {
  protected:
+  // The document sheet, switched to the option page first.
+  LONG RunDocumentSheet(DWORD mode, Actions actions, const std::vector<BYTE>* input = nullptr) {
+    actions.insert(actions.begin(), [] { ShowPage(OPTION_PAGE_TEMPLATE); });
+    return SheetTest::RunDocumentSheet(mode, std::move(actions), input);
+  }
   // The caller's record: the driver's defaults with changes to the private part.
   std::vector<BYTE> Input(const std::function<void(PrivateDevmode&)>& change) {
     DriverDevmode record{};

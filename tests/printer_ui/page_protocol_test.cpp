@@ -59,7 +59,8 @@ TEST_F(PageProtocol, AShownPageFillsFromUiInfo) {
 TEST_F(PageProtocol, AnApplyStoresThePagesAndReportsTheResult) {
   bool written = false;
   LONG smoothing = -1;
-  RunDocumentSheet(DM_COPY, {[&] { Click(Control(2514)); },  // smoothing off
+  RunDocumentSheet(DM_COPY, {[&] { ShowPage(OPTION_PAGE_TEMPLATE); },
+                             [&] { Click(Control(2514)); },  // smoothing off
                              [&] {
                                SendMessageW(Top(), PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
                                written = OutputWritten();
@@ -76,10 +77,12 @@ TEST_F(PageProtocol, AnApplyRefillsAPageWhoseSettingsWereReplaced) {
   DWORD flagsAfter = 0;
   bool reported = true;
   LONG fine = -1;
-  RunDocumentSheet(DM_COPY, {[&] {
+  RunDocumentSheet(DM_COPY, {[&] { ShowPage(OPTION_PAGE_TEMPLATE); },
+                             [&] {
                                shownBefore = Info(2517).checked;
                                Ui()->Fine = 1;
-                               Ui()->ReinitFlags = REINIT_OPTION_PAGE;
+                               Ui()->ReinitFlags = REINIT_PAPER_PAGE | REINIT_COLOR_PAGE |
+                                                   REINIT_OPTION_PAGE;
                                SendMessageW(Top(), PSM_APPLY, 0, 0);
                                shownAfter = Info(2517).checked;
                                flagsAfter = Ui()->ReinitFlags;
@@ -92,7 +95,7 @@ TEST_F(PageProtocol, AnApplyRefillsAPageWhoseSettingsWereReplaced) {
                              }});
   EXPECT_EQ(shownBefore, 0);
   EXPECT_EQ(shownAfter, 1) << "re-filled from UiInfo, not stored over it";
-  EXPECT_EQ(flagsAfter, 0u);
+  EXPECT_EQ(flagsAfter & REINIT_OPTION_PAGE, 0u);
   EXPECT_FALSE(reported) << "a re-fill reports nothing";
   EXPECT_EQ(fine, 1) << "the next apply stores and reports";
 }
@@ -114,7 +117,9 @@ TEST_F(PageProtocol, RestoreDefaultsRefreshesEveryPageWithTheDriversDefaults) {
   auto note = [](std::vector<int>& into) {
     for (int id : {2502, 2514, 2515, 2522}) into.push_back(Info(id).checked);
   };
-  RunDocumentSheet(DM_COPY, {[&] {
+  RunDocumentSheet(DM_COPY, {[&] { ShowPage(COLOR_PAGE_TEMPLATE); },
+                             [&] { ShowPage(OPTION_PAGE_TEMPLATE); },
+                             [&] {
                                note(before);
                                Click(Control(2502));
                              },
@@ -132,12 +137,16 @@ TEST_F(PageProtocol, RestoreDefaultsRefreshesEveryPageWithTheDriversDefaults) {
                              }});
   EXPECT_EQ(before, (std::vector<int>{0, 0, 1, 0}));
   EXPECT_EQ(after, (std::vector<int>{0, 1, 0, 1}));
-  EXPECT_EQ(flags, REINIT_PAPER_PAGE | REINIT_COLOR_PAGE | REINIT_STAMP_DIALOG)
-      << "the shown pages re-read the defaults; this sheet has no paper or colour page";
+  EXPECT_EQ(flags, static_cast<DWORD>(REINIT_STAMP_DIALOG))
+      << "the shown pages re-read the defaults";
   EXPECT_EQ(display, "On") << "the duplex-memory warning is shown again";
   EXPECT_EQ(duplexMemoryDisplay, 1);
   DriverDevmode defaults{};
   SetDefaultDEVMODE(&defaults, printer_.Model().get(), 0);
+  // The colour page shows the EPD's colour mode 1 as a custom setting and stores it as 16,
+  // which prints the same.
+  EXPECT_EQ(defaults.dmPrivate.ColorMode, 1);
+  defaults.dmPrivate.ColorMode = 16;
   EXPECT_EQ(std::memcmp(&Output(), &defaults, sizeof defaults), 0);
 }
 
@@ -153,9 +162,8 @@ TEST_F(PageProtocol, TheAboutPageIsNotLeftWhileItsRestoreIsApplied) {
   EXPECT_FALSE(left);
 }
 
-// A sheet whose option page comes after the About page, so that restore defaults can be
-// pressed before the option page was ever shown (the document sheet shows the option page
-// first until the paper page arrives).
+// A sheet of the About and option pages alone, so that restore defaults can be pressed before
+// the option page was ever shown and no other page reports.
 struct ReportCount {
   int reports = 0;
   static LONG_PTR Callback(HANDLE self, UINT function, LPARAM, LPARAM result) {

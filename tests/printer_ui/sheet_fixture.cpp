@@ -43,7 +43,7 @@ LONG SheetTest::Run(PFNPROPSHEETUI function, LPARAM parameter, Actions actions) 
     return true;
   });
   result_ = 0;
-  LONG status = CommonPropertySheetUIW(nullptr, function, parameter, &result_);
+  LONG status = CommonPropertySheetUIW(owner_, function, parameter, &result_);
   platform::ui::SetPump(nullptr);
   EXPECT_EQ(next_, actions_.size()) << "the sheet ended before every action ran";
   return status;

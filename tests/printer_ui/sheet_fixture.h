@@ -44,6 +44,7 @@ class SheetTest : public ::testing::Test {
   DWORD result() const { return result_; }
 
   TestPrinter printer_;
+  HWND owner_ = nullptr;  // the application's window the sheets are shown over
 
  private:
   LONG Run(PFNPROPSHEETUI function, LPARAM parameter, Actions actions);

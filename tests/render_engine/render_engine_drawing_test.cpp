@@ -70,7 +70,7 @@ TEST_F(RenderEngineDrawing, RunLengthSourcesAreDrawnByTheGraphicsEngine) {
   EngDeleteSurface(reinterpret_cast<HSURF>(h));
 }
 
-TEST_F(RenderEngineDrawing, PaintAndStretchGoThroughTheGraphicsEngine) {
+TEST_F(RenderEngineDrawing, PaintAndStretchDrawIntoTheBand) {
   StartPage(VX_BAND_COLOR24, VX_FLAG_BLUE_LOW);
   qdtest::Clip clip({{1, 1, 3, 3}, {5, 0, 6, 2}});
   BRUSHOBJ blue{0x0000FF, nullptr, 0};
@@ -140,11 +140,13 @@ struct GrayLineCase {
   ULONG expected;
 };
 
-TEST_F(RenderEngineDrawing, CosmeticSolidLinesReachTheGreyBandInGrey) {
+// The graphics engine writes a solid colour as it is: on the grey band the entries hand it the
+// colour's grey, for cosmetic and geometric lines alike.
+TEST_F(RenderEngineDrawing, SolidLinesReachTheGreyBandInGrey) {
   const GrayLineCase cases[] = {
-      {VX_FLAG_RED_LOW, false, 76},    // red is the low byte: 0xFF × 30 %
-      {VX_FLAG_BLUE_LOW, false, 28},   // blue is the low byte: 0xFF × 11 %
-      {VX_FLAG_RED_LOW, true, 0xFF},   // geometric: the caller's colour as it is
+      {VX_FLAG_RED_LOW, false, 76},   // red is the low byte: 0xFF × 30 %
+      {VX_FLAG_BLUE_LOW, false, 28},  // blue is the low byte: 0xFF × 11 %
+      {VX_FLAG_RED_LOW, true, 76},    // geometric
   };
   for (const GrayLineCase& c : cases) {
     StartPage(VX_BAND_GRAY8, c.flags);
@@ -169,6 +171,26 @@ TEST_F(RenderEngineDrawing, CosmeticSolidLinesReachTheGreyBandInGrey) {
   ASSERT_TRUE(vx.DrvLineTo(context, device_, nullptr, &green, 0, 5, 8, 5, nullptr,
                            R2_COPYPEN | (R2_COPYPEN << 8)));
   EXPECT_EQ(BandPixel(2, 5), 151u);
+}
+
+TEST_F(RenderEngineDrawing, SolidFillsReachTheGreyBandInGrey) {
+  StartPage(VX_BAND_GRAY8, VX_FLAG_RED_LOW);
+  POINTFIX square[4] = {{0, 0}, {16 * 8, 0}, {16 * 8, 16 * 8}, {0, 16 * 8}};
+  PATHDATA record{PD_BEGINSUBPATH | PD_ENDSUBPATH | PD_CLOSEFIGURE, 4, square};
+  PATHOBJ* path = platform::CreatePathObject(&record, 1);
+  BRUSHOBJ red{0x0000FF, nullptr, 0};
+  ASSERT_TRUE(vx.DrvFillPath(context, device_, path, nullptr, &red, nullptr, R2_COPYPEN,
+                             FP_ALTERNATEMODE));
+  EXPECT_EQ(BandPixel(3, 3), 76u);
+  BRUSHOBJ green{0x00FF00, nullptr, 0};
+  LINEATTRS thin{};
+  ASSERT_TRUE(vx.DrvStrokeAndFillPath(context, device_, path, nullptr, nullptr, &green, &thin,
+                                      &red, nullptr, R2_COPYPEN, FP_ALTERNATEMODE));
+  EXPECT_EQ(BandPixel(0, 0), 151u) << "the stroke";
+  EXPECT_EQ(BandPixel(4, 4), 76u) << "the fill";
+  EXPECT_EQ(red.iSolidColor, 0x0000FFu);
+  EXPECT_EQ(green.iSolidColor, 0x00FF00u);
+  platform::DeletePathObject(path);
 }
 
 TEST_F(RenderEngineDrawing, FillsGoToTheGraphicsEngineAndPatternBrushesAreRealizedByTheEngine) {

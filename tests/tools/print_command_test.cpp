@@ -72,8 +72,8 @@ std::vector<std::string> Names(const nlohmann::json& dump) {
 TEST_F(PrintCommand, HelpDocumentsEveryOption) {
   Result r = Run("print --help");
   ASSERT_EQ(r.status, 0);
-  for (const char* option : {"--blank", "-o FILE", "--printer", "--set FIELD=VALUE",
-                             "--raw-spool", "--name"}) {
+  for (const char* option : {"--blank", "-o FILE", "--printer", "--devmode FILE",
+                             "--set FIELD=VALUE", "--raw-spool", "--name"}) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(Run("print").status, 2) << "nothing to print";

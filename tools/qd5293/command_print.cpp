@@ -1,6 +1,8 @@
-// qd5293 print --blank N [-o FILE|-] [--printer NAME] [--set FIELD=VALUE]... [--raw-spool]
-// Prints a document through the driver set: the job settings come from the printer and the
-// --set options, and go to the graphics driver as an application's record.
+// qd5293 print --blank N [-o FILE|-] [--printer NAME] [--devmode FILE] [--set FIELD=VALUE]...
+//               [--raw-spool]
+// Prints a document through the driver set: the job settings come from the printer (or a
+// record file) and the --set options, and go to the graphics driver as an application's
+// record.
 #include <unistd.h>
 
 #include <charconv>
@@ -17,6 +19,7 @@
 #include "platform/text.h"
 #include "printer_install.h"
 #include "printer_session.h"
+#include "record_file.h"
 #include "shared/job_settings.h"
 
 namespace qd5293 {
@@ -28,8 +31,8 @@ constexpr long kMostPages = 100000;
 void Help(FILE* out) {
   std::fprintf(
       out,
-      "usage: qd5293 print --blank N [-o FILE|-] [--printer NAME] [--set FIELD=VALUE]...\n"
-      "                    [--raw-spool] [--name TEXT]\n"
+      "usage: qd5293 print --blank N [-o FILE|-] [--printer NAME] [--devmode FILE]\n"
+      "                    [--set FIELD=VALUE]... [--raw-spool] [--name TEXT]\n"
       "Prints a document through the driver set and writes the printer data.\n"
       "  --blank N          print N blank pages (1 to %ld)\n"
       "  -o FILE            write the printer data to FILE (replaced only when the job\n"
@@ -37,6 +40,10 @@ void Help(FILE* out) {
       "  --printer NAME     print on this printer of the store (see 'qd5293 printer');\n"
       "                     without it, on the printer \"%s\", which is added from the\n"
       "                     shipped driver directory when it does not exist yet\n"
+      "  --devmode FILE     start from the job settings record in FILE (as 'qd5293 sheet -o'\n"
+      "                     or 'qd5293 devmode' write it) instead of the printer's default;\n"
+      "                     a record of an earlier version goes to the driver as it is, and\n"
+      "                     --set then needs a whole record of this driver\n"
       "  --set FIELD=VALUE  set a field of the job settings record before printing, by its\n"
       "                     name: dmCopies, dmOrientation, ColorMode, Resolution,\n"
       "                     StampData.Position, CustomColor1.Lightness, ... (numbers in\n"
@@ -55,6 +62,7 @@ struct Options {
   long blankPages = -1;
   std::string output = "-";
   std::string printer;
+  std::string devmode;
   std::vector<std::string> settings;
   bool rawSpool = false;
   std::string name = "qd5293";
@@ -93,6 +101,9 @@ Options Parse(const Arguments& args) {
     } else if (TakeValue(args, &i, "--printer", &value)) {
       if (value.empty()) throw UsageError("--printer needs a name");
       o.printer = value;
+    } else if (TakeValue(args, &i, "--devmode", &value)) {
+      if (value.empty()) throw UsageError("--devmode needs a file name");
+      o.devmode = value;
     } else if (TakeValue(args, &i, "--set", &value)) {
       o.settings.push_back(value);
     } else if (TakeValue(args, &i, "--name", &value)) {
@@ -121,10 +132,15 @@ std::string PrinterToUse(const Options& o) {
   return kDefaultPrinter;
 }
 
-// The printer's default job settings with the --set fields changed.
-DriverDevmode JobSettings(const PrinterSession& session, const std::vector<std::string>& sets) {
-  DriverDevmode record{};
-  SetDefaultDEVMODE(&record, session.model(), TRUE);
+// A whole record of this driver: its public and private parts of this version.
+bool IsDriverRecord(const std::vector<BYTE>& bytes) {
+  if (bytes.size() != sizeof(DriverDevmode)) return false;
+  DEVMODEW header{};
+  std::memcpy(&header, bytes.data(), DEVMODE_HEADER_SIZE);
+  return header.dmSize == sizeof(DEVMODEW) && header.dmDriverExtra == sizeof(PrivateDevmode);
+}
+
+void SetFields(DriverDevmode& record, const std::vector<std::string>& sets) {
   for (const std::string& set : sets) {
     const size_t equals = set.find('=');
     if (equals == std::string::npos || equals == 0) {
@@ -139,7 +155,29 @@ DriverDevmode JobSettings(const PrinterSession& session, const std::vector<std::
       throw CommandError("--set " + set + ": " + *problem);
     }
   }
-  return record;
+}
+
+// The job settings to print with: the record file's (or the printer's default) with the
+// --set fields changed.
+std::vector<BYTE> JobSettings(const PrinterSession& session, const Options& o) {
+  DriverDevmode record{};
+  if (o.devmode.empty()) {
+    SetDefaultDEVMODE(&record, session.model(), TRUE);
+  } else {
+    std::vector<BYTE> bytes = ReadRecordFile(o.devmode);
+    if (!IsDriverRecord(bytes)) {
+      if (!o.settings.empty()) {
+        throw CommandError(o.devmode + ": --set needs a whole record of this driver (" +
+                           std::to_string(sizeof(DriverDevmode)) + " bytes), not one of " +
+                           std::to_string(bytes.size()));
+      }
+      return bytes;
+    }
+    std::memcpy(&record, bytes.data(), sizeof record);
+  }
+  SetFields(record, o.settings);
+  const auto* start = reinterpret_cast<const BYTE*>(&record);
+  return {start, start + sizeof record};
 }
 
 // Ctrl-C (or a termination request) cancels the job: the next band or page asks the
@@ -162,11 +200,10 @@ struct InterruptWatch {
 int Print(const Options& o) {
   const std::string printerName = PrinterToUse(o);
   PrinterSession session(printerName, "");
-  const DriverDevmode record = JobSettings(session, o.settings);
-  const auto* bytes = reinterpret_cast<const BYTE*>(&record);
+  const std::vector<BYTE> record = JobSettings(session, o);
 
   std::string error;
-  auto document = platform::DocumentDriver::Open(session.handle(), {bytes, sizeof record},
+  auto document = platform::DocumentDriver::Open(session.handle(), {record.data(), record.size()},
                                                  &error);
   if (document == nullptr) throw CommandError(session.description() + ": " + error);
 

@@ -49,6 +49,7 @@ struct GraphicsDriverEntries {
   PFN_DrvStrokePath DrvStrokePath = nullptr;
   PFN_DrvFillPath DrvFillPath = nullptr;
   PFN_DrvStrokeAndFillPath DrvStrokeAndFillPath = nullptr;
+  PFN_DrvLineTo DrvLineTo = nullptr;
   PFN_DrvRealizeBrush DrvRealizeBrush = nullptr;
   PFN_DrvDitherColor DrvDitherColor = nullptr;
 };
@@ -112,6 +113,10 @@ class QD_PLATFORM_API DocumentDriver {
   const DEVINFO& devInfo() const;
   SIZEL surfaceSize() const;
   bool banded() const;
+  // The enabled device: its engine device, the driver's PDEV and the device surface.
+  HDEV device() const;
+  DHPDEV pdev() const;
+  HSURF surfaceHandle() const;
   const GraphicsDriverEntries& driver() const { return entries_; }
 
  private:

@@ -83,7 +83,9 @@ QD_PLATFORM_API void PATHOBJ_vEnumStart(PATHOBJ* ppo);
 QD_PLATFORM_API BOOL PATHOBJ_bEnum(PATHOBJ* ppo, PATHDATA* ppd);
 
 // The engine's own drawing on bitmaps of 1, 4, 8, 16, 24 and 32 bits a pixel (sources may
-// also be BMF_4RLE and BMF_8RLE). Pixel values are the target's own: a source pixel goes
+// also be BMF_4RLE and BMF_8RLE). On a device surface (a driver's), the part a call can touch
+// is read into a bitmap through the driver's DrvCopyBits, drawn there and copied back; a
+// driver without DrvCopyBits gets FALSE. Pixel values are the target's own: a source pixel goes
 // through pxlo, a solid brush colour is a target value. A brush pattern has its pixel (0, 0)
 // at the brush origin (pptlBrush; (0, 0) when none) and repeats from there. A ROP4 whose
 // two bytes differ takes the foreground (low) byte where the mask bit is 1: the mask is
@@ -96,9 +98,14 @@ QD_PLATFORM_API BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMas
 QD_PLATFORM_API BOOL EngCopyBits(SURFOBJ* psoDst, SURFOBJ* psoSrc, CLIPOBJ* pco,
                                  XLATEOBJ* pxlo, RECTL* prclDst, POINTL* pptlSrc);
 // Stretching by pixel replication and, when shrinking, dropping (COLORONCOLOR) or folding
-// with AND (BLACKONWHITE) or OR (WHITEONBLACK) of the target values. A rectangle whose right
-// lies left of its left (or bottom above top) is mirrored. The mask is a 1-bpp image in
-// source coordinates (pptlMask for prclSrc's top-left): 1 copies, 0 keeps the target.
+// with AND (BLACKONWHITE) or OR (WHITEONBLACK) of the target values. HALFTONE takes the mean
+// colour of the source pixels of each target pixel (through the translation's palettes when
+// it was made from palettes): onto a 1-bpp target its grey level under the colour adjustment
+// (pca; none: no adjustment) is screened with a 16 x 16 dispersed-dot matrix from pptlHTOrg
+// into the target palette's darkest and lightest colours; onto deeper targets the mean colour
+// is drawn. A rectangle whose right lies left of its left (or bottom above top) is mirrored.
+// The mask is a 1-bpp image in source coordinates (pptlMask for prclSrc's top-left): 1
+// copies, 0 keeps the target.
 QD_PLATFORM_API BOOL EngStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask,
                                    CLIPOBJ* pco, XLATEOBJ* pxlo, COLORADJUSTMENT* pca,
                                    POINTL* pptlHTOrg, RECTL* prclDest, RECTL* prclSrc,
@@ -113,8 +120,12 @@ QD_PLATFORM_API BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPO
                                 RECTL* prclExtra, RECTL* prclOpaque, BRUSHOBJ* pboFore,
                                 BRUSHOBJ* pboOpaque, POINTL* pptlOrg, MIX mix);
 // Paths: filled by the even-odd (FP_ALTERNATEMODE) or non-zero winding rule at pixel
-// centres; stroked one pixel wide (cosmetic) or widened by the line attributes (geometric).
-// Line styles are not applied: styled lines are drawn solid.
+// centres (a pixel whose centre lies on a left or top edge is inside); stroked one pixel wide
+// from endpoint to endpoint rounded to pixels (cosmetic), or widened by the line attributes
+// (geometric: rectangles, joins, caps). Styles cut lines into dashes: cosmetic ones in the
+// device's style steps (SetDeviceStyleSteps), geometric ones in world units, each dash
+// capped; the style runs on from figure to figure unless PD_RESETSTYLE starts one again. A
+// fill or stroke mix with a background byte applies it where the brush's mask is 0.
 QD_PLATFORM_API BOOL EngFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo,
                                  POINTL* pptlBrushOrg, MIX mix, FLONG flOptions);
 QD_PLATFORM_API BOOL EngStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo,
@@ -149,5 +160,9 @@ QD_PLATFORM_API HANDLE PrinterOfDevice(HDEV device);
 // Ties a device to the graphics driver enabled for it: its PDEV and its entry table (copied),
 // through which the engine calls the driver back (brush realization).
 QD_PLATFORM_API BOOL SetDeviceDriver(HDEV device, DHPDEV dhpdev, const DRVENABLEDATA* driver);
+// The style steps the driver reported (GDIINFO xStyleStep, yStyleStep, denStyleStep): a
+// cosmetic line's style advances x (or y) a pixel along an x-major (y-major) line, and one
+// unit of a style element is den. Steps that are not all positive count as 1, 1, 1.
+QD_PLATFORM_API BOOL SetDeviceStyleSteps(HDEV device, LONG x, LONG y, LONG den);
 
 }  // namespace platform

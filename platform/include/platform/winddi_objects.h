@@ -199,6 +199,13 @@ struct STROBJ {
   LPWSTR pwszOrg;
 };
 
+// flFontType of FONTOBJ.
+inline constexpr FLONG FO_TYPE_RASTER = 0x1;
+inline constexpr FLONG FO_TYPE_DEVICE = 0x2;
+inline constexpr FLONG FO_TYPE_TRUETYPE = 0x4;
+inline constexpr FLONG FO_SIM_BOLD = 0x2000;
+inline constexpr FLONG FO_SIM_ITALIC = 0x4000;
+
 struct FONTOBJ {
   ULONG iUniq;
   ULONG iFace;

@@ -66,22 +66,6 @@ inline constexpr FLONG HOOK_STROKEANDFILLPATH = 0x00000080;
 inline constexpr FLONG HOOK_LINETO = 0x00000100;
 inline constexpr FLONG HOOK_COPYBITS = 0x00000400;
 
-struct COLORADJUSTMENT {
-  WORD caSize;
-  WORD caFlags;
-  WORD caIlluminantIndex;
-  WORD caRedGamma;
-  WORD caGreenGamma;
-  WORD caBlueGamma;
-  WORD caReferenceBlack;
-  WORD caReferenceWhite;
-  SHORT caContrast;
-  SHORT caBrightness;
-  SHORT caColorfulness;
-  SHORT caRedGreenTint;
-};
-static_assert(sizeof(COLORADJUSTMENT) == 24);
-
 struct GDIINFO {
   ULONG ulVersion;
   ULONG ulTechnology;

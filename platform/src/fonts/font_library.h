@@ -72,6 +72,12 @@ struct FontMetrics {
   int emHeight = 0;
   int averageWidth = 0;
   int maxWidth = 0;
+  // The underline's top below the baseline and the strike-out's top above it, and their
+  // thicknesses (at least one pixel), as the face gives them.
+  int underlinePosition = 0;
+  int underlineThickness = 1;
+  int strikeoutPosition = 0;
+  int strikeoutThickness = 1;
 };
 
 // A face opened at one size and angle. Not shareable between threads.

@@ -123,6 +123,19 @@ std::unique_ptr<ScaledFont> ScaledFont::Open(const ResolvedFace& resolved, int e
   m.descent = static_cast<int>(CeilDiv(descent * emPixels, upem));
   m.averageWidth = widthPixels > 0 ? widthPixels : std::max(1, naturalAverage);
   m.maxWidth = static_cast<int>(CeilDiv(face->max_advance_width * xPixels, upem));
+  auto pixels = [emPixels, upem](long units) {
+    return static_cast<int>(std::lround(static_cast<double>(units) * emPixels / upem));
+  };
+  // FreeType gives the underline's centre; its top lies half its thickness above.
+  m.underlineThickness = std::max(1, pixels(face->underline_thickness));
+  m.underlinePosition = std::max(1, pixels(-face->underline_position) - m.underlineThickness / 2);
+  if (os2 != nullptr && os2->version != 0xFFFF && os2->yStrikeoutSize > 0) {
+    m.strikeoutThickness = std::max(1, pixels(os2->yStrikeoutSize));
+    m.strikeoutPosition = pixels(os2->yStrikeoutPosition);
+  } else {
+    m.strikeoutThickness = m.underlineThickness;
+    m.strikeoutPosition = std::max(1, m.ascent * 3 / 10 + m.strikeoutThickness);
+  }
   if (impl.syntheticBold) {
     impl.emboldenStrength = std::max<FT_Pos>(64, emPixels * 64 / 24);
     m.maxWidth += static_cast<int>(impl.emboldenStrength / 64);

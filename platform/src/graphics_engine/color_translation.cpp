@@ -13,7 +13,8 @@ namespace {
 struct EngineXlate {
   XLATEOBJ xlo{};
   std::vector<ULONG> table;
-  bool direct = false;  // converted through the palettes below
+  bool direct = false;    // converted through the palettes below
+  bool palettes = false;  // source and destination are known
   engine::PaletteData source;
   engine::PaletteData destination;
 };
@@ -89,6 +90,15 @@ ULONG ColorTranslator::operator()(ULONG value) const {
   return value;
 }
 
+bool PalettesOfXlate(XLATEOBJ* pxlo, PaletteData* source, PaletteData* destination) {
+  std::shared_lock lock(g_mutex);
+  auto it = g_xlates.find(pxlo);
+  if (it == g_xlates.end() || !it->second->palettes) return false;
+  *source = it->second->source;
+  *destination = it->second->destination;
+  return true;
+}
+
 XLATEOBJ* CloneXlate(XLATEOBJ* pxlo) {
   if (pxlo == nullptr) return nullptr;
   auto copy = std::make_unique<EngineXlate>();
@@ -98,6 +108,7 @@ XLATEOBJ* CloneXlate(XLATEOBJ* pxlo) {
     if (it != g_xlates.end()) {
       copy->table = it->second->table;
       copy->direct = it->second->direct;
+      copy->palettes = it->second->palettes;
       copy->source = it->second->source;
       copy->destination = it->second->destination;
     }
@@ -133,14 +144,19 @@ namespace platform {
 
 XLATEOBJ* CreateXlateObj(HPALETTE source, HPALETTE destination) {
   auto x = std::make_unique<EngineXlate>();
-  if (source == nullptr || destination == nullptr || source == destination) {
+  if (source == nullptr || destination == nullptr) {
     x->xlo.flXlate = XO_TRIVIAL;
     return Register(std::move(x));
   }
-  if (!engine::PaletteOf(source, &x->source) ||
-      !engine::PaletteOf(destination, &x->destination)) {
-    return nullptr;
+  const bool known = engine::PaletteOf(source, &x->source) &&
+                     engine::PaletteOf(destination, &x->destination);
+  if (source == destination) {
+    x->palettes = known;
+    x->xlo.flXlate = XO_TRIVIAL;
+    return Register(std::move(x));
   }
+  if (!known) return nullptr;
+  x->palettes = true;
   x->xlo.iSrcType = static_cast<USHORT>(x->source.mode);
   x->xlo.iDstType = static_cast<USHORT>(x->destination.mode);
   if (x->source.mode == PAL_INDEXED) {

@@ -43,6 +43,10 @@ class ColorTranslator {
   mutable std::unordered_map<ULONG, ULONG> nearest_;
 };
 
+// The palettes a translation object the engine made was built from; false for translations
+// from no palette (or a null one) and for objects the engine did not make.
+bool PalettesOfXlate(XLATEOBJ* pxlo, PaletteData* source, PaletteData* destination);
+
 // A registered copy of any translation object (its table and palettes included), which the
 // caller deletes with platform::DeleteXlateObj; null for a null translation.
 XLATEOBJ* CloneXlate(XLATEOBJ* pxlo);

@@ -14,10 +14,13 @@
 namespace {
 
 struct Device {
-  HANDLE printer;
+  HANDLE printer = nullptr;
   std::u16string dataFile;
   DHPDEV dhpdev = nullptr;
   std::vector<DRVFN> functions;
+  LONG styleX = 1;
+  LONG styleY = 1;
+  LONG styleDen = 1;
 };
 
 std::mutex g_mutex;
@@ -45,7 +48,9 @@ namespace platform {
 
 HDEV CreateDevice(HANDLE printer) {
   if (PrinterFromHandle(printer) == nullptr) return nullptr;
-  auto* d = new Device{printer, DataFileOf(printer), nullptr, {}};
+  auto* d = new Device{};
+  d->printer = printer;
+  d->dataFile = DataFileOf(printer);
   std::lock_guard lock(g_mutex);
   g_devices.insert(d);
   return d;
@@ -74,9 +79,30 @@ BOOL SetDeviceDriver(HDEV device, DHPDEV dhpdev, const DRVENABLEDATA* driver) {
   return TRUE;
 }
 
+BOOL SetDeviceStyleSteps(HDEV device, LONG x, LONG y, LONG den) {
+  std::lock_guard lock(g_mutex);
+  auto* d = static_cast<Device*>(device);
+  if (g_devices.count(d) == 0) return FALSE;
+  const bool usable = x > 0 && y > 0 && den > 0;
+  d->styleX = usable ? x : 1;
+  d->styleY = usable ? y : 1;
+  d->styleDen = usable ? den : 1;
+  return TRUE;
+}
+
 }  // namespace platform
 
 namespace engine {
+
+void StyleStepsOfDevice(HDEV device, LONG* x, LONG* y, LONG* den) {
+  *x = *y = *den = 1;
+  std::lock_guard lock(g_mutex);
+  auto* d = static_cast<Device*>(device);
+  if (g_devices.count(d) == 0) return;
+  *x = d->styleX;
+  *y = d->styleY;
+  *den = d->styleDen;
+}
 
 bool IsDevice(HDEV device) { return AsDevice(device) != nullptr; }
 

@@ -87,6 +87,7 @@ GraphicsDriverEntries EntriesOf(const DRVENABLEDATA& table) {
       case INDEX_DrvStrokePath: Take(&e.DrvStrokePath, pfn); break;
       case INDEX_DrvFillPath: Take(&e.DrvFillPath, pfn); break;
       case INDEX_DrvStrokeAndFillPath: Take(&e.DrvStrokeAndFillPath, pfn); break;
+      case INDEX_DrvLineTo: Take(&e.DrvLineTo, pfn); break;
       case INDEX_DrvRealizeBrush: Take(&e.DrvRealizeBrush, pfn); break;
       case INDEX_DrvDitherColor: Take(&e.DrvDitherColor, pfn); break;
       default: break;
@@ -201,6 +202,7 @@ std::unique_ptr<DocumentDriver::Device> DocumentDriver::EnableDevice(
   }
   entries_.DrvCompletePDEV(d->pdev, d->device);
   SetDeviceDriver(d->device, d->pdev, &table_);
+  SetDeviceStyleSteps(d->device, d->gdi.xStyleStep, d->gdi.yStyleStep, d->gdi.denStyleStep);
   d->surface = entries_.DrvEnableSurface(d->pdev);
   d->so = d->surface != nullptr ? EngLockSurface(d->surface) : nullptr;
   if (d->so == nullptr) {
@@ -403,5 +405,8 @@ const GDIINFO& DocumentDriver::gdiInfo() const { return device_->gdi; }
 const DEVINFO& DocumentDriver::devInfo() const { return device_->devinfo; }
 SIZEL DocumentDriver::surfaceSize() const { return device_->so->sizlBitmap; }
 bool DocumentDriver::banded() const { return IsBandingSurface(device_->surface) != 0; }
+HDEV DocumentDriver::device() const { return device_->device; }
+DHPDEV DocumentDriver::pdev() const { return device_->pdev; }
+HSURF DocumentDriver::surfaceHandle() const { return device_->surface; }
 
 }  // namespace platform

@@ -12,6 +12,9 @@ namespace engine {
 bool IsDevice(HDEV device);
 DHPDEV PdevOfDevice(HDEV device);
 PFN DriverFunction(HDEV device, ULONG index);
+// The style steps of cosmetic lines on the device (GDIINFO xStyleStep, yStyleStep,
+// denStyleStep); 1, 1, 1 for no device.
+void StyleStepsOfDevice(HDEV device, LONG* x, LONG* y, LONG* den);
 
 // Bits a pixel of a bitmap format (RLE formats: of the decoded pixels); 0 when unknown.
 ULONG BitsPerPixelOfFormat(ULONG format);

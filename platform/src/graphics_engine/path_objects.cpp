@@ -2,6 +2,7 @@
 // points, in 28.4 fixed point) enumerated one record at a time.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -33,31 +34,45 @@ std::unordered_map<const XFORMOBJ*, std::unique_ptr<EngineXform>> g_xforms;
 
 engine::PointD ToPixels(const POINTFIX& p) { return {p.x / 16.0, p.y / 16.0}; }
 
-double Distance(const engine::PointD& a, const engine::PointD& b) {
-  return std::hypot(b.x - a.x, b.y - a.y);
-}
+double Length(double x, double y) { return std::hypot(x, y); }
 
-// A cubic curve in chords of about two pixels (the points by value: out may be the vector
-// that holds p0).
+// A cubic curve in chords that stay within 1/8 pixel of it: n chords of a curve whose
+// control polygon bends by at most m (the larger second difference) stray by at most
+// 3m / (4 n^2). Each point is p0 plus its offset from p0 on the geometry grid, so the chords
+// move with the curve's points (p1 .. p3 by value: out may be the vector that holds p0).
 void FlattenBezier(engine::PointD p0, engine::PointD p1, engine::PointD p2, engine::PointD p3,
                    std::vector<engine::PointD>* out) {
-  double length = Distance(p0, p1) + Distance(p1, p2) + Distance(p2, p3);
-  int steps = std::clamp(static_cast<int>(length / 2.0) + 1, 1, 1024);
-  for (int i = 1; i <= steps; ++i) {
+  const double bend = std::max(Length(p0.x - 2 * p1.x + p2.x, p0.y - 2 * p1.y + p2.y),
+                               Length(p1.x - 2 * p2.x + p3.x, p1.y - 2 * p2.y + p3.y));
+  const double wanted = std::ceil(std::sqrt(6 * bend));
+  const int steps = std::isfinite(wanted) ? static_cast<int>(std::clamp(wanted, 1.0, 8192.0)) : 1;
+  const engine::PointD d1{p1.x - p0.x, p1.y - p0.y};
+  const engine::PointD d2{p2.x - p0.x, p2.y - p0.y};
+  const engine::PointD d3{p3.x - p0.x, p3.y - p0.y};
+  for (int i = 1; i < steps; ++i) {
     double t = static_cast<double>(i) / steps;
     double u = 1.0 - t;
-    double a = u * u * u;
     double b = 3 * u * u * t;
     double c = 3 * u * t * t;
     double d = t * t * t;
-    out->push_back({a * p0.x + b * p1.x + c * p2.x + d * p3.x,
-                    a * p0.y + b * p1.y + c * p2.y + d * p3.y});
+    out->push_back({p0.x + engine::OnGrid(b * d1.x + c * d2.x + d * d3.x),
+                    p0.y + engine::OnGrid(b * d1.y + c * d2.y + d * d3.y)});
   }
+  out->push_back(p3);
+}
+
+FIX Moved(FIX v, LONG pixels) {
+  int64_t moved = int64_t{v} + int64_t{pixels} * 16;
+  return static_cast<FIX>(std::clamp<int64_t>(moved, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
 
 namespace engine {
+
+double OnGrid(double v) {
+  return std::round(std::clamp(v, -1e12, 1e12) * kGridSteps) / kGridSteps;
+}
 
 bool FiguresOfPath(PATHOBJ* ppo, std::vector<Figure>* figures) {
   std::lock_guard lock(g_mutex);
@@ -68,6 +83,7 @@ bool FiguresOfPath(PATHOBJ* ppo, std::vector<Figure>* figures) {
     size_t i = 0;
     if ((r.flags & PD_BEGINSUBPATH) != 0 || figures->empty()) {
       figures->emplace_back();
+      figures->back().resetStyle = (r.flags & PD_RESETSTYLE) != 0;
       if (r.points.empty()) continue;
       figures->back().points.push_back(ToPixels(r.points[0]));
       i = 1;
@@ -84,6 +100,22 @@ bool FiguresOfPath(PATHOBJ* ppo, std::vector<Figure>* figures) {
     if ((r.flags & PD_CLOSEFIGURE) != 0) f.closed = true;
   }
   return true;
+}
+
+PATHOBJ* TranslatedPath(PATHOBJ* ppo, LONG dx, LONG dy) {
+  std::vector<PathRecord> records;
+  {
+    std::lock_guard lock(g_mutex);
+    auto it = g_paths.find(ppo);
+    if (it == g_paths.end()) return nullptr;
+    records = it->second->records;
+  }
+  std::vector<PATHDATA> moved;
+  for (PathRecord& r : records) {
+    for (POINTFIX& p : r.points) p = {Moved(p.x, dx), Moved(p.y, dy)};
+    moved.push_back({r.flags, static_cast<ULONG>(r.points.size()), r.points.data()});
+  }
+  return platform::CreatePathObject(moved.data(), static_cast<ULONG>(moved.size()));
 }
 
 void MatrixOfXform(XFORMOBJ* pxo, double m[4]) {
@@ -144,6 +176,10 @@ void DeletePathObject(PATHOBJ* ppo) {
   if (it == g_paths.end()) return;
   doomed = std::move(it->second);
   g_paths.erase(it);
+}
+
+PATHOBJ* CreateMovedPath(PATHOBJ* ppo, LONG dx, LONG dy) {
+  return engine::TranslatedPath(ppo, dx, dy);
 }
 
 XFORMOBJ* CreateXformObj(FLOATL m11, FLOATL m12, FLOATL m21, FLOATL m22) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace {
 struct EngineString {
   STROBJ so{};
   std::vector<GLYPHPOS> glyphs;
+  std::u16string text;
   size_t next = 0;
 };
 
@@ -58,13 +60,17 @@ BOOL STROBJ_bEnum(STROBJ* pstro, ULONG* pc, GLYPHPOS** ppgpos) {
 namespace platform {
 
 STROBJ* CreateStringObject(const GLYPHPOS* glyphs, ULONG count, const RECTL* background,
-                           BOOL givePositions) {
+                           BOOL givePositions, const WCHAR* text) {
   if (count != 0 && glyphs == nullptr) return nullptr;
   auto s = std::make_unique<EngineString>();
   s->glyphs.assign(glyphs, glyphs + count);
   s->so.cGlyphs = count;
   if (background != nullptr) s->so.rclBkGround = *background;
   s->so.pgp = givePositions && count != 0 ? s->glyphs.data() : nullptr;
+  if (text != nullptr) {
+    s->text = text;
+    s->so.pwszOrg = s->text.data();
+  }
   STROBJ* pstro = &s->so;
   std::lock_guard lock(g_mutex);
   g_strings[pstro] = std::move(s);

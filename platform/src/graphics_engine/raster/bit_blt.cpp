@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "blit.h"
+#include "device_punt.h"
 #include "ternary_rop.h"
 
 namespace {
@@ -26,6 +27,10 @@ RECTL Ordered(const RECTL& r) {
 BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
                XLATEOBJ* pxlo, RECTL* prclTrg, POINTL* pptlSrc, POINTL* pptlMask,
                BRUSHOBJ* pbo, POINTL* pptlBrush, ROP4 rop4) {
+  if (engine::IsDeviceSurface(psoTrg)) {
+    return engine::PuntBitBlt(psoTrg, psoSrc, psoMask, pco, pxlo, prclTrg, pptlSrc, pptlMask,
+                              pbo, pptlBrush, rop4);
+  }
   engine::Blit blit;
   if (prclTrg == nullptr || !engine::BitmapOf(psoTrg, &blit.target) ||
       engine::IsRleFormat(blit.target.format) || blit.target.bpp == 0) {

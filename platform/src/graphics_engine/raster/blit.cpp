@@ -141,7 +141,8 @@ bool RunBlit(const Blit& blit, CLIPOBJ* pco, const RECTL& area) {
 SpanFiller::SpanFiller(const Blit& blit, std::vector<RECTL> rects)
     : blit_(blit),
       rects_(std::move(rects)),
-      composer_(blit.target.bpp, blit.foreground, blit.foreground, false) {}
+      composer_(blit.target.bpp, blit.foreground, UsesMask(blit) ? blit.background : blit.foreground,
+                UsesMask(blit)) {}
 
 void SpanFiller::Fill(LONG y, LONG x0, LONG x1) {
   for (const RECTL& rect : rects_) {
@@ -151,6 +152,7 @@ void SpanFiller::Fill(LONG y, LONG x0, LONG x1) {
     if (a >= b) continue;
     composer_.Begin(a, b);
     if (blit_.pattern != nullptr) FillPattern(blit_, composer_, y, a, b);
+    if (UsesMask(blit_)) FillMask(blit_, composer_, y, a, b);
     composer_.Finish(blit_.target.Row(y));
   }
 }

@@ -54,7 +54,8 @@ struct Blit {
 // every pixel before it is overwritten. False when the clip cannot be walked.
 bool RunBlit(const Blit& blit, CLIPOBJ* pco, const RECTL& area);
 
-// Row spans filled through a blit's pattern and foreground operation (no source, no mask),
+// Row spans filled through a blit's pattern and foreground operation (no source; the
+// background operation where a pattern with a mask has mask bit 0, when maskFromPattern),
 // cut to the rectangles (of a clip region: they do not overlap).
 class SpanFiller {
  public:

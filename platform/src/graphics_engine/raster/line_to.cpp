@@ -4,10 +4,14 @@
 
 #include "../clip_region.h"
 #include "blit.h"
+#include "device_punt.h"
 #include "ternary_rop.h"
 
 BOOL EngLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1, LONG x2, LONG y2,
-               RECTL*, MIX mix) {
+               RECTL* prclBounds, MIX mix) {
+  if (engine::IsDeviceSurface(pso)) {
+    return engine::PuntLineTo(pso, pco, pbo, x1, y1, x2, y2, prclBounds, mix);
+  }
   engine::Blit blit;
   if (pbo == nullptr || !engine::BitmapOf(pso, &blit.target) ||
       engine::IsRleFormat(blit.target.format) || blit.target.bpp == 0) {

@@ -1,9 +1,11 @@
 // EngPaint: the clip region filled with a brush under a mix.
 #include "blit.h"
+#include "device_punt.h"
 #include "ternary_rop.h"
 
 BOOL EngPaint(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg, MIX mix) {
   if (pbo == nullptr) return FALSE;
+  if (engine::IsDeviceSurface(pso)) return engine::PuntPaint(pso, pco, pbo, pptlBrushOrg, mix);
   SURFOBJ* target = pso;
   engine::BitmapView view;
   if (!engine::BitmapOf(target, &view)) return FALSE;

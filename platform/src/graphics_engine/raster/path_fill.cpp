@@ -2,6 +2,7 @@
 // winding rule.
 #include "../clip_region.h"
 #include "blit.h"
+#include "device_punt.h"
 #include "path_drawing.h"
 #include "ternary_rop.h"
 
@@ -18,6 +19,9 @@ BOOL FillSpansWithBrush(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlB
   if (!MakePatternOperand(pbo, pptlBrushOrg, blit.target.bpp, &pattern)) return FALSE;
   blit.pattern = &pattern;
   blit.foreground = Rop3OfMix(mix & 0xFF);
+  // A mix with a background byte applies it where the brush's mask is 0.
+  blit.background = (mix & 0xFF00) != 0 ? Rop3OfMix((mix >> 8) & 0xFF) : blit.foreground;
+  blit.maskFromPattern = pattern.HasMask() && blit.background != blit.foreground;
   std::vector<RECTL> rects;
   if (!ClipRectanglesFor(pco, {0, 0, blit.target.width, blit.target.height}, CD_RIGHTDOWN,
                          &rects)) {
@@ -43,6 +47,9 @@ bool FillSpansOfPath(PATHOBJ* ppo, FLONG flOptions, LONG height, std::vector<Spa
 
 BOOL EngFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg,
                  MIX mix, FLONG flOptions) {
+  if (engine::IsDeviceSurface(pso)) {
+    return engine::PuntFillPath(pso, ppo, pco, pbo, pptlBrushOrg, mix, flOptions);
+  }
   engine::BitmapView target;
   std::vector<engine::Span> spans;
   if (!engine::BitmapOf(pso, &target) ||

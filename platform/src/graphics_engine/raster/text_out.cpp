@@ -1,6 +1,10 @@
 // EngTextOut: opaque rectangle, glyph images as masks of the foreground brush, then the
-// extra rectangles (underlines and strike-outs).
+// extra rectangles (underlines and strike-outs). Glyphs of a solid colour under PATCOPY are
+// copied straight from their bits; every other case goes through the transfer loop.
+#include "../clip_region.h"
 #include "blit.h"
+#include "device_punt.h"
+#include "solid_glyphs.h"
 #include "ternary_rop.h"
 
 namespace {
@@ -32,9 +36,13 @@ bool DrawGlyph(engine::Blit blit, CLIPOBJ* pco, const GLYPHPOS& gp) {
 
 }  // namespace
 
-BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ*, CLIPOBJ* pco, RECTL* prclExtra,
+BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* prclExtra,
                 RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, POINTL* pptlOrg,
                 MIX mix) {
+  if (engine::IsDeviceSurface(pso)) {
+    return engine::PuntTextOut(pso, pstro, pfo, pco, prclExtra, prclOpaque, pboFore, pboOpaque,
+                               pptlOrg, mix);
+  }
   engine::Blit blit;
   if (pstro == nullptr || pboFore == nullptr || !engine::BitmapOf(pso, &blit.target) ||
       engine::IsRleFormat(blit.target.format) || blit.target.bpp == 0) {
@@ -53,6 +61,14 @@ BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ*, CLIPOBJ* pco, RECTL* prcl
   blit.foreground = engine::Rop3OfMix(mix & 0xFF);
   blit.background = blit.foreground;
 
+  // A solid colour copied (the common case) is written straight from the glyph bits.
+  std::vector<RECTL> rects;
+  const bool solidCopy = fore.solid && blit.foreground == 0xF0;
+  if (solidCopy &&
+      !engine::ClipRectanglesFor(pco, {0, 0, blit.target.width, blit.target.height}, CD_RIGHTDOWN, &rects)) {
+    return FALSE;
+  }
+  const engine::SolidGlyphs solid(blit.target, fore.solidValue, std::move(rects));
   STROBJ_vEnumStart(pstro);
   bool more = true;
   while (more) {
@@ -60,7 +76,11 @@ BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ*, CLIPOBJ* pco, RECTL* prcl
     GLYPHPOS* glyphs = nullptr;
     more = STROBJ_bEnum(pstro, &count, &glyphs) != FALSE;
     for (ULONG i = 0; i < count && glyphs != nullptr; ++i) {
-      if (!DrawGlyph(blit, pco, glyphs[i])) return FALSE;
+      if (solidCopy) {
+        solid.Draw(glyphs[i]);
+      } else if (!DrawGlyph(blit, pco, glyphs[i])) {
+        return FALSE;
+      }
     }
   }
   for (RECTL* r = prclExtra; r != nullptr && !IsEndOfList(*r); ++r) {

@@ -1,0 +1,37 @@
+// Application bitmaps as engine bitmaps: checked, copied into a bitmap of the engine with
+// the same layout in memory, and given the palette their pixels need.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/drawing_api.h"
+
+namespace platform::application {
+
+class EngineBitmap {
+ public:
+  // Null, with the reason, for a bitmap that is not well formed: a size beyond 65535 pixels a
+  // side, an unknown depth, a palette of more colours than the depth indexes (or none for 4
+  // and 8 bits), masks that are not three separate runs of bits, a stride that does not hold
+  // a row, or fewer bytes than the rows need. A 1-bit bitmap without palette is black (0) and
+  // white (1).
+  static std::unique_ptr<EngineBitmap> Import(const DeviceIndependentBitmap& dib,
+                                              std::string* error);
+  ~EngineBitmap();
+  EngineBitmap(const EngineBitmap&) = delete;
+  EngineBitmap& operator=(const EngineBitmap&) = delete;
+
+  SURFOBJ* surface() const { return surface_; }
+  HPALETTE palette() const { return palette_; }
+  LONG width() const { return surface_->sizlBitmap.cx; }
+  LONG height() const { return surface_->sizlBitmap.cy; }
+
+ private:
+  EngineBitmap() = default;
+  HBITMAP bitmap_ = nullptr;
+  SURFOBJ* surface_ = nullptr;
+  HPALETTE palette_ = nullptr;
+};
+
+}  // namespace platform::application

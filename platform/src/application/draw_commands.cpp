@@ -1,0 +1,167 @@
+#include "draw_commands.h"
+
+#include "platform/graphics_objects.h"
+
+namespace platform::application {
+
+namespace {
+
+// The result of one routine; its name when it failed.
+bool Done(BOOL result, const char* routine, std::string* failed) {
+  if (result) return true;
+  *failed = routine;
+  return false;
+}
+
+constexpr ROP4 kSourceCopy = 0xCCCC;
+
+}  // namespace
+
+bool PatternBlitCommand::Replay(BandReplay& band, CLIPOBJ* clip, std::string* failed) const {
+  RECTL target = band.Move(rect);
+  POINTL origin = band.Move(brushOrigin);
+  const GraphicsDriverEntries& d = band.driver();
+  if (band.Hooked(HOOK_BITBLT, d.DrvBitBlt != nullptr)) {
+    return Done(d.DrvBitBlt(band.surface(), nullptr, nullptr, clip, nullptr, &target, nullptr,
+                            nullptr, brush, &origin, rop4),
+                "DrvBitBlt", failed);
+  }
+  return Done(EngBitBlt(band.surface(), nullptr, nullptr, clip, nullptr, &target, nullptr, nullptr,
+                        brush, &origin, rop4),
+              "EngBitBlt", failed);
+}
+
+bool PaintCommand::Replay(BandReplay& band, CLIPOBJ* clip, std::string* failed) const {
+  POINTL origin = band.Move(brushOrigin);
+  const GraphicsDriverEntries& d = band.driver();
+  if (band.Hooked(HOOK_PAINT, d.DrvPaint != nullptr)) {
+    return Done(d.DrvPaint(band.surface(), clip, brush, &origin, mix), "DrvPaint", failed);
+  }
+  return Done(EngPaint(band.surface(), clip, brush, &origin, mix), "EngPaint", failed);
+}
+
+bool BitmapCommand::Replay(BandReplay& band, CLIPOBJ* clip, std::string* failed) const {
+  RECTL target = band.Move(rect);
+  POINTL from = sourceAt;
+  const GraphicsDriverEntries& d = band.driver();
+  if (rop4 == kSourceCopy && mask == nullptr) {
+    if (band.Hooked(HOOK_COPYBITS, d.DrvCopyBits != nullptr)) {
+      return Done(d.DrvCopyBits(band.surface(), source, clip, xlate, &target, &from),
+                  "DrvCopyBits", failed);
+    }
+    return Done(EngCopyBits(band.surface(), source, clip, xlate, &target, &from), "EngCopyBits",
+                failed);
+  }
+  POINTL maskFrom = maskAt;
+  POINTL origin = band.Move(brushOrigin);
+  if (band.Hooked(HOOK_BITBLT, d.DrvBitBlt != nullptr)) {
+    return Done(d.DrvBitBlt(band.surface(), source, mask, clip, xlate, &target, &from,
+                            mask != nullptr ? &maskFrom : nullptr, brush, &origin, rop4),
+                "DrvBitBlt", failed);
+  }
+  return Done(EngBitBlt(band.surface(), source, mask, clip, xlate, &target, &from,
+                        mask != nullptr ? &maskFrom : nullptr, brush, &origin, rop4),
+              "EngBitBlt", failed);
+}
+
+bool StretchCommand::Replay(BandReplay& band, CLIPOBJ* clip, std::string* failed) const {
+  RECTL target = band.Move(rect);  // keeps its orientation: a reversed one mirrors
+  RECTL from = sourceRect;
+  POINTL maskFrom = maskAt;
+  POINTL screen = band.Move(POINTL{0, 0});  // the halftone screen runs from the page's corner
+  COLORADJUSTMENT ca = adjustment.value_or(COLORADJUSTMENT{});
+  COLORADJUSTMENT* pca = adjustment.has_value() ? &ca : nullptr;
+  const GraphicsDriverEntries& d = band.driver();
+  if (band.Hooked(HOOK_STRETCHBLT, d.DrvStretchBlt != nullptr)) {
+    return Done(d.DrvStretchBlt(band.surface(), source, mask, clip, xlate, pca, &screen, &target,
+                                &from, mask != nullptr ? &maskFrom : nullptr, mode),
+                "DrvStretchBlt", failed);
+  }
+  return Done(EngStretchBlt(band.surface(), source, mask, clip, xlate, pca, &screen, &target, &from,
+                            mask != nullptr ? &maskFrom : nullptr, mode),
+              "EngStretchBlt", failed);
+}
+
+bool TextCommand::Replay(BandReplay& band, CLIPOBJ* clip, std::string* failed) const {
+  std::vector<GLYPHPOS> moved = glyphs;
+  for (GLYPHPOS& g : moved) g.ptl = band.Move(g.ptl);
+  RECTL box = band.Move(background);
+  STROBJ* string = CreateStringObject(moved.data(), static_cast<ULONG>(moved.size()), &box,
+                                      givePositions ? TRUE : FALSE, text.c_str());
+  if (string == nullptr) {
+    *failed = "the string object";
+    return false;
+  }
+  std::vector<RECTL> bars;
+  for (const RECTL& r : extras) bars.push_back(band.Move(r));
+  bars.push_back({0, 0, 0, 0});
+  RECTL opaqueRect = opaque.has_value() ? band.Move(*opaque) : RECTL{};
+  FONTOBJ fo = font;
+  POINTL origin = band.Move(brushOrigin);
+  const MIX mix = R2_COPYPEN | (R2_COPYPEN << 8);
+  const GraphicsDriverEntries& d = band.driver();
+  BOOL done = FALSE;
+  const char* routine = "EngTextOut";
+  RECTL* extra = extras.empty() ? nullptr : bars.data();
+  RECTL* opaqueArea = opaque.has_value() ? &opaqueRect : nullptr;
+  if (band.Hooked(HOOK_TEXTOUT, d.DrvTextOut != nullptr)) {
+    routine = "DrvTextOut";
+    done = d.DrvTextOut(band.surface(), string, &fo, clip, extra, opaqueArea, fore, opaqueBrush,
+                        &origin, mix);
+  } else {
+    done = EngTextOut(band.surface(), string, &fo, clip, extra, opaqueArea, fore, opaqueBrush,
+                      &origin, mix);
+  }
+  DeleteStringObject(string);
+  return Done(done, routine, failed);
+}
+
+PathCommand::~PathCommand() { DeletePathObject(path); }
+
+bool PathCommand::Replay(BandReplay& band, CLIPOBJ* clip, std::string* failed) const {
+  PATHOBJ* moved = band.dx() == 0 && band.dy() == 0 ? path : CreateMovedPath(path, band.dx(), band.dy());
+  if (moved == nullptr) {
+    *failed = "the path object";
+    return false;
+  }
+  LINEATTRS la = attributes;  // a driver may move the style state along
+  POINTL origin = band.Move(brushOrigin);
+  const GraphicsDriverEntries& d = band.driver();
+  SURFOBJ* so = band.surface();
+  bool ok = true;
+  if (fill != nullptr && stroke != nullptr &&
+      band.Hooked(HOOK_STROKEANDFILLPATH, d.DrvStrokeAndFillPath != nullptr)) {
+    ok = Done(d.DrvStrokeAndFillPath(so, moved, clip, xform, stroke, &la, fill, &origin, fillMix,
+                                     fillMode),
+              "DrvStrokeAndFillPath", failed);
+  } else {
+    if (fill != nullptr) {
+      ok = band.Hooked(HOOK_FILLPATH, d.DrvFillPath != nullptr)
+               ? Done(d.DrvFillPath(so, moved, clip, fill, &origin, fillMix, fillMode),
+                      "DrvFillPath", failed)
+               : Done(EngFillPath(so, moved, clip, fill, &origin, fillMix, fillMode),
+                      "EngFillPath", failed);
+    }
+    if (ok && stroke != nullptr) {
+      ok = band.Hooked(HOOK_STROKEPATH, d.DrvStrokePath != nullptr)
+               ? Done(d.DrvStrokePath(so, moved, clip, xform, stroke, &origin, &la, strokeMix),
+                      "DrvStrokePath", failed)
+               : Done(EngStrokePath(so, moved, clip, xform, stroke, &origin, &la, strokeMix),
+                      "EngStrokePath", failed);
+    }
+  }
+  if (moved != path) DeletePathObject(moved);
+  return ok;
+}
+
+bool LineCommand::Replay(BandReplay& band, CLIPOBJ* clip, std::string* failed) const {
+  const GraphicsDriverEntries& d = band.driver();
+  if (!band.Hooked(HOOK_LINETO, d.DrvLineTo != nullptr)) return PathCommand::Replay(band, clip, failed);
+  const POINTL a = band.Move(from);
+  const POINTL b = band.Move(to);
+  RECTL reach = band.Move(bounds);
+  return Done(d.DrvLineTo(band.surface(), clip, stroke, a.x, a.y, b.x, b.y, &reach, strokeMix),
+              "DrvLineTo", failed);
+}
+
+}  // namespace platform::application

@@ -1,0 +1,186 @@
+// The colour page: the colour mode buttons, the custom settings from the registration file,
+// what the links offer, the colour levels, and the page without permission.
+#include "colour_sheet_fixture.h"
+#include "platform/commctrl.h"
+#include "platform/winddiui.h"
+
+namespace qdtest {
+namespace {
+
+using ColourPage = ColourSheetTest;
+
+enum : int {
+  kStandard = 1502,
+  kPhoto = 1503,
+  kGraphics = 1504,
+  kMonochrome = 1505,
+  kCustom = 1506,
+  kAutomatic = 1507,
+  kCustomSetting = 1508,
+  kLevelOn = 1515,
+  kPosterise = 1518,
+  kThreshold = 1519,
+  kLevelStep = 1520,
+  kDetails = 1523,
+  kRegister = 1526,
+  kBlackRemoval = 1527,
+};
+
+std::vector<int64_t> ItemData(const platform::ui::WindowInfo& info) {
+  std::vector<int64_t> data;
+  for (const auto& item : info.items) data.push_back(static_cast<int64_t>(item.data));
+  return data;
+}
+
+int64_t SelectedData(const platform::ui::WindowInfo& info) {
+  return info.selected < 0 ? -1 : static_cast<int64_t>(info.items[size_t(info.selected)].data);
+}
+
+TEST_F(ColourPage, TheModeButtonsShowAndStoreTheColourMode) {
+  struct Case {
+    BYTE stored;
+    int button;
+  };
+  for (const Case& c : {Case{0, kAutomatic}, Case{2, kStandard}, Case{3, kPhoto},
+                        Case{4, kGraphics}, Case{5, kMonochrome}, Case{16, kCustom},
+                        Case{1, kCustom}, Case{7, kCustom}}) {
+    const auto input = Input([&](DriverDevmode& d) {
+      d.dmPrivate.ColorMode = c.stored;
+      d.dmPublic.dmColor = c.stored == 5 ? 1 : 2;
+    });
+    int checked = 0;
+    RunDocumentSheet({[&] { ShowPage(1500); },
+                      [&] {
+                        for (int id = kStandard; id <= kAutomatic; ++id) {
+                          if (Info(id).checked == 1) checked = checked == 0 ? id : -1;
+                        }
+                        Click(IDCANCEL);
+                      }},
+                     &input);
+    EXPECT_EQ(checked, c.button) << int(c.stored);
+  }
+  struct Store {
+    int button;
+    BYTE mode;
+    SHORT dmColor;
+  };
+  for (const Store& s : {Store{kAutomatic, 0, 2}, Store{kStandard, 2, 2}, Store{kPhoto, 3, 2},
+                         Store{kGraphics, 4, 2}, Store{kMonochrome, 5, 1}, Store{kCustom, 16, 2}}) {
+    RunDocumentSheet({[&] { ShowPage(1500); }, [&] { Click(s.button); }, [&] { Click(IDOK); }});
+    EXPECT_EQ(Output().dmPrivate.ColorMode, s.mode) << s.button;
+    EXPECT_EQ(Output().dmPublic.dmColor, s.dmColor) << s.button;
+  }
+}
+
+TEST_F(ColourPage, TheCustomChoiceListsTheRegisteredSettings) {
+  WriteColourFile(WithRegisteredNames(ColourFile(), {u"Warm", u"Cool", u"Vivid 2"}));
+  const auto input = Input([](DriverDevmode& d) {
+    d.dmPrivate.ColorMode = 16;
+    d.dmPrivate.CustomColorMode = 7;
+  });
+  platform::ui::WindowInfo combo;
+  bool registerEnabled = true;
+  bool registerAfter = false;
+  RunDocumentSheet({[&] { ShowPage(1500); },
+                    [&] {
+                      combo = Info(kCustomSetting);
+                      registerEnabled = Info(kRegister).enabled;
+                      platform::ui::SelectItem(Control(kCustomSetting), 0);
+                    },
+                    [&] {
+                      registerAfter = Info(kRegister).enabled;
+                      platform::ui::SelectItem(Control(kCustomSetting), 3);
+                    },
+                    [&] { Click(IDOK); }},
+                   &input);
+  ASSERT_EQ(combo.items.size(), 4u);
+  EXPECT_EQ(combo.items[0].text, "Not Registered");
+  EXPECT_EQ(combo.items[2].text, "Cool");
+  EXPECT_EQ(ItemData(combo), (std::vector<int64_t>{255, 6, 7, 8}));
+  EXPECT_EQ(SelectedData(combo), 7) << "CustomColorMode 7 is the item 7 - 5";
+  EXPECT_TRUE(combo.enabled);
+  EXPECT_FALSE(registerEnabled) << "a registered setting is not registered again";
+  EXPECT_TRUE(registerAfter) << "the unregistered setting can be";
+  EXPECT_EQ(Output().dmPrivate.CustomColorMode, 8) << "stored as the Number of the named entry";
+}
+
+TEST_F(ColourPage, TheCustomChoiceAndRegisteringAreOfferedForACustomModeOnly) {
+  std::vector<std::vector<bool>> seen;
+  auto note = [&] { seen.push_back({Info(kCustomSetting).enabled, Info(kRegister).enabled}); };
+  RunDocumentSheet({[&] { ShowPage(1500); }, [&] { Click(kStandard); }, [&] { note(); },
+                    [&] { Click(kCustom); }, [&] { note(); }, [&] { Click(kAutomatic); },
+                    [&] { note(); }, [&] { Click(IDCANCEL); }});
+  EXPECT_EQ(seen, (std::vector<std::vector<bool>>{{false, false}, {true, true}, {false, false}}));
+}
+
+TEST_F(ColourPage, TheColourLevelsAreStoredAsOneValue) {
+  struct Case {
+    bool on;
+    int kind;
+    bool stepRight;
+    BYTE colorLevel;
+  };
+  const Case cases[] = {{false, kThreshold, true, 1}, {true, kPosterise, false, 2},
+                        {true, kPosterise, true, 3},  {true, kThreshold, false, 4},
+                        {true, kThreshold, true, 5}};
+  for (const Case& c : cases) {
+    bool levelEnabled = !c.on;
+    RunDocumentSheet({[&] { ShowPage(1500); },
+                      [&] {
+                        if (c.on) Click(kLevelOn);
+                      },
+                      [&] {
+                        levelEnabled = Info(kLevelStep).enabled && Info(kThreshold).enabled;
+                        if (c.on) Click(c.kind);
+                      },
+                      [&] {
+                        if (c.on && c.stepRight) {
+                          platform::ui::Scroll(Control(kLevelStep), TB_LINEDOWN);
+                        }
+                      },
+                      [&] { Click(IDOK); }});
+    EXPECT_EQ(levelEnabled, c.on) << int(c.colorLevel);
+    EXPECT_EQ(Output().dmPrivate.ColorLevel, c.colorLevel);
+  }
+  // Stored as 5 (threshold, strong): the page shows it so and moves the trackbar back.
+  const auto input = Input([](DriverDevmode& d) { d.dmPrivate.ColorLevel = 5; });
+  platform::ui::WindowInfo step;
+  bool threshold = false;
+  RunDocumentSheet({[&] { ShowPage(1500); },
+                    [&] {
+                      step = Info(kLevelStep);
+                      threshold = Info(kThreshold).checked == 1;
+                      platform::ui::Scroll(Control(kLevelStep), TB_THUMBPOSITION, 0);
+                    },
+                    [&] { Click(IDOK); }},
+                   &input);
+  EXPECT_EQ(step.position, 1);
+  EXPECT_EQ(step.minimum, 0);
+  EXPECT_EQ(step.maximum, 1);
+  EXPECT_TRUE(threshold);
+  EXPECT_EQ(Output().dmPrivate.ColorLevel, 4);
+}
+
+TEST_F(ColourPage, BlackRemovalIsStored) {
+  const auto input = Input([](DriverDevmode& d) { d.dmPrivate.BGUCR = 1; });
+  RunDocumentSheet({[&] { ShowPage(1500); }, [&] { Click(kBlackRemoval); }, [&] { Click(IDOK); }},
+                   &input);
+  EXPECT_EQ(Output().dmPrivate.BGUCR, 0);
+}
+
+TEST_F(ColourPage, WithoutPermissionEveryControlIsDisabled) {
+  std::vector<bool> enabled;
+  RunDocumentSheet({[&] { ShowPage(1500); },
+                    [&] {
+                      for (int id : {kStandard, kCustom, kCustomSetting, kLevelOn, kDetails,
+                                     kRegister, kBlackRemoval}) {
+                        enabled.push_back(Info(id).enabled);
+                      }
+                      Click(IDCANCEL);
+                    }},
+                   nullptr, DM_NOPERMISSION);
+  EXPECT_EQ(enabled, std::vector<bool>(7, false));
+}
+
+}  // namespace
+}  // namespace qdtest

@@ -1,0 +1,90 @@
+// qd5293 sheet on the paper page: scripts that change paper size, print paper, layout,
+// orientation, copies, source, media, duplex and the custom size, and the job settings they
+// give.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "files.h"
+#include "temp_home.h"
+
+namespace {
+
+class PaperSheetCommand : public ::testing::Test {
+ protected:
+  // The fields of the record the script's sheet gave (--json), after checking it ran to OK.
+  nlohmann::json Fields(const std::string& script) {
+    const std::string errFile = dir_.File("stderr.txt");
+    const std::string command = "QD5293_HOME='" + home_.path() +
+                                "' '" QD_TOOL "' sheet --json --script '" QD_SHEET_SCRIPTS "/" +
+                                script + "' 2>'" + errFile + "'";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    EXPECT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << qdtest::ReadFileBytes(errFile);
+    if (out.empty()) return nlohmann::json::object();
+    const auto j = nlohmann::json::parse(out);
+    EXPECT_EQ(j["result"], "ok");
+    return j["record"]["fields"];
+  }
+  std::string WinIni() { return qdtest::ReadFileBytes(home_.path() + "/windows/WIN.INI"); }
+
+  qdtest::TempHome home_;
+  qdtest::TempDir dir_;
+};
+
+TEST_F(PaperSheetCommand, PaperSizeOrientationCopiesSourceAndACustomSize) {
+  const auto f = Fields("paper.sheet");
+  ASSERT_FALSE(f.empty());
+  EXPECT_EQ(f["dmPaperSize"], 256);
+  EXPECT_EQ(f["PaperSize"], 256);
+  EXPECT_EQ(f["dmPaperWidth"], 2105);
+  EXPECT_EQ(f["dmPaperLength"], 2500);
+  EXPECT_EQ(f["SizeUnit"], 1);
+  EXPECT_EQ(f["CustomPaperWidthMm"], 2105);
+  EXPECT_EQ(f["CustomPaperLengthMm"], 2500);
+  EXPECT_EQ(f["CustomPaperWidthInch"], 828);
+  EXPECT_EQ(f["CustomPaperLengthInch"], 984);
+  EXPECT_EQ(f["PrintPaper"], 290);
+  EXPECT_EQ(f["Layout"], 1) << "a custom size is printed one to a sheet";
+  EXPECT_EQ(f["dmOrientation"], 2);
+  EXPECT_EQ(f["dmCopies"], 12);
+  EXPECT_EQ(f["dmDefaultSource"], 1);
+}
+
+TEST_F(PaperSheetCommand, InchesShownAndConfirmedKeepTheStoredMillimetres) {
+  const auto f = Fields("custom_inches.sheet");
+  ASSERT_FALSE(f.empty());
+  EXPECT_EQ(f["SizeUnit"], 2);
+  EXPECT_EQ(f["CustomPaperWidthInch"], 850);
+  EXPECT_EQ(f["CustomPaperLengthInch"], 1100);
+  EXPECT_EQ(f["CustomPaperWidthMm"], 2100) << "not 850 x 254 / 100 = 2159";
+  EXPECT_EQ(f["CustomPaperLengthMm"], 2970);
+  EXPECT_EQ(f["dmPaperWidth"], 2100);
+}
+
+TEST_F(PaperSheetCommand, ACancelledCustomSizeLeavesThePaperChosenBefore) {
+  const auto f = Fields("custom_cancel.sheet");
+  ASSERT_FALSE(f.empty());
+  EXPECT_EQ(f["dmPaperSize"], 8);
+  EXPECT_EQ(f["dmPaperWidth"], 2970);
+  EXPECT_EQ(f["SizeUnit"], 1);
+  EXPECT_EQ(f["CustomPaperWidthMm"], 2100);
+  EXPECT_EQ(f["CustomPaperWidthInch"], 850);
+}
+
+TEST_F(PaperSheetCommand, DuplexAgainstMediaAndTheWarnings) {
+  const auto f = Fields("duplex_media.sheet");
+  ASSERT_FALSE(f.empty());
+  EXPECT_EQ(f["PaperMedia"], 5);
+  EXPECT_EQ(f["dmDuplex"], 1);
+  EXPECT_EQ(f["DuplexMemoryDisplay"], 0);
+  EXPECT_NE(WinIni().find("Display=Off"), std::string::npos) << WinIni();
+}
+
+}  // namespace
