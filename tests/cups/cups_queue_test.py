@@ -12,6 +12,7 @@ run as anyone else, as that user. The test skips (exit 77) when CUPS is not inst
 on CI ($CI set), where a missing CUPS is a failure.
 """
 
+import grp
 import json
 import os
 import pwd
@@ -107,6 +108,7 @@ def server_bin(base, prefix, backend):
 def configure(base, serverbin):
     root = os.getuid() == 0
     user = pwd.getpwuid(os.getuid()).pw_name
+    group = grp.getgrgid(os.getgid()).gr_name
     for d in ("etc", "etc/ppd", "etc/ssl", "spool", "spool/tmp", "cache", "run", "log"):
         os.makedirs(os.path.join(base, d), 0o755, exist_ok=True)
     files = [
@@ -130,7 +132,7 @@ def configure(base, serverbin):
     ]
     if not root:
         # An unprivileged cupsd runs its children as the user it is.
-        files += ["User %s" % user, "SystemGroup %s" % user]
+        files += ["User %s" % user, "Group %s" % group, "SystemGroup %s" % group]
     write(os.path.join(base, "etc", "cups-files.conf"), "\n".join(files) + "\n")
     write(os.path.join(base, "etc", "cupsd.conf"), "\n".join([
         "Listen %s/cups.sock" % base,
