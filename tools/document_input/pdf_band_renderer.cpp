@@ -38,6 +38,19 @@ void ConvertToGreyRows(const uint8_t* rgb, int32_t width, int32_t rows, uint8_t*
   }
 }
 
+// Rows of RGB as BGR, in place or into another buffer.
+void RgbRowsToBgr(const uint8_t* rgb, ptrdiff_t rgbStride, int32_t width, int32_t rows,
+                  uint8_t* bgr, ptrdiff_t bgrStride) {
+  for (int32_t y = 0; y < rows; ++y, rgb += rgbStride, bgr += bgrStride) {
+    for (int32_t x = 0; x < 3 * width; x += 3) {
+      const uint8_t red = rgb[x];
+      bgr[x + 1] = rgb[x + 1];
+      bgr[x] = rgb[x + 2];
+      bgr[x + 2] = red;
+    }
+  }
+}
+
 // One band drawn by `ctx` into `samples` (its rows `stride` apart); false with the
 // message in `failure` when MuPDF fails.
 bool DrawBand(fz_context* ctx, const BandJob& job, fz_colorspace* colourspace, int32_t top,
@@ -70,8 +83,12 @@ bool DrawBand(fz_context* ctx, const BandJob& job, fz_colorspace* colourspace, i
 void Work(fz_context* ctx, BandJob* job, std::vector<uint8_t>* scratch, std::string* failure) {
   Bitmap& bitmap = *job->bitmap;
   const bool grey = bitmap.format == PixelFormat::kGray8;
-  fz_colorspace* colourspace = bitmap.format == PixelFormat::kBgr24 ? fz_device_bgr(ctx)
-                                                                     : fz_device_rgb(ctx);
+  // BGR pages are drawn in RGB and turned band by band while the band is in the cache: a
+  // page whose content is a transparency group in RGB (as Cairo writes every page) is
+  // blended into a BGR target through a whole-page conversion, measured 15 % of a text
+  // page's time and a fresh page-sized buffer.
+  const bool bgr = bitmap.format == PixelFormat::kBgr24;
+  fz_colorspace* colourspace = fz_device_rgb(ctx);
   // A page in one band is drawn straight into the bitmap; bands with their overlap go
   // through the scratch rows.
   const bool direct = job->bands == 1 && !grey;
@@ -90,6 +107,10 @@ void Work(fz_context* ctx, BandJob* job, std::vector<uint8_t>* scratch, std::str
         job->failed = true;
         return;
       }
+      if (bgr) {
+        RgbRowsToBgr(bitmap.row(top), bitmap.stride, bitmap.width, rows, bitmap.row(top),
+                     bitmap.stride);
+      }
       continue;
     }
     const int32_t drawTop = job->bands == 1 ? top : std::max(0, top - kBandOverlap);
@@ -103,6 +124,8 @@ void Work(fz_context* ctx, BandJob* job, std::vector<uint8_t>* scratch, std::str
     const uint8_t* own = scratch->data() + static_cast<size_t>(top - drawTop) * scratchStride;
     if (grey) {
       ConvertToGreyRows(own, bitmap.width, rows, bitmap.row(top), bitmap.stride);
+    } else if (bgr) {
+      RgbRowsToBgr(own, scratchStride, bitmap.width, rows, bitmap.row(top), bitmap.stride);
     } else {
       for (int32_t y = 0; y < rows; ++y) {
         std::memcpy(bitmap.row(top + y), own + static_cast<size_t>(y) * scratchStride,
