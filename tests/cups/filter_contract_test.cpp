@@ -79,7 +79,7 @@ cups_page_header2_t A6(bool grey = false) { return PageHeader("A6", 297.64, 419.
 
 TEST_F(FilterContract, PrintsEveryPageWithTheJobsCopiesAndOptions) {
   const std::string raster =
-      Raster({{A6(), 200, 30, 30, 0}, {A6(), 20, 20, 200, 0}, {A6(), 0, 0, 0, 0}});
+      Raster({{A6(), 200, 30, 30, 0}, {A6(), 20, 20, 200, 0}, {A6(), 255, 255, 255, 0}});
   Result r = Run("42 alice 'Quarterly report' 2 'TonerSave=True ImageCompression=False'", raster);
   ASSERT_EQ(r.status, 0) << (r.messages.empty() ? "" : r.messages.back());
   ExpectOnlyPrefixedLines(r);
@@ -103,6 +103,7 @@ TEST_F(FilterContract, PrintsEveryPageWithTheJobsCopiesAndOptions) {
   const nlohmann::json& planes = report["pages"][0]["planes"];
   EXPECT_NE(std::find(planes.begin(), planes.end(), "magenta"), planes.end()) << planes;
   EXPECT_NE(std::find(planes.begin(), planes.end(), "yellow"), planes.end()) << planes;
+  EXPECT_EQ(report["pages"][2]["image_commands"], 0) << "a white page sends no image data";
 }
 
 TEST_F(FilterContract, ReadsTheFileArgumentAndFollowsSettingsFromPageToPage) {

@@ -19,9 +19,45 @@ std::vector<platform::Rgb> GreyPalette(bool black) {
   return palette;
 }
 
+// White gaps shorter than this many lines are drawn with the lines around them.
+constexpr unsigned kShortestGap = 64;
+
+// A line of white paper: every byte 255 (RGB, luminance) or 0 (black).
+bool WhiteLine(const unsigned char* line, unsigned bytes, RasterKind kind) {
+  const unsigned char white = kind == RasterKind::kBlack ? 0 : 255;
+  for (unsigned i = 0; i < bytes; ++i) {
+    if (line[i] != white) return false;
+  }
+  return true;
+}
+
 // RGB bytes as device-independent bitmaps keep them: blue, green, red.
 void SwapRedAndBlue(unsigned char* line, unsigned pixels) {
   for (unsigned i = 0; i < pixels; ++i, line += 3) std::swap(line[0], line[2]);
+}
+
+// Draws `count` lines of the page from line `first` on (their bytes at `lines`): the part of
+// them on the device surface.
+bool DrawLines(platform::PrintDocument& document, platform::DeviceIndependentBitmap& dib,
+               const unsigned char* lines, unsigned stride, POINTL origin, SIZEL page,
+               unsigned first, unsigned count, bool halftone, std::string* error) {
+  const LONG left = std::max<LONG>(origin.x, 0);
+  const LONG right = std::min<LONG>(origin.x + dib.width, page.cx);
+  const LONG y0 = std::max<LONG>(origin.y + static_cast<LONG>(first), 0);
+  const LONG y1 = std::min<LONG>(origin.y + static_cast<LONG>(first + count), page.cy);
+  if (left >= right || y0 >= y1) return true;
+  dib.height = static_cast<LONG>(count);
+  dib.bits = {lines, static_cast<size_t>(count) * stride};
+  const RECTL rect{left, y0, right, y1};
+  const POINTL source{left - origin.x, y0 - origin.y - static_cast<LONG>(first)};
+  const bool drawn =
+      halftone ? document.StretchBitmap(rect, dib,
+                                        {source.x, source.y, source.x + (right - left),
+                                         source.y + (y1 - y0)},
+                                        platform::StretchMode::Halftone)
+               : document.DrawBitmap(rect, dib, source);
+  if (!drawn) *error = document.lastError();
+  return drawn;
 }
 
 }  // namespace
@@ -66,26 +102,30 @@ bool DrawRasterPage(platform::PrintDocument& document, RasterInput& input,
       ++read;
     }
     result->lines += read;
-    // The part of the strip on the device surface.
-    const LONG left = std::max<LONG>(origin.x, 0);
-    const LONG right = std::min<LONG>(origin.x + dib.width, page.cx);
-    const LONG y0 = std::max<LONG>(origin.y + static_cast<LONG>(top), 0);
-    const LONG y1 = std::min<LONG>(origin.y + static_cast<LONG>(top + read), page.cy);
-    if (read > 0 && left < right && y0 < y1) {
-      dib.height = static_cast<LONG>(read);
-      dib.bits = {strip.data(), static_cast<size_t>(read) * stride};
-      const RECTL rect{left, y0, right, y1};
-      const POINTL source{left - origin.x, y0 - origin.y - static_cast<LONG>(top)};
-      const bool drawn =
-          halftone ? document.StretchBitmap(rect, dib,
-                                            {source.x, source.y, source.x + (right - left),
-                                             source.y + (y1 - y0)},
-                                            platform::StretchMode::Halftone)
-                   : document.DrawBitmap(rect, dib, source);
-      if (!drawn) {
-        *error = document.lastError();
+    // The paper is white already: only runs of lines with ink are drawn, so that white
+    // space costs neither the drawing API's copy nor image data for the printer.
+    unsigned run = 0;
+    while (run < read) {
+      while (run < read && WhiteLine(strip.data() + static_cast<size_t>(run) * stride,
+                                     h.cupsWidth * dib.bitsPerPixel / 8, kind)) {
+        ++run;
+      }
+      if (run == read) break;
+      unsigned end = run + 1;
+      for (unsigned gap = 0; end + gap < read && gap < kShortestGap;) {
+        if (WhiteLine(strip.data() + static_cast<size_t>(end + gap) * stride,
+                      h.cupsWidth * dib.bitsPerPixel / 8, kind)) {
+          ++gap;
+        } else {
+          end += gap + 1;
+          gap = 0;
+        }
+      }
+      if (!DrawLines(document, dib, strip.data() + static_cast<size_t>(run) * stride, stride,
+                     origin, page, top + run, end - run, halftone, error)) {
         return false;
       }
+      run = end;
     }
     if (read < lines) break;
   }

@@ -1,7 +1,8 @@
 // One page of CUPS raster drawn onto a page of the print document: its lines read in strips,
 // each strip drawn as a device-independent bitmap where the raster's imaging box lies on the
 // sheet, in the device's pixels (the PPD's imageable areas are the driver's printable areas,
-// so a page of a listed size lands exactly on the device surface).
+// so a page of a listed size lands exactly on the device surface). Runs of white lines are
+// not drawn: the paper is white already.
 #pragma once
 
 #include <cups/raster.h>
