@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 namespace docinput {
@@ -20,13 +21,32 @@ constexpr int32_t kMinBandRows = 64;
 constexpr int32_t kBandOverlap = 16;
 
 struct BandJob {
+  BandJob(fz_display_list* l, fz_matrix m, Bitmap* b, int32_t rows, int32_t count,
+          const Document::RowsRendered& r)
+      : list(l), ctm(m), bitmap(b), bandRows(rows), bands(count), rendered(r) {}
+
   fz_display_list* list;
   fz_matrix ctm;
   Bitmap* bitmap;
   int32_t bandRows;
   int32_t bands;
+  const Document::RowsRendered& rendered;
   std::atomic<int32_t> next{0};
   std::atomic<bool> failed{false};
+  // The bands done, and how many from the top are.
+  std::mutex doneLock;
+  std::vector<bool> done = std::vector<bool>(static_cast<size_t>(bands));
+  int32_t doneFromTop = 0;
+
+  void Finished(int32_t band) {
+    std::lock_guard<std::mutex> hold(doneLock);
+    done[static_cast<size_t>(band)] = true;
+    const int32_t before = doneFromTop;
+    while (doneFromTop < bands && done[static_cast<size_t>(doneFromTop)]) ++doneFromTop;
+    if (doneFromTop > before && rendered) {
+      rendered(std::min(bitmap->height, doneFromTop * bandRows));
+    }
+  }
 };
 
 void ConvertToGreyRows(const uint8_t* rgb, int32_t width, int32_t rows, uint8_t* grey,
@@ -111,6 +131,7 @@ void Work(fz_context* ctx, BandJob* job, std::vector<uint8_t>* scratch, std::str
         RgbRowsToBgr(bitmap.row(top), bitmap.stride, bitmap.width, rows, bitmap.row(top),
                      bitmap.stride);
       }
+      job->Finished(band);
       continue;
     }
     const int32_t drawTop = job->bands == 1 ? top : std::max(0, top - kBandOverlap);
@@ -132,6 +153,7 @@ void Work(fz_context* ctx, BandJob* job, std::vector<uint8_t>* scratch, std::str
                     static_cast<size_t>(scratchStride));
       }
     }
+    job->Finished(band);
   }
 }
 
@@ -139,11 +161,12 @@ void Work(fz_context* ctx, BandJob* job, std::vector<uint8_t>* scratch, std::str
 
 bool RenderBands(const std::vector<fz_context*>& contexts,
                  std::vector<std::vector<uint8_t>>* scratch, fz_display_list* list,
-                 fz_matrix ctm, Bitmap* bitmap, std::string* failure) {
+                 fz_matrix ctm, Bitmap* bitmap, const Document::RowsRendered& rendered,
+                 std::string* failure) {
   const int32_t contextCount = static_cast<int32_t>(contexts.size());
   const int32_t wanted = contextCount == 1 ? 1 : contextCount * kBandsPerThread;
   const int32_t bandRows = std::max(kMinBandRows, (bitmap->height + wanted - 1) / wanted);
-  BandJob job{list, ctm, bitmap, bandRows, (bitmap->height + bandRows - 1) / bandRows};
+  BandJob job(list, ctm, bitmap, bandRows, (bitmap->height + bandRows - 1) / bandRows, rendered);
   const size_t workers = std::min(contexts.size(), static_cast<size_t>(job.bands));
   if (scratch->size() < workers) scratch->resize(workers);
   std::vector<std::string> failures(workers);
