@@ -2,9 +2,13 @@
 // [file], raster on standard input or in the file, printer data on standard output, messages
 // on standard error with CUPS' prefixes. The printer data are read back by the decoder.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -104,6 +108,11 @@ TEST_F(FilterContract, PrintsEveryPageWithTheJobsCopiesAndOptions) {
   EXPECT_NE(std::find(planes.begin(), planes.end(), "magenta"), planes.end()) << planes;
   EXPECT_NE(std::find(planes.begin(), planes.end(), "yellow"), planes.end()) << planes;
   EXPECT_EQ(report["pages"][2]["image_commands"], 0) << "a white page sends no image data";
+  // The filter's private printer store is gone with it.
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+    EXPECT_EQ(entry.path().filename().string().rfind("qd5293-", 0), std::string::npos)
+        << entry.path() << " left behind";
+  }
 }
 
 TEST_F(FilterContract, ReadsTheFileArgumentAndFollowsSettingsFromPageToPage) {
@@ -172,6 +181,54 @@ TEST_F(FilterContract, ARasterThatEndsInsideAPageIsReported) {
   ASSERT_FALSE(r.messages.empty());
   EXPECT_NE(r.messages.back().find("ERROR: the raster ends inside page 2"), std::string::npos)
       << r.messages.back();
+}
+
+// The scheduler cancels a job with SIGTERM: the page printed so far is ended properly and
+// the printer data stay a whole job.
+TEST_F(FilterContract, ATerminationRequestEndsTheJobAfterThePageInProgress) {
+  const std::string page = qdtest::ReadFileBytes(Raster({{A6(), 200, 30, 30, 0}}));
+  int input[2], errors[2];
+  ASSERT_EQ(::pipe(input), 0);
+  ASSERT_EQ(::pipe(errors), 0);
+  const std::string out = dir_.File("out.prn");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(input[0], STDIN_FILENO);
+    ::dup2(errors[1], STDERR_FILENO);
+    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(fd, STDOUT_FILENO);
+    ::close(input[1]);
+    ::close(errors[0]);
+    ::setenv("TMPDIR", dir_.path().c_str(), 1);
+    ::execl(QD_FILTER, "rastertoqd5293", "1", "user", "title", "1", "", nullptr);
+    ::_exit(127);
+  }
+  ::close(input[0]);
+  ::close(errors[1]);
+  // The first page, then nothing more: the filter waits for the next header.
+  ASSERT_EQ(::write(input[1], page.data(), page.size()), static_cast<ssize_t>(page.size()));
+  std::string messages;
+  char buffer[4096];
+  while (messages.find("PAGE: 1 1\n") == std::string::npos) {
+    const ssize_t n = ::read(errors[0], buffer, sizeof buffer);
+    ASSERT_GT(n, 0) << messages;
+    messages.append(buffer, static_cast<size_t>(n));
+  }
+  ::kill(child, SIGTERM);
+  for (ssize_t n; (n = ::read(errors[0], buffer, sizeof buffer)) > 0;) {
+    messages.append(buffer, static_cast<size_t>(n));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::close(input[1]);
+  ::close(errors[0]);
+  ASSERT_TRUE(WIFEXITED(status)) << messages;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << messages;
+  EXPECT_NE(messages.find("INFO: Job cancelled after 1 pages"), std::string::npos) << messages;
+  const nlohmann::json report = Decode(qdtest::ReadFileBytes(out));
+  EXPECT_TRUE(report["complete"].get<bool>());
+  EXPECT_EQ(report["pages"].size(), 1u);
 }
 
 }  // namespace
