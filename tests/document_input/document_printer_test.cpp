@@ -14,6 +14,7 @@
 #include "platform/print_job.h"
 #include "printer_install.h"
 #include "printer_session.h"
+#include "sample_images.h"
 #include "sample_pdfs.h"
 #include "shared/job_settings.h"
 #include "temp_home.h"
@@ -113,6 +114,39 @@ TEST_F(DocumentPrinter, AWhitePageSendsNoImageAndGreyGoesToTheBlackPlane) {
   EXPECT_EQ(report["pages"][0]["image_commands"], 0);
   EXPECT_GT(report["pages"][1]["black_block_rows"], 0);
   EXPECT_EQ(report["pages"][1]["colour_block_rows"], 0);
+}
+
+TEST_F(DocumentPrinter, PrintsPngAndJpegPictures) {
+  // A solid red picture: magenta and yellow; no cyan where the picture is exact (JPEG's
+  // loss leaves traces of other colours at block edges).
+  const int width = 300, height = 200;
+  std::vector<uint8_t> red(static_cast<size_t>(width) * height * 3, 0);
+  for (size_t i = 0; i < red.size(); i += 3) red[i] = 255;
+  struct Picture {
+    std::string name, bytes;
+    bool exact;
+  };
+  const std::vector<Picture> pictures = {
+      {"red.png", qdsamples::EncodePng(width, height, red, qdsamples::PngOfType(2)), true},
+      {"red.jpg", qdsamples::EncodeJpeg(width, height, red, {}), false},
+  };
+  for (const auto& [name, bytes, exact] : pictures) {
+    SCOPED_TRACE(name);
+    const std::string path = dir_.File(name);
+    qdtest::WriteFileBytes(path, bytes);
+    bool printed = false;
+    std::string error;
+    const nlohmann::json report = Print(path, {}, &printed, &error);
+    ASSERT_TRUE(printed) << error;
+    ASSERT_EQ(report["pages"].size(), 1u);
+    const nlohmann::json& page = report["pages"][0];
+    EXPECT_TRUE(HasPlane(page, "magenta")) << page["planes"];
+    EXPECT_TRUE(HasPlane(page, "yellow")) << page["planes"];
+    if (exact) {
+      EXPECT_FALSE(HasPlane(page, "cyan")) << page["planes"];
+    }
+    EXPECT_GT(page["colour_block_rows"], 0);
+  }
 }
 
 TEST_F(DocumentPrinter, APageTheDocumentLacksIsRefusedBeforeAnyPage) {
