@@ -2,6 +2,9 @@
 // back by the decoder: page selection and order, colour and grey, white pages, and a page
 // the document does not have.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -157,6 +160,38 @@ TEST_F(DocumentPrinter, APageTheDocumentLacksIsRefusedBeforeAnyPage) {
   Print(BlockPdf({kRed}), request, &printed, &error);
   EXPECT_FALSE(printed);
   EXPECT_NE(error.find("there is no page 6"), std::string::npos) << error;
+}
+
+// Progress goes to a terminal only, and only for jobs of more than one page.
+TEST(TerminalProgress, ReportsPagesOnATerminalAndNothingElsewhere) {
+  const int saved = ::dup(STDERR_FILENO);
+  ASSERT_GE(saved, 0);
+  const int file = ::open("/dev/null", O_WRONLY);
+  ASSERT_GE(file, 0);
+  ::dup2(file, STDERR_FILENO);
+  const bool silentOffTerminal = !docinput::TerminalProgress("report.pdf");
+  int master = -1, slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  ::dup2(slave, STDERR_FILENO);
+  docinput::PrintProgress progress = docinput::TerminalProgress("report.pdf");
+  const bool reports = static_cast<bool>(progress);
+  if (reports) {
+    progress(1, 1);  // a one-page job: nothing
+    progress(1, 2);
+    progress(2, 2);
+  }
+  ::dup2(saved, STDERR_FILENO);
+  ::close(saved);
+  ::close(file);
+  ::close(slave);
+  EXPECT_TRUE(silentOffTerminal);
+  ASSERT_TRUE(reports);
+  std::string shown;
+  char buffer[256];
+  ::fcntl(master, F_SETFL, O_NONBLOCK);
+  for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<size_t>(n));
+  ::close(master);
+  EXPECT_EQ(shown, "\rreport.pdf: page 1 of 2\rreport.pdf: page 2 of 2\r\n") << shown;
 }
 
 }  // namespace
