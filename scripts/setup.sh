@@ -13,6 +13,7 @@ packages=(
   libjpeg62-turbo-dev zlib1g-dev libcairo2-dev
   libmupdf-dev libmujs-dev libgumbo-dev libopenjp2-7-dev libjbig2dec0-dev libharfbuzz-dev
   clang libclang-rt-14-dev
+  libcups2-dev cups cups-filters
   libcpp-httplib-dev chromium
 )
 # The browser tests run on Node.js; a newer Node.js from elsewhere brings its own npm.
