@@ -79,6 +79,10 @@ bool MapJobOptions(const PrinterProfile& profile, const pappl_pr_options_t& opti
                              ") is not a paper size of the printer");
   }
   prv.PaperSize = pub.dmPaperSize;
+  // One page a sheet; the sheet stays the printer's default print paper (normally "Same as
+  // Paper Size": the driver puts the sizes the printer has no sheet code for, such as A5,
+  // unscaled on the next sheet it has).
+  prv.Layout = 1;
   pub.dmOrientation = DMORIENT_PORTRAIT;
 
   if (media.source[0] != 0) {
