@@ -205,6 +205,7 @@ def check_output(qd5293, path, workdir, expected):
         colour = any(p in page["planes"] for p in ("cyan", "magenta", "yellow"))
         check(colour == expected["colour"], "%s: page %d planes %s" % (path, page["page"], page["planes"]))
     check(settings["duplex"] == expected["duplex"], "%s: duplex %s" % (path, settings["duplex"]))
+    check(settings["copies"] == expected.get("copies", 1), "%s: copies %s" % (path, settings["copies"]))
     if "media" in expected:
         check(settings["media"]["code"] == expected["media"], "%s: media %s" % (path, settings["media"]))
 
@@ -256,8 +257,9 @@ def main():
              """  ATTR keyword media iso_a4_210x297mm
   ATTR keyword print-color-mode color
   ATTR resolution printer-resolution 300dpi
-  ATTR keyword sides one-sided""",
-             {"pages": 1, "paper": 9, "dpi": 300, "colour": True, "duplex": False}),
+  ATTR keyword sides one-sided
+  ATTR integer copies 2""",
+             {"pages": 2, "paper": 9, "dpi": 300, "colour": True, "duplex": False, "impressions": 2}),
             ("picture", os.path.join(workdir, "picture.png"), "image/png",
              """  ATTR collection media-col {
     MEMBER collection media-size {
@@ -275,8 +277,10 @@ def main():
              """  ATTR keyword media jis_b5_182x257mm
   ATTR keyword print-color-mode color
   ATTR resolution printer-resolution 600dpi
-  ATTR keyword sides two-sided-short-edge""",
-             {"pages": 2, "paper": 13, "dpi": 600, "colour": True, "duplex": True}),
+  ATTR keyword sides two-sided-short-edge
+  ATTR integer copies 3""",
+             {"pages": 2, "paper": 13, "dpi": 600, "colour": True, "duplex": True, "copies": 3,
+              "impressions": 6}),
         ]
         submitted = [(name, print_job(ipp, path, name, fmt, attrs), expected)
                      for name, path, fmt, attrs, expected in jobs]
@@ -284,22 +288,26 @@ def main():
             attrs = wait_for_job(ipp, job_id)
             check(attrs["job-state"] in ("completed", 9),
                   "job %s ended %s: %s" % (name, attrs["job-state"], attrs.get("job-state-message")))
-            check(attrs.get("job-impressions-completed") == expected["pages"],
+            check(attrs.get("job-impressions-completed") == expected.get("impressions", expected["pages"]),
                   "job %s: %s impressions" % (name, attrs.get("job-impressions-completed")))
             check_output(args.qd5293, os.path.join(out, name + ".prn"), workdir, expected)
 
-        # A damaged PDF fails, and the job says why; the printer goes on.
-        with open(os.path.join(workdir, "blocks.pdf"), "rb") as f:
-            whole = f.read()
-        broken = os.path.join(workdir, "broken.pdf")
-        with open(broken, "wb") as f:
-            f.write(whole[: len(whole) // 3])
-        job_id = print_job(ipp, broken, "broken", "application/pdf", "  ATTR keyword media iso_a4_210x297mm")
-        attrs = wait_for_job(ipp, job_id)
-        check(attrs["job-state"] in ("aborted", 8), "the damaged PDF ended %s" % attrs["job-state"])
-        message = attrs.get("job-state-message", "")
-        check("broken.pdf" in message or "PDF" in message or "damaged" in message,
-              "the job's state message gives no reason: '%s'" % message)
+        # Damaged documents fail, and the job says why; the printer goes on.
+        for source, damaged, document_format in (("blocks.pdf", "broken.pdf", "application/pdf"),
+                                                 ("picture.png", "broken.png", "image/png")):
+            with open(os.path.join(workdir, source), "rb") as f:
+                whole = f.read()
+            broken = os.path.join(workdir, damaged)
+            with open(broken, "wb") as f:
+                f.write(whole[:24] + bytes(range(256)) * 2)
+            job_id = print_job(ipp, broken, damaged, document_format,
+                               "  ATTR keyword media iso_a4_210x297mm")
+            attrs = wait_for_job(ipp, job_id)
+            check(attrs["job-state"] in ("aborted", 8), "%s ended %s" % (damaged, attrs["job-state"]))
+            message = attrs.get("job-state-message", "")
+            # The message names the document (by its spool file) and the fault.
+            check("broken" in message and message.rsplit(":", 1)[-1].strip() != "",
+                  "the job's state message gives no reason: '%s'" % message)
         check(printer_attributes(ipp)["printer-state"] in ("idle", 3), "the printer did not go on")
 
         app_command("shutdown")

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "driver_data.h"
-#include "pdf_job.h"
+#include "document_job.h"
 #include "printer_app.h"
 
 namespace qdpappl {
@@ -108,7 +108,9 @@ pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data)
   pappl_pr_driver_t* drivers = DriverList(&driverCount);
   papplSystemSetPrinterDrivers(system, driverCount, drivers, nullptr, nullptr, DriverCallback,
                                app);
-  papplSystemAddMIMEFilter(system, "application/pdf", "image/pwg-raster", PrintPdfJob, app);
+  // Filters to the printer's own format are chosen before PAPPL's own to raster.
+  papplSystemAddMIMEFilter(system, "application/pdf", kPrinterFormat, PrintDocumentJob, app);
+  papplSystemAddMIMEFilter(system, "image/png", kPrinterFormat, PrintDocumentJob, app);
 
   static std::string stateFile;
   stateFile = stateDirectory + "/state";

@@ -7,6 +7,7 @@
 
 #include "ipp_keywords.h"
 #include "raster_job.h"
+#include "raw_job.h"
 
 namespace qdpappl {
 namespace {
@@ -72,6 +73,8 @@ bool DriverCallback(pappl_system_t* system, const char* driverName, const char*,
   d->rwriteline_cb = WriteRasterLine;
   d->rendpage_cb = EndRasterPage;
   d->rendjob_cb = EndRasterJob;
+  d->printfile_cb = PrintRawJob;
+  d->format = kPrinterFormat;
   Copy(d->make_and_model, sizeof d->make_and_model, profile.deviceName);
   d->kind = PAPPL_KIND_DOCUMENT;
   d->ppm = kPagesPerMinute;

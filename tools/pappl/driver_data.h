@@ -14,6 +14,8 @@
 namespace qdpappl {
 
 inline constexpr const char* kDriverName = "qd5293";
+// The printer's own data, as the driver set writes it; jobs in it go to the device as they are.
+inline constexpr const char* kPrinterFormat = "application/vnd.qd5293";
 
 // The application's driver list (the one driver).
 pappl_pr_driver_t* DriverList(int* count);

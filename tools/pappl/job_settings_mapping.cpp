@@ -54,7 +54,7 @@ const Paper* FindMediaPaper(const PrinterProfile& profile, const std::string& na
 }
 
 bool MapJobOptions(const PrinterProfile& profile, const pappl_pr_options_t& options,
-                   DriverDevmode* record, std::string* error) {
+                   Copies copies, DriverDevmode* record, std::string* error) {
   DriverDevmode r = profile.defaults;
   DEVMODEW& pub = r.dmPublic;
   PrivateDevmode& prv = r.dmPrivate;
@@ -137,8 +137,15 @@ bool MapJobOptions(const PrinterProfile& profile, const pappl_pr_options_t& opti
   if (pub.dmDuplex != DMDUP_SIMPLEX && !profile.duplex) {
     return Refuse(error, "sides: the printer has no duplex unit");
   }
-  // Copies are made by repeating the pages (PAPPL does so for its raster jobs).
-  pub.dmCopies = 1;
+  if (copies == Copies::kByPrinter) {
+    if (options.copies < 1 || options.copies > profile.maxCopies) {
+      return Refuse(error, "copies " + std::to_string(options.copies) +
+                               ": the printer makes 1 to " + std::to_string(profile.maxCopies));
+    }
+    pub.dmCopies = static_cast<SHORT>(options.copies);
+  } else {
+    pub.dmCopies = 1;
+  }
   *record = r;
   return true;
 }

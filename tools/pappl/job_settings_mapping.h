@@ -13,10 +13,14 @@
 
 namespace qdpappl {
 
+// Who makes a job's copies: PAPPL, which repeats the pages of the raster jobs it makes from
+// pictures, or the printer, asked by the job settings.
+enum class Copies { kByPappl, kByPrinter };
+
 // False with a message naming the option and value when the printer has no such choice.
 // The page is always portrait: landscape documents arrive turned onto the portrait sheet.
 bool MapJobOptions(const PrinterProfile& profile, const pappl_pr_options_t& options,
-                   DriverDevmode* record, std::string* error);
+                   Copies copies, DriverDevmode* record, std::string* error);
 
 // The paper of a media size (hundredths of a millimetre, either orientation) and PWG name:
 // a paper of the printer by name, else by size within a millimetre, else the custom size when

@@ -55,7 +55,7 @@ bool StartRasterJob(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_
   if (app == nullptr) return FailJob(job, "the printer has no driver set");
   DriverDevmode record;
   std::string error;
-  if (!MapJobOptions(app->profile, *options, &record, &error)) return FailJob(job, error);
+  if (!MapJobOptions(app->profile, *options, Copies::kByPappl, &record, &error)) return FailJob(job, error);
   auto r = std::make_unique<RasterJob>();
   r->driver = DriverJob::Start(*app, record, papplJobGetName(job), device, &error);
   if (r->driver == nullptr) return FailJob(job, "the driver set refused the job: " + error);

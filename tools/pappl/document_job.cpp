@@ -1,4 +1,4 @@
-#include "pdf_job.h"
+#include "document_job.h"
 
 #include <algorithm>
 #include <memory>
@@ -50,9 +50,9 @@ platform::DeviceIndependentBitmap AsDib(const docinput::Bitmap& b) {
   return dib;
 }
 
-class PdfPrinter {
+class DocumentPrinter {
  public:
-  PdfPrinter(pappl_job_t* job, DriverJob& driver, docinput::Document& document, bool colour,
+  DocumentPrinter(pappl_job_t* job, DriverJob& driver, docinput::Document& document, bool colour,
              const pappl_pr_options_t& options)
       : job_(job), driver_(driver), document_(document), colour_(colour), options_(options) {}
 
@@ -96,7 +96,8 @@ class PdfPrinter {
       return papplJobIsCanceled(job_) ||
              FailJob(job_, "page " + std::to_string(index + 1) + ": " + error);
     }
-    papplJobSetImpressionsCompleted(job_, 1);
+    // The printer makes the copies of every page.
+    papplJobSetImpressionsCompleted(job_, options_.copies);
     return true;
   }
 
@@ -111,7 +112,7 @@ class PdfPrinter {
 
 }  // namespace
 
-bool PrintPdfJob(pappl_job_t* job, pappl_device_t* device, void* data) {
+bool PrintDocumentJob(pappl_job_t* job, pappl_device_t* device, void* data) {
   auto* app = static_cast<PrinterApp*>(data);
   docinput::InputError inputError;
   std::unique_ptr<docinput::Document> document =
@@ -127,22 +128,19 @@ bool PrintPdfJob(pappl_job_t* job, pappl_device_t* device, void* data) {
   const pappl_pr_options_t& options = *print.options;
   DriverDevmode record;
   std::string error;
-  if (!MapJobOptions(app->profile, options, &record, &error)) return FailJob(job, error);
+  if (!MapJobOptions(app->profile, options, Copies::kByPrinter, &record, &error)) return FailJob(job, error);
 
   const int first = std::max(1, static_cast<int>(options.first_page));
   const int last = std::min(pageCount, static_cast<int>(options.last_page));
-  const int copies = std::max(1, options.copies);
   if (first > last) return FailJob(job, "the page ranges select no page of the document");
-  papplJobSetImpressions(job, (last - first + 1) * copies);
+  papplJobSetImpressions(job, (last - first + 1) * options.copies);
 
   std::unique_ptr<DriverJob> driver =
       DriverJob::Start(*app, record, papplJobGetName(job), device, &error);
   if (driver == nullptr) return FailJob(job, "the driver set refused the job: " + error);
-  PdfPrinter printer(job, *driver, *document, record.dmPublic.dmColor == DMCOLOR_COLOR, options);
-  for (int copy = 0; copy < copies; ++copy) {
-    for (int page = first; page <= last; ++page) {
-      if (!printer.PrintPage(page - 1)) return false;
-    }
+  DocumentPrinter printer(job, *driver, *document, record.dmPublic.dmColor == DMCOLOR_COLOR, options);
+  for (int page = first; page <= last; ++page) {
+    if (!printer.PrintPage(page - 1)) return false;
   }
   if (!driver->Finish(&error)) return FailJob(job, error);
   return true;
