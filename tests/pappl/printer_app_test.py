@@ -310,8 +310,10 @@ def main():
                   "the job's state message gives no reason: '%s'" % message)
         check(printer_attributes(ipp)["printer-state"] in ("idle", 3), "the printer did not go on")
 
-        app_command("shutdown")
-        server.wait(timeout=TIMEOUT)
+        # A termination request shuts the server down (the shutdown sub-command lets it wait
+        # half a minute for idle clients).
+        server.terminate()
+        check(server.wait(timeout=TIMEOUT) == 0, "the server did not shut down cleanly")
         server = None
         print("printer application: %d IPP requests, %d jobs printed and decoded" % (ipp.count, len(jobs)))
         return 0

@@ -11,6 +11,7 @@
 #include "driver_data.h"
 #include "document_job.h"
 #include "printer_app.h"
+#include "raster_job.h"
 
 namespace qdpappl {
 namespace {
@@ -49,6 +50,13 @@ pappl_loglevel_t LogLevel(const std::string& name) {
 // Saves the state after every change (PAPPL calls it), atomically as PAPPL writes it.
 bool SaveState(pappl_system_t* system, void* data) {
   return papplSystemSaveState(system, static_cast<const std::string*>(data)->c_str());
+}
+
+// A job that ended without its end callback (PAPPL aborts some jobs on its own) must not
+// keep its document open: the spool-side module would hold its lock for it.
+void ReleaseEndedJob(pappl_system_t*, pappl_printer_t*, pappl_job_t* job, pappl_event_t event,
+                     void*) {
+  if (job != nullptr && (event & PAPPL_EVENT_JOB_COMPLETED) != 0) ReleaseRasterJob(job);
 }
 
 }  // namespace
@@ -111,6 +119,8 @@ pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data)
   // Filters to the printer's own format are chosen before PAPPL's own to raster.
   papplSystemAddMIMEFilter(system, "application/pdf", kPrinterFormat, PrintDocumentJob, app);
   papplSystemAddMIMEFilter(system, "image/png", kPrinterFormat, PrintDocumentJob, app);
+
+  papplSystemSetEventCallback(system, ReleaseEndedJob, nullptr);
 
   static std::string stateFile;
   stateFile = stateDirectory + "/state";

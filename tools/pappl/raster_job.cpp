@@ -105,6 +105,10 @@ bool EndRasterPage(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t*, unsig
   return true;
 }
 
+void ReleaseRasterJob(pappl_job_t* job) {
+  if (JobOf(job) != nullptr) Release(job);
+}
+
 bool EndRasterJob(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t*) {
   RasterJob* r = JobOf(job);
   if (r == nullptr) return false;

@@ -17,4 +17,8 @@ bool EndRasterPage(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_t
                    unsigned page);
 bool EndRasterJob(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_t* device);
 
+// Lets go of what a raster job still holds of the driver set (its document is abandoned):
+// for a job that PAPPL ends without calling EndRasterJob. Nothing for other jobs.
+void ReleaseRasterJob(pappl_job_t* job);
+
 }  // namespace qdpappl
