@@ -13,6 +13,7 @@ packages=(
   libjpeg62-turbo-dev zlib1g-dev libcairo2-dev
   libmupdf-dev libmujs-dev libgumbo-dev libopenjp2-7-dev libjbig2dec0-dev libharfbuzz-dev
   clang libclang-rt-14-dev
+  libpappl-dev cups-ipp-utils
 )
 
 missing=()
