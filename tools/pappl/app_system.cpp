@@ -102,15 +102,16 @@ pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data)
     std::fprintf(stderr, "%s: the printer application cannot be made\n", kAppName);
     return nullptr;
   }
-  if (!papplSystemAddListeners(system, listen == "*" ? nullptr : listen.c_str())) {
+  if (!papplSystemAddListeners(system, listen.c_str())) {
     std::fprintf(stderr, "%s: cannot listen on %s port %d\n", kAppName, listen.c_str(),
                  papplSystemGetHostPort(system));
     papplSystemDelete(system);
     return nullptr;
   }
-  papplSystemSetHostName(system,
-                         Option(numOptions, options, "server-name",
-                                listen == "*" ? nullptr : listen.c_str()));
+  // Printer URIs name the listening host, or the machine's name when it listens everywhere.
+  const char* hostName = Option(numOptions, options, "server-name",
+                                listen == "*" ? nullptr : listen.c_str());
+  if (hostName != nullptr) papplSystemSetHostName(system, hostName);
   // Set here already, so that the printers of the saved state can be made.
   int driverCount = 0;
   pappl_pr_driver_t* drivers = DriverList(&driverCount);
