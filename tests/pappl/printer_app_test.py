@@ -3,8 +3,8 @@
 
 Starts qd5293-printer-app with a private state directory on a free loopback port, adds a
 printer with a file device, checks its IPP attributes against the driver set's own answers
-(EPD file and device capabilities), prints a JPEG, a PNG and a PDF with media, colour mode,
-resolution and sides through ipptool, waits for each job and decodes the printer data with
+(EPD file and device capabilities), prints a JPEG, a PNG, a PDF and a grey PWG raster page
+with media, colour mode, resolution, sides and copies through ipptool, waits for each job and decodes the printer data with
 `qd5293 decode`, and checks that a damaged document fails with the reason in the job's state
 message. Runs in parallel with other tests: its own port, state directory, temporary
 directory and server socket name.
@@ -204,6 +204,12 @@ def check_output(qd5293, path, workdir, expected):
     for page in report["pages"]:
         colour = any(p in page["planes"] for p in ("cyan", "magenta", "yellow"))
         check(colour == expected["colour"], "%s: page %d planes %s" % (path, page["page"], page["planes"]))
+        # Something was drawn: a blank page codes no block rows.
+        check(page["colour_block_rows"] + page["black_block_rows"] > 0, "%s: page %d is blank" % (path, page["page"]))
+    for number, planes in expected.get("planes", {}).items():
+        page = report["pages"][number - 1]
+        for plane, present in planes.items():
+            check((plane in page["planes"]) == present, "%s: page %d planes %s" % (path, number, page["planes"]))
     check(settings["duplex"] == expected["duplex"], "%s: duplex %s" % (path, settings["duplex"]))
     check(settings["copies"] == expected.get("copies", 1), "%s: copies %s" % (path, settings["copies"]))
     if "media" in expected:
@@ -279,18 +285,27 @@ def main():
   ATTR resolution printer-resolution 600dpi
   ATTR keyword sides two-sided-short-edge
   ATTR integer copies 3""",
+             # A blue block on page 1, a green one on page 2.
              {"pages": 2, "paper": 13, "dpi": 600, "colour": True, "duplex": True, "copies": 3,
-              "impressions": 6}),
+              "impressions": 6,
+              "planes": {1: {"cyan": True, "magenta": True, "yellow": False}, 2: {"yellow": True}}}),
+            ("postcard", os.path.join(workdir, "postcard.pwg"), "image/pwg-raster",
+             """  ATTR keyword print-color-mode monochrome
+  ATTR keyword sides one-sided""",
+             {"pages": 1, "paper": 43, "dpi": 300, "colour": False, "duplex": False}),
         ]
-        submitted = [(name, print_job(ipp, path, name, fmt, attrs), expected)
-                     for name, path, fmt, attrs, expected in jobs]
-        for name, job_id, expected in submitted:
-            attrs = wait_for_job(ipp, job_id)
-            check(attrs["job-state"] in ("completed", 9),
-                  "job %s ended %s: %s" % (name, attrs["job-state"], attrs.get("job-state-message")))
-            check(attrs.get("job-impressions-completed") == expected.get("impressions", expected["pages"]),
-                  "job %s: %s impressions" % (name, attrs.get("job-impressions-completed")))
-            check_output(args.qd5293, os.path.join(out, name + ".prn"), workdir, expected)
+        # Documents are spooled and queued; PAPPL streams raster jobs, which it takes only
+        # while the printer is idle, so that one goes last.
+        for batch in (jobs[:3], jobs[3:]):
+            submitted = [(name, print_job(ipp, path, name, fmt, attrs), expected)
+                         for name, path, fmt, attrs, expected in batch]
+            for name, job_id, expected in submitted:
+                attrs = wait_for_job(ipp, job_id)
+                check(attrs["job-state"] in ("completed", 9),
+                      "job %s ended %s: %s" % (name, attrs["job-state"], attrs.get("job-state-message")))
+                check(attrs.get("job-impressions-completed") == expected.get("impressions", expected["pages"]),
+                      "job %s: %s impressions" % (name, attrs.get("job-impressions-completed")))
+                check_output(args.qd5293, os.path.join(out, name + ".prn"), workdir, expected)
 
         # Damaged documents fail, and the job says why; the printer goes on.
         for source, damaged, document_format in (("blocks.pdf", "broken.pdf", "application/pdf"),

@@ -30,7 +30,7 @@ std::unique_ptr<DriverJob> DriverJob::Start(PrinterApp& app, const DriverDevmode
   job->document_ =
       platform::PrintDocument::Open(job->session_->handle(), {bytes, sizeof record}, error);
   if (job->document_ == nullptr) return nullptr;
-  job->offset_ = job->document_->driver().gdiInfo().ptlPhysOffset;
+  job->ReadDevice();
   if (!job->document_->StartDocument(name, DeviceJobOutput(device), platform::JobOptions{},
                                      error)) {
     return nullptr;
@@ -39,6 +39,32 @@ std::unique_ptr<DriverJob> DriverJob::Start(PrinterApp& app, const DriverDevmode
 }
 
 bool DriverJob::StartPage(std::string* error) { return document_->StartPage(error); }
+
+bool DriverJob::ResetSettings(const DriverDevmode& record, std::string* error) {
+  const auto* bytes = reinterpret_cast<const BYTE*>(&record);
+  if (!document_->ResetSettings({bytes, sizeof record}, error)) return false;
+  ReadDevice();
+  return true;
+}
+
+void DriverJob::ReadDevice() {
+  const GDIINFO& info = document_->driver().gdiInfo();
+  offset_ = info.ptlPhysOffset;
+  bilevel_ = info.cBitsPixel == 1;
+}
+
+bool DriverJob::Draw(const platform::DeviceIndependentBitmap& bitmap, const RECTL& rect,
+                     POINTL source, std::string* error) {
+  const bool drawn =
+      bilevel_ ? document_->StretchBitmap(rect, bitmap,
+                                          RECTL{source.x, source.y,
+                                                source.x + (rect.right - rect.left),
+                                                source.y + (rect.bottom - rect.top)},
+                                          platform::StretchMode::Halftone)
+               : document_->DrawBitmap(rect, bitmap, source);
+  if (!drawn) *error = document_->lastError();
+  return drawn;
+}
 
 bool DriverJob::DrawSheetRows(const platform::DeviceIndependentBitmap& rows, LONG top,
                               LONG sheetDpiX, LONG sheetDpiY, std::string* error) {
@@ -55,11 +81,7 @@ bool DriverJob::DrawSheetRows(const platform::DeviceIndependentBitmap& rows, LON
       rect.top = 0;
     }
     if (rect.left >= rect.right || rect.top >= rect.bottom) return true;
-    if (!document_->DrawBitmap(rect, rows, source)) {
-      *error = document_->lastError();
-      return false;
-    }
-    return true;
+    return Draw(rows, rect, source, error);
   }
   // Another resolution: the rows stretched onto the page pixels they cover.
   auto toPageX = [&](LONG x) { return x * dpi / sheetDpiX - offset_.x; };
@@ -70,7 +92,8 @@ bool DriverJob::DrawSheetRows(const platform::DeviceIndependentBitmap& rows, LON
     return true;
   }
   if (!document_->StretchBitmap(rect, rows, RECTL{0, 0, rows.width, rows.height},
-                                platform::StretchMode::ColorOnColor)) {
+                                bilevel_ ? platform::StretchMode::Halftone
+                                         : platform::StretchMode::ColorOnColor)) {
     *error = document_->lastError();
     return false;
   }
@@ -79,11 +102,7 @@ bool DriverJob::DrawSheetRows(const platform::DeviceIndependentBitmap& rows, LON
 
 bool DriverJob::DrawPageBitmap(const platform::DeviceIndependentBitmap& bitmap,
                                const RECTL& rect, std::string* error) {
-  if (!document_->DrawBitmap(rect, bitmap, POINTL{0, 0})) {
-    *error = document_->lastError();
-    return false;
-  }
-  return true;
+  return Draw(bitmap, rect, POINTL{0, 0}, error);
 }
 
 bool DriverJob::EndPage(std::string* error) { return document_->EndPage(error); }

@@ -28,6 +28,9 @@ class DriverJob {
   DriverJob& operator=(const DriverJob&) = delete;
 
   bool StartPage(std::string* error);
+  // New job settings for the pages that follow (between pages): the sheet and resolution
+  // may change.
+  bool ResetSettings(const DriverDevmode& record, std::string* error);
   // Rows of the sheet (bitmap rows, top-down) from sheet row `top` on, at the sheet
   // resolution; what falls outside the printable area is left out.
   bool DrawSheetRows(const platform::DeviceIndependentBitmap& rows, LONG top, LONG sheetDpiX,
@@ -50,7 +53,14 @@ class DriverJob {
 
   std::unique_ptr<qd5293::PrinterSession> session_;
   std::unique_ptr<platform::PrintDocument> document_;
+  // Draws the rows or bitmap onto rect, from source on; a one-bit device gets them
+  // halftoned (a copy would round every grey to black or white).
+  bool Draw(const platform::DeviceIndependentBitmap& bitmap, const RECTL& rect, POINTL source,
+            std::string* error);
+  void ReadDevice();
+
   POINTL offset_{0, 0};
+  bool bilevel_ = false;
   bool finished_ = false;
 };
 

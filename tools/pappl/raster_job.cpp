@@ -1,5 +1,6 @@
 #include "raster_job.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@ namespace {
 
 struct RasterJob {
   std::unique_ptr<DriverJob> driver;
+  DriverDevmode record{};
   RasterStrip strip;
   LONG dpiX = 0;
   LONG dpiY = 0;
@@ -48,6 +50,36 @@ bool DrawStrip(pappl_job_t* job, RasterJob* r) {
   return drawn || Fail(job, "the driver set refused the page: " + error);
 }
 
+// A raster page (from a client that renders itself) has its own sheet and resolution, which
+// the job's media and printer-resolution need not name: the job settings follow the page.
+bool FollowPageHeader(pappl_job_t* job, RasterJob* r, const pappl_pr_options_t& options,
+                      std::string* error) {
+  const cups_page_header2_t& header = options.header;
+  pappl_pr_options_t page = options;
+  // PWG raster gives the size in whole points only, CUPS raster also in fractions.
+  const double width = header.cupsPageSize[0] > 0 ? header.cupsPageSize[0] : header.PageSize[0];
+  const double length = header.cupsPageSize[1] > 0 ? header.cupsPageSize[1] : header.PageSize[1];
+  page.media.size_width = static_cast<int>(width * 2540.0 / 72.0 + 0.5);
+  page.media.size_length = static_cast<int>(length * 2540.0 / 72.0 + 0.5);
+  std::snprintf(page.media.size_name, sizeof page.media.size_name, "%s",
+                header.cupsPageSizeName);
+  page.printer_resolution[0] = static_cast<int>(header.HWResolution[0]);
+  page.printer_resolution[1] = static_cast<int>(header.HWResolution[1]);
+  if (page.media.size_width <= 0 || page.media.size_length <= 0) return true;
+  DriverDevmode record;
+  if (!MapJobOptions(AppOf(job)->profile, page, Copies::kByPappl, &record, error)) return false;
+  const DEVMODEW& now = r->record.dmPublic;
+  if (record.dmPublic.dmPaperSize == now.dmPaperSize &&
+      record.dmPublic.dmPaperWidth == now.dmPaperWidth &&
+      record.dmPublic.dmPaperLength == now.dmPaperLength &&
+      record.dmPrivate.Resolution == r->record.dmPrivate.Resolution) {
+    return true;
+  }
+  if (!r->driver->ResetSettings(record, error)) return false;
+  r->record = record;
+  return true;
+}
+
 }  // namespace
 
 bool StartRasterJob(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_t* device) {
@@ -59,6 +91,7 @@ bool StartRasterJob(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_
   auto r = std::make_unique<RasterJob>();
   r->driver = DriverJob::Start(*app, record, papplJobGetName(job), device, &error);
   if (r->driver == nullptr) return FailJob(job, "the driver set refused the job: " + error);
+  r->record = record;
   papplJobSetData(job, r.release());
   return true;
 }
@@ -69,6 +102,9 @@ bool StartRasterPage(pappl_job_t* job, pappl_pr_options_t* options, pappl_device
   if (r == nullptr) return false;
   const cups_page_header2_t& header = options->header;
   std::string error;
+  if (!FollowPageHeader(job, r, *options, &error)) {
+    return Fail(job, "page " + std::to_string(page) + ": " + error);
+  }
   if (!r->strip.Setup(header, &error)) return Fail(job, "page " + std::to_string(page) + ": " + error);
   r->dpiX = static_cast<LONG>(header.HWResolution[0]);
   r->dpiY = static_cast<LONG>(header.HWResolution[1]);
