@@ -125,7 +125,7 @@ Canvas BusinessGraphSample() {
       c.FillRect(x, top, x + 5, kBottom, series[s]);
       c.FrameRect(x, top, x + 5, kBottom, Mix(series[s], kBlack, 0.35));
     }
-    c.Text(kLeft + 5 + q * 18, kBottom + 4, std::string_view("1234").substr(q, 1), 1, kBlack);
+    c.Text(kLeft + 5 + q * 18, kBottom + 4, std::string_view(&"1234"[q], 1), 1, kBlack);
   }
   c.Line(kLeft, kTop - 4, kLeft, kBottom, 1, kBlack);
   c.Line(kLeft, kBottom, kRight, kBottom, 1, kBlack);
@@ -137,7 +137,7 @@ Canvas BusinessGraphSample() {
     const int x = 94 + (s % 2) * 28, y = 84 + (s / 2) * 12;
     c.FillRect(x, y, x + 7, y + 7, shares[s]);
     c.FrameRect(x, y, x + 7, y + 7, kBlack);
-    c.Text(x + 9, y, std::string_view("ABCD").substr(s, 1), 1, kBlack);
+    c.Text(x + 9, y, std::string_view(&"ABCD"[s], 1), 1, kBlack);
   }
   return c;
 }

@@ -13,8 +13,11 @@ packages=(
   libjpeg62-turbo-dev zlib1g-dev libcairo2-dev
   libmupdf-dev libmujs-dev libgumbo-dev libopenjp2-7-dev libjbig2dec0-dev libharfbuzz-dev
   clang libclang-rt-14-dev
+  libcpp-httplib-dev chromium
   libpappl-dev cups-ipp-utils
 )
+# The browser tests run on Node.js; a newer Node.js from elsewhere brings its own npm.
+command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -51,4 +54,19 @@ if ! { cmake -S . -B "$build_dir" -G Ninja "${options[@]}" && cmake --build "$bu
   cat "$log" >&2
   echo "setup: the build in $build_dir failed" >&2
   exit 1
+fi
+
+# Playwright for the browser tests, from the committed lock file into the build tree (no
+# browser download: the tests drive the system's Chromium).
+e2e_source=tests/settings_web/e2e
+e2e="$build_dir/settings_web_e2e"
+if ! cmp -s "$e2e_source/package-lock.json" "$e2e/package-lock.json" ||
+   [ ! -d "$e2e/node_modules/playwright-core" ]; then
+  mkdir -p "$e2e"
+  cp "$e2e_source/package.json" "$e2e_source/package-lock.json" "$e2e/"
+  if ! (cd "$e2e" && npm ci --no-audit --no-fund --loglevel=error) >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "setup: npm ci in $e2e failed" >&2
+    exit 1
+  fi
 fi

@@ -25,6 +25,7 @@
 #include "printer_interface_module.h"
 #include "printer_session.h"
 #include "record_file.h"
+#include "sheet_records.h"
 #include "shared/devmode.h"
 #include "sheet_runner/script.h"
 #include "sheet_runner/script_runner.h"
@@ -134,35 +135,6 @@ HMODULE LoadResources(const PrinterSession& session, const PrinterInterfaceModul
   HMODULE resources = LoadLibraryW(wide.c_str());
   if (resources == nullptr) throw CommandError(path + ": the resource module cannot be loaded");
   return resources;
-}
-
-// The record the interface wrote into buffer, as long as it declares itself.
-std::vector<BYTE> WrittenRecord(const std::vector<BYTE>& buffer) {
-  const auto* record = reinterpret_cast<const DEVMODEW*>(buffer.data());
-  const size_t bytes = size_t{record->dmSize} + record->dmDriverExtra;
-  if (record->dmSize < DEVMODE_HEADER_SIZE || bytes > buffer.size()) {
-    throw CommandError("the printer interface wrote no whole job settings record");
-  }
-  return std::vector<BYTE>(buffer.begin(), buffer.begin() + static_cast<ptrdiff_t>(bytes));
-}
-
-// The printer's job settings as the interface gives them without user interface.
-std::vector<BYTE> PrinterSettings(PFN_DrvDocumentPropertySheets sheets, HANDLE printer,
-                                  std::u16string& name) {
-  std::vector<BYTE> buffer(DRIVER_DEVMODE_SIZE, 0);
-  DOCUMENTPROPERTYHEADER header{sizeof header,
-                                0,
-                                printer,
-                                name.data(),
-                                nullptr,
-                                reinterpret_cast<DEVMODEW*>(buffer.data()),
-                                static_cast<DWORD>(buffer.size()),
-                                DM_COPY};
-  if (sheets(nullptr, reinterpret_cast<LONG_PTR>(&header)) != 1) {
-    throw CommandError("the printer interface gave no job settings (" +
-                       LastErrorText(GetLastError()) + ")");
-  }
-  return WrittenRecord(buffer);
 }
 
 struct SheetRun {

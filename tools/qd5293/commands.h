@@ -17,5 +17,6 @@ int RunCaps(const Arguments& args);
 int RunPrint(const Arguments& args);
 int RunSpoolDump(const Arguments& args);
 int RunSheet(const Arguments& args);
+int RunSettings(const Arguments& args);
 
 }  // namespace qd5293

@@ -22,6 +22,7 @@ constexpr Command kCommands[] = {
     {"print", qd5293::RunPrint, "print a document through the driver set"},
     {"spool-dump", qd5293::RunSpoolDump, "list the records of a spool record stream"},
     {"sheet", qd5293::RunSheet, "run a script of user actions against a printer's property sheet"},
+    {"settings", qd5293::RunSettings, "show a printer's property sheet in a browser"},
 };
 
 void Usage(FILE* out) {

@@ -88,6 +88,9 @@ QD_PLATFORM_API HWND FindControl(HWND topLevel, int id);
 // User actions, delivered as the platform's messages.
 QD_PLATFORM_API bool Click(HWND control);  // buttons; list boxes: the first item
 QD_PLATFORM_API bool SelectItem(HWND control, int index);  // list and combo boxes
+// Combo boxes: the user opens or closes the list (CB_SHOWDROPDOWN, which notifies the owner
+// with CBN_DROPDOWN or CBN_CLOSEUP); the combo box takes the focus.
+QD_PLATFORM_API bool ShowDropDown(HWND control, bool dropped);
 QD_PLATFORM_API bool TypeText(HWND control, const std::u16string& text);  // WM_CHAR each
 QD_PLATFORM_API bool PressKey(HWND control, UINT key, bool shift = false, bool control_ = false);
 QD_PLATFORM_API bool Paste(HWND control, const std::u16string& text);  // clipboard + WM_PASTE

@@ -332,6 +332,16 @@ bool SelectItem(HWND control, int index) {
   return true;
 }
 
+bool ShowDropDown(HWND control, bool dropped) {
+  ActionScope scope;
+  Window* w = FindLive(control);
+  if (w == nullptr || w->kind != Kind::ComboBox || !Reachable(control)) return false;
+  TakeFocus(control);
+  if (FindLive(control) != nullptr) SendMessageW(control, CB_SHOWDROPDOWN, dropped ? TRUE : FALSE, 0);
+  Done();
+  return true;
+}
+
 bool TypeText(HWND control, const std::u16string& text) {
   ActionScope scope;
   if (FindLive(control) == nullptr || !Reachable(control)) return false;
