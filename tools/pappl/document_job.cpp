@@ -52,8 +52,8 @@ platform::DeviceIndependentBitmap AsDib(const docinput::Bitmap& b) {
 
 class DocumentPrinter {
  public:
-  DocumentPrinter(pappl_job_t* job, DriverJob& driver, docinput::Document& document, bool colour,
-             const pappl_pr_options_t& options)
+  DocumentPrinter(pappl_job_t* job, DriverJob& driver, docinput::Document& document,
+                  bool colour, const pappl_pr_options_t& options)
       : job_(job), driver_(driver), document_(document), colour_(colour), options_(options) {}
 
   bool PrintPage(int index) {
@@ -128,7 +128,9 @@ bool PrintDocumentJob(pappl_job_t* job, pappl_device_t* device, void* data) {
   const pappl_pr_options_t& options = *print.options;
   DriverDevmode record;
   std::string error;
-  if (!MapJobOptions(app->profile, options, Copies::kByPrinter, &record, &error)) return FailJob(job, error);
+  if (!MapJobOptions(app->profile, options, Copies::kByPrinter, &record, &error)) {
+    return FailJob(job, error);
+  }
 
   const int first = std::max(1, static_cast<int>(options.first_page));
   const int last = std::min(pageCount, static_cast<int>(options.last_page));
@@ -138,7 +140,8 @@ bool PrintDocumentJob(pappl_job_t* job, pappl_device_t* device, void* data) {
   std::unique_ptr<DriverJob> driver =
       DriverJob::Start(*app, record, papplJobGetName(job), device, &error);
   if (driver == nullptr) return FailJob(job, "the driver set refused the job: " + error);
-  DocumentPrinter printer(job, *driver, *document, record.dmPublic.dmColor == DMCOLOR_COLOR, options);
+  DocumentPrinter printer(job, *driver, *document, record.dmPublic.dmColor == DMCOLOR_COLOR,
+                          options);
   for (int page = first; page <= last; ++page) {
     if (!printer.PrintPage(page - 1)) return false;
   }

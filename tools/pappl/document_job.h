@@ -1,8 +1,8 @@
 // PDF and PNG jobs: PAPPL hands a job in application/pdf or image/png to this filter, which
-// opens it with the document input library (MuPDF, libpng), places each page of the job's page ranges on the printable
-// area by the job's print-scaling (a page turned a quarter when its orientation differs from
-// the sheet's) and draws it, rendered in bands at the job's
-// resolution, through the driver set to the printer's device.
+// opens it with the document input library (MuPDF, libpng), places each page of the job's
+// page ranges on the printable area by the job's print-scaling (a page turned a quarter when
+// its orientation differs from the sheet's) and draws it, rendered in bands at the job's
+// resolution, through the driver set to the printer's device; the printer makes the copies.
 #pragma once
 
 #include <pappl/pappl.h>

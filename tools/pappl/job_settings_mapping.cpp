@@ -110,7 +110,9 @@ bool MapJobOptions(const PrinterProfile& profile, const pappl_pr_options_t& opti
 
   switch (options.print_color_mode) {
     case PAPPL_COLOR_MODE_COLOR:
-      if (!profile.colour) return Refuse(error, "print-color-mode 'color': the printer is not a colour printer");
+      if (!profile.colour) {
+        return Refuse(error, "print-color-mode 'color': the printer prints no colour");
+      }
       pub.dmColor = DMCOLOR_COLOR;
       break;
     case PAPPL_COLOR_MODE_AUTO:

@@ -87,7 +87,9 @@ bool StartRasterJob(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_
   if (app == nullptr) return FailJob(job, "the printer has no driver set");
   DriverDevmode record;
   std::string error;
-  if (!MapJobOptions(app->profile, *options, Copies::kByPappl, &record, &error)) return FailJob(job, error);
+  if (!MapJobOptions(app->profile, *options, Copies::kByPappl, &record, &error)) {
+    return FailJob(job, error);
+  }
   auto r = std::make_unique<RasterJob>();
   r->driver = DriverJob::Start(*app, record, papplJobGetName(job), device, &error);
   if (r->driver == nullptr) return FailJob(job, "the driver set refused the job: " + error);
@@ -105,7 +107,9 @@ bool StartRasterPage(pappl_job_t* job, pappl_pr_options_t* options, pappl_device
   if (!FollowPageHeader(job, r, *options, &error)) {
     return Fail(job, "page " + std::to_string(page) + ": " + error);
   }
-  if (!r->strip.Setup(header, &error)) return Fail(job, "page " + std::to_string(page) + ": " + error);
+  if (!r->strip.Setup(header, &error)) {
+    return Fail(job, "page " + std::to_string(page) + ": " + error);
+  }
   r->dpiX = static_cast<LONG>(header.HWResolution[0]);
   r->dpiY = static_cast<LONG>(header.HWResolution[1]);
   if (r->dpiX <= 0 || r->dpiY <= 0) return Fail(job, "the raster page has no resolution");
