@@ -228,6 +228,10 @@ def main():
     try:
         env = dict(os.environ, TMPDIR=workdir, HOME=workdir, QD5293_DRIVER_DIR=args.driver)
         env.pop("QD5293_HOME", None)
+        # Under LeakSanitizer: what PAPPL itself leaks is not ours to report.
+        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+        env["LSAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("LSAN_OPTIONS"),
+                                                      "suppressions=" + suppressions]))
         # PAPPL names its control socket after the program (in /run as root): a name of this
         # run's own keeps parallel runs apart.
         app = os.path.join(workdir, "qd5293-printer-app-%d" % os.getpid())
