@@ -242,6 +242,7 @@ def main():
         os.mkdir(out)
         server = subprocess.Popen(
             [app, "server", "-o", "state-directory=" + os.path.join(workdir, "state"),
+             "-o", "file-device-directory=" + out,
              "-o", "server-port=%d" % port, "-o", "log-file=" + log, "-o", "log-level=debug"],
             env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         wait_until("the server on port %d" % port,
@@ -254,6 +255,11 @@ def main():
             check(done.returncode == 0, "%s failed: %s" % (" ".join(words), done.stderr.decode()))
             return done.stdout.decode()
 
+        # File devices write only below their directory.
+        for uri in ("file://" + workdir, "file://" + out + "/../state/state"):
+            refused = subprocess.run([app, "add", "-d", "elsewhere", "-m", "qd5293", "-v", uri],
+                                     env=env, capture_output=True, timeout=TIMEOUT)
+            check(refused.returncode != 0, "a printer writing to %s was added" % uri)
         app_command("add", "-d", "qd", "-m", "qd5293", "-v", "file://" + out)
         check("qd" in app_command("printers").split(), "the printer is not listed")
 

@@ -63,10 +63,11 @@ void ReleaseEndedJob(pappl_system_t*, pappl_printer_t*, pappl_job_t* job, pappl_
 
 pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data) {
   auto* app = static_cast<PrinterApp*>(data);
-  const std::string stateDirectory =
-      Option(numOptions, options, "state-directory", DefaultStateDirectory().c_str());
-  const std::string spoolDirectory = stateDirectory + "/spool";
   std::error_code ec;
+  const std::string stateDirectory =
+      fs::absolute(Option(numOptions, options, "state-directory",
+                          DefaultStateDirectory().c_str()), ec).string();
+  const std::string spoolDirectory = stateDirectory + "/spool";
   fs::create_directories(spoolDirectory, ec);
   if (ec) {
     std::fprintf(stderr, "%s: cannot make the state directory %s: %s\n", kAppName,
@@ -74,6 +75,15 @@ pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data)
     return nullptr;
   }
   fs::permissions(stateDirectory, fs::perms::owner_all, fs::perm_options::replace, ec);
+
+  const std::string fileDevices = Option(numOptions, options, "file-device-directory",
+                                        (stateDirectory + "/output").c_str());
+  if (fileDevices[0] != '/' || (!fs::create_directories(fileDevices, ec) && ec)) {
+    std::fprintf(stderr, "%s: file-device-directory=%s is not an absolute directory that can "
+                 "be made\n", kAppName, fileDevices.c_str());
+    return nullptr;
+  }
+  app->fileDeviceDirectory = fs::weakly_canonical(fileDevices, ec).string();
 
   std::string error;
   if (!OpenPrinterApp(stateDirectory, app, &error)) {

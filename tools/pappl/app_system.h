@@ -6,6 +6,9 @@
 //   state-directory=DIR   where the state, spool and platform home live (default: as root
 //                         /var/lib/qd5293-printer-app, else $XDG_STATE_HOME/qd5293-printer-app
 //                         or ~/.local/state/qd5293-printer-app)
+//   file-device-directory=DIR
+//                         the only directory that file: devices may write in (default:
+//                         output/ in the state directory)
 //   server-port=N         the IPP port (default: PAPPL's choice, 8000 + uid % 1000)
 //   listen-hostname=NAME  the addresses to listen on: "localhost" (the default), an address
 //                         or host name, or "*" for every interface; TLS is offered except on

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "ipp_keywords.h"
+#include "file_device_check.h"
 #include "raster_job.h"
 #include "raw_job.h"
 
@@ -57,12 +58,18 @@ std::vector<std::string> MediaNames(const PrinterProfile& profile) {
   return names;
 }
 
-bool DriverCallback(pappl_system_t* system, const char* driverName, const char*, const char*,
-                    pappl_pr_driver_data_t* d, ipp_t**, void* data) {
+bool DriverCallback(pappl_system_t* system, const char* driverName, const char* deviceUri,
+                    const char*, pappl_pr_driver_data_t* d, ipp_t**, void* data) {
   auto* app = static_cast<PrinterApp*>(data);
   if (app == nullptr || driverName == nullptr || std::strcmp(driverName, kDriverName) != 0) {
     papplLog(system, PAPPL_LOGLEVEL_ERROR, "No driver named '%s'.",
              driverName ? driverName : "");
+    return false;
+  }
+  if (deviceUri != nullptr && !FileDeviceAllowed(deviceUri, app->fileDeviceDirectory)) {
+    papplLog(system, PAPPL_LOGLEVEL_ERROR,
+             "Refusing the device '%s': file devices write only below %s.", deviceUri,
+             app->fileDeviceDirectory.c_str());
     return false;
   }
   const PrinterProfile& profile = app->profile;

@@ -16,6 +16,9 @@ void Usage(void*) {
       "  state-directory=DIR    state, spool and printer store (default: as root\n"
       "                         /var/lib/qd5293-printer-app, else\n"
       "                         ~/.local/state/qd5293-printer-app)\n"
+      "  file-device-directory=DIR\n"
+      "                         the only directory file: devices may write in (default:\n"
+      "                         output/ in the state directory)\n"
       "  server-port=N          the IPP port\n"
       "  listen-hostname=NAME   the addresses to listen on (default localhost: only this\n"
       "                         machine; '*' for every interface)\n"
@@ -24,7 +27,8 @@ void Usage(void*) {
       "  log-level=LEVEL        debug, info, warn or error\n"
       "  auth-service=NAME      the PAM service that authorises administration\n"
       "The printer driver is \"qd5293\"; a printer is added with\n"
-      "  qd5293-printer-app add -d NAME -m qd5293 -v file:///DIRECTORY (or socket://HOST)");
+      "  qd5293-printer-app add -d NAME -m qd5293 -v socket://HOST (or usb://..., or\n"
+      "  file:///DIRECTORY below the file device directory)");
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ struct PrinterApp {
   std::string storePrinter;  // the printer's name in the platform's printer store
   PrinterProfile profile;
   std::vector<std::string> mediaNames;  // what the driver data's media list points at
+  // The only directory that file: devices may write in (absolute, without a trailing slash).
+  std::string fileDeviceDirectory;
 };
 
 // Points the platform home at <stateDirectory>/platform (unless $QD5293_HOME names one),
