@@ -12,6 +12,12 @@ namespace {
 
 void Usage(void*) {
   std::puts(
+      "usage: qd5293-printer-app [SUB-COMMAND] [OPTIONS] [FILES]\n"
+      "Sub-commands: add, autoadd, cancel, default, delete, devices, drivers, jobs, modify,\n"
+      "options, printers, server, shutdown, status, submit (default: submit FILES).\n"
+      "Options: -d PRINTER, -m DRIVER, -v DEVICE-URI, -o NAME=VALUE, -n COPIES, -t TITLE,\n"
+      "-j JOB-ID, -a (all jobs), -u URI (another server), --help, --version.\n"
+      "\n"
       "Server options (-o NAME=VALUE with the server sub-command):\n"
       "  state-directory=DIR    state, spool and printer store (default: as root\n"
       "                         /var/lib/qd5293-printer-app, else\n"
