@@ -5,6 +5,7 @@
 #include "color_regist_dialog.h"
 #include "context_help.h"
 #include "control_routines.h"
+#include "current_color_setting.h"
 #include "detail_color_sheet.h"
 #include "logo.h"
 #include "page_protocol.h"
@@ -164,6 +165,8 @@ void InitColorSheet(HWND page, UiInfo* ui) {
 
 void SaveColorSheet(HWND page, UiInfo* ui) {
   if (!ui->Permission) return;
+  const BYTE mode = ui->ColorMode;
+  const BYTE customColorMode = ui->CustomColorMode;
   ui->ColorMode = ModeOfButton(GetCheckRadioButtonID(page, kStandard, kAutomatic));
   BYTE number = 0;
   if (SelectedCustomNumber(page, ui, &number)) ui->CustomColorMode = number;
@@ -172,6 +175,11 @@ void SaveColorSheet(HWND page, UiInfo* ui) {
   ui->ColorLevelStep =
       static_cast<BYTE>(SendDlgItemMessageW(page, kLevelStep, TBM_GETPOS, 0, 0));
   ui->BGUCR = GetCheckButton(page, kBlackRemoval);
+  // The setting in effect (what the job is printed with) follows a newly chosen mode or
+  // custom setting at once, not only once the detail sheet has been opened for it.
+  if (ui->ColorMode != mode || ui->CustomColorMode != customColorMode) {
+    LoadCurrentColorSetting(ui);
+  }
 }
 
 void ColorSheetMenuLink(HWND page, UiInfo* ui) {

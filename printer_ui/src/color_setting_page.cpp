@@ -121,7 +121,7 @@ void ChangeColorSetting(HWND page, UiInfo* ui) {
 
 void ColorSettingSetDefault(UiInfo* ui) {
   DriverDevmode defaults{};
-  SetDefaultDEVMODE(&defaults, ui->Epd, 1);
+  SetDefaultDEVMODE(&defaults, ui->Epd, 0);
   ColorSetting d{};
   SetColorCorect(&d, &defaults.dmPrivate.CustomColor1);
   ColorSetting& w = ui->WorkColor;

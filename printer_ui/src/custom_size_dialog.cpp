@@ -262,6 +262,12 @@ void CommandCustomSizeDlg(HWND dialog, UiInfo* ui, WPARAM wParam) {
   switch (id) {
     case kMillimetres:
     case kInches:
+      // Showing the size in the other unit changes no value: what the edits show now is the
+      // size as found, kept exact in both units unless typed over.
+      ui->SavedWidthMm = ui->CustomWidthMm;
+      ui->SavedLengthMm = ui->CustomLengthMm;
+      ui->SavedWidthInch = ui->CustomWidthInch;
+      ui->SavedLengthInch = ui->CustomLengthInch;
       ui->SizeUnit = id == kMillimetres ? kUnitMm : kUnitInch;
       MenulinkCustomSize(dialog, ui, TRUE);
       break;

@@ -114,7 +114,7 @@ void DensitySheetMenuLink(HWND page, UiInfo* ui) {
 
 void DensitySetDefault(UiInfo* ui) {
   DriverDevmode defaults{};
-  SetDefaultDEVMODE(&defaults, ui->Epd, 1);
+  SetDefaultDEVMODE(&defaults, ui->Epd, 0);
   ColorSetting d{};
   SetColorCorect(&d, &defaults.dmPrivate.CustomColor1);
   ColorSetting s = ui->WorkColor;

@@ -19,7 +19,6 @@ enum : int {
   k300Enhanced = 4003,  // -3
   k600 = 4004,          // -4
   k300Fine = 4005,      // -1, monochrome only
-  kLastControl = 4004,
   kHalftone = 1524,
 };
 
@@ -104,6 +103,8 @@ DEVHTADJDATA HalftoneAdjustmentOf(UiInfo* ui, DEVHTINFO* defaults) {
 }
 
 void PrintModeMenuLink(HWND dialog, UiInfo* ui) {
+  // Without permission every control stays as the fill left it: disabled.
+  if (!ui->Permission) return;
   const bool monochrome = ui->ColorMode == COLOR_MODE_MONOCHROME;
   EnableControl(dialog, k300Fine, monochrome);
   EnableControl(dialog, kHalftone, monochrome);
@@ -113,7 +114,11 @@ void InitPrintModeDlg(HWND dialog, UiInfo* ui) {
   ui->Initialising = 1;
   CheckRadioButton(dialog, k300, k300Fine, ButtonOfResolution(ui->Resolution));
   PrintModeMenuLink(dialog, ui);
-  if (!ui->Permission) DisableControl(dialog, kFirstControl, kLastControl);
+  if (!ui->Permission) {
+    // The fine screen and the halftone adjustment change the settings too.
+    DisableControl(dialog, kFirstControl, k300Fine);
+    EnableControl(dialog, kHalftone, false);
+  }
   ui->Initialising = 0;
 }
 
@@ -146,7 +151,7 @@ void CommandPrintModeDlg(HWND dialog, UiInfo* ui, WPARAM wParam) {
       }
       break;
     case kHalftone:
-      AdjustHalftone(ui);
+      if (ui->Permission) AdjustHalftone(ui);
       break;
     case IDOK:
       SavePrintModeDlg(dialog, ui);

@@ -104,6 +104,54 @@ TEST_F(ColourPage, TheCustomChoiceListsTheRegisteredSettings) {
   EXPECT_EQ(Output().dmPrivate.CustomColorMode, 8) << "stored as the Number of the named entry";
 }
 
+// The job is printed with CustomColor1 (the setting in effect): choosing a mode on the page
+// makes it the chosen setting's values even when the detail sheet is never opened.
+TEST_F(ColourPage, TheSettingInEffectFollowsTheChosenModeAtOnce) {
+  ColourTable table = WithRegisteredNames(ColourFile(), {u"Warm", u"Grey"});
+  table[6].Lightness = 6;
+  table[6].BaseColor = 2;
+  table[7].Lightness = -3;
+  table[7].BaseColor = 5;  // a monochrome base colour
+  WriteColourFile(table);
+  struct Case {
+    const char* name;
+    BYTE mode, custom;  // in the caller's record
+    int button;
+    int item;  // of the custom choice to select afterwards, or -1
+    SHORT lightness;
+    BYTE customColorMode;
+    SHORT dmColor;
+  };
+  const Case cases[] = {
+      {"custom to a preset", 16, 255, kStandard, -1, 2, 255, 2},
+      {"a preset to the unregistered custom setting", 2, 255, kCustom, -1, 4, 255, 2},
+      {"a preset to a registered setting", 2, 255, kCustom, 1, 6, 6, 2},
+      {"a registered monochrome base colour", 2, 255, kCustom, 2, -3, 7, 1},
+      {"a registered setting back to the unregistered one", 16, 6, kCustom, 0, 4, 255, 2},
+      {"nothing chosen keeps the record's setting", 16, 255, kCustom, -1, 9, 255, 2},
+  };
+  for (const Case& c : cases) {
+    const auto input = Input([&](DriverDevmode& d) {
+      d.dmPrivate.ColorMode = c.mode;
+      d.dmPrivate.CustomColorMode = c.custom;
+      d.dmPrivate.CustomColor1.Lightness = 9;  // stale: neither setting's
+      d.dmPrivate.CustomColor2.Lightness = 2;
+      d.dmPrivate.CustomColor2.BaseColor = 1;
+      d.dmPrivate.CustomColor3.Lightness = 4;
+      d.dmPrivate.CustomColor3.BaseColor = 3;
+    });
+    Actions actions = {[&] { ShowPage(1500); }, [&] { Click(c.button); }};
+    if (c.item >= 0) {
+      actions.push_back([&] { platform::ui::SelectItem(Control(kCustomSetting), c.item); });
+    }
+    actions.push_back([] { Click(IDOK); });
+    RunDocumentSheet(actions, &input);
+    EXPECT_EQ(Output().dmPrivate.CustomColor1.Lightness, c.lightness) << c.name;
+    EXPECT_EQ(Output().dmPrivate.CustomColorMode, c.customColorMode) << c.name;
+    EXPECT_EQ(Output().dmPublic.dmColor, c.dmColor) << c.name;
+  }
+}
+
 TEST_F(ColourPage, TheCustomChoiceAndRegisteringAreOfferedForACustomModeOnly) {
   std::vector<std::vector<bool>> seen;
   auto note = [&] { seen.push_back({Info(kCustomSetting).enabled, Info(kRegister).enabled}); };

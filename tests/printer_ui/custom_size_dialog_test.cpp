@@ -107,6 +107,17 @@ TEST_F(CustomSize, OkWithoutTypingKeepsTheOtherUnitExact) {
     Click(Control(IDOK));
   }});
   EXPECT_EQ(Sizes(), (std::vector<LONG>{21000, 29700, 830, 1170}));
+
+  // A size typed in millimetres and only shown in inches keeps the millimetres typed, not
+  // 584 x 254 / 10 = 14833. (Typing the width stored the length's inches anew: 1169.)
+  SetSize(1, 21000, 29700, 830, 1170);
+  Show({[] {
+    Retype(kWidth, u"148.5");
+    Click(Control(kInches));
+    Click(Control(IDOK));
+  }});
+  EXPECT_EQ(Sizes(), (std::vector<LONG>{14850, 29700, 584, 1169}));
+  EXPECT_EQ(ui_->SizeUnit, 2);
 }
 
 TEST_F(CustomSize, AValueOutsideTheLimitsKeepsTheLabelsAndIsClampedOnOk) {

@@ -160,6 +160,33 @@ TEST_F(RegisteredSetting, TheFirstSliderMoveMakesItAnUnregisteredSetting) {
   EXPECT_EQ(ColourFile()[7].Lightness, 4) << "the registered entry is not changed";
 }
 
+// The density defaults of a registered setting are shown and kept: the page must not load
+// the registered entry's values back over them.
+TEST_F(RegisteredSetting, TheDensityDefaultsOfARegisteredSettingAreKept) {
+  std::string cyanBefore, cyanAfter;
+  RunDocumentSheet({[&] { ShowPage(1500); }, [&] { Click(kDetails); }, [&] { ShowPage(5500); },
+                    [&] {
+                      cyanBefore = Info(kCyan + 1).text;
+                      Click(kDensityDefaults);
+                    },
+                    [&] {
+                      cyanAfter = Info(kCyan + 1).text;
+                      Click(IDOK);
+                    },
+                    [&] { Click(IDOK); }},
+                   &input_);
+  EXPECT_EQ(cyanBefore, "3") << "the registered entry's density";
+  EXPECT_EQ(cyanAfter, "0");
+  const PrivateDevmode& out = Output().dmPrivate;
+  EXPECT_EQ(out.CustomColorMode, 255);
+  EXPECT_EQ(out.CustomColor3.Cyan, 0);
+  EXPECT_EQ(out.CustomColor3.GammaEnable, 0);
+  EXPECT_EQ(out.CustomColor3.Lightness, 4) << "the entry's colour values stay";
+  EXPECT_EQ(out.CustomColor3.BaseColor, 3);
+  EXPECT_EQ(out.CustomColor1.Cyan, 0) << "the setting in effect";
+  EXPECT_EQ(ColourFile()[7].Cyan, 3) << "the registered entry is not changed";
+}
+
 TEST_F(RegisteredSetting, CancellingTheSheetPutsTheSettingBack) {
   ColorSetting before{}, after{};
   BYTE custom = 0;

@@ -74,17 +74,22 @@ TEST_F(PrintModeDialog, MonochromeOffersFineResolutionAndTheHalftoneAdjustment) 
     EXPECT_EQ(fine, mode == 5) << int(mode);
     EXPECT_EQ(halftone, mode == 5) << int(mode);
   }
+  // Without permission nothing changes the settings, monochrome's own controls included.
   ui_->Permission = 0;
-  ui_->ColorMode = 2;
-  ui_->Resolution = -2;
-  std::vector<bool> enabled;
-  Pump({[&] {
-    for (int id : {4001, int{k300}, int{k600}}) enabled.push_back(IsWindowEnabled(Control(id)));
-    Click(Control(IDOK));
-  }});
-  EXPECT_EQ(ShowPrintModeDialog(nullptr, ui_.ui.get()), 1);
-  EXPECT_EQ(enabled, std::vector<bool>(3, false));
-  EXPECT_EQ(ui_->Resolution, -2);
+  for (BYTE mode : {2, 5}) {
+    ui_->ColorMode = mode;
+    ui_->Resolution = -2;
+    std::vector<bool> enabled;
+    Pump({[&] {
+      for (int id : {4001, int{k300}, int{k600}, int{k300Fine}, int{kHalftone}}) {
+        enabled.push_back(IsWindowEnabled(Control(id)));
+      }
+      Click(Control(IDOK));
+    }});
+    EXPECT_EQ(ShowPrintModeDialog(nullptr, ui_.ui.get()), 1);
+    EXPECT_EQ(enabled, std::vector<bool>(5, false)) << int(mode);
+    EXPECT_EQ(ui_->Resolution, -2);
+  }
 }
 
 TEST_F(PrintModeDialog, SixHundredDpiDuplexShowsTheMemoryWarningFirst) {

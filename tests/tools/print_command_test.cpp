@@ -72,14 +72,32 @@ std::vector<std::string> Names(const nlohmann::json& dump) {
 TEST_F(PrintCommand, HelpDocumentsEveryOption) {
   Result r = Run("print --help");
   ASSERT_EQ(r.status, 0);
-  for (const char* option : {"--blank", "-o FILE", "--printer", "--devmode FILE",
-                             "--set FIELD=VALUE", "--raw-spool", "--name"}) {
+  for (const char* option : {"--test-page", "--blank", "-o FILE", "--printer", "--devmode FILE",
+                             "--set FIELD=VALUE", "--raw-spool", "--name", "--help"}) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
-  EXPECT_EQ(Run("print").status, 2) << "nothing to print";
+  EXPECT_EQ(Run("print --test-page --blank 1 -o x").status, 2) << "one document at a time";
   EXPECT_EQ(Run("print --blank 0 -o x").status, 2);
   EXPECT_EQ(Run("print --blank two -o x").status, 2);
   EXPECT_EQ(Run("print --blank 1 --frobnicate").status, 2);
+}
+
+TEST_F(PrintCommand, WithoutADocumentTheTestPageIsPrinted) {
+  const std::string out = File("test.spl");
+  Result r = Run("print --raw-spool -o " + out);
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto dump = Dump(out);
+  EXPECT_TRUE(dump["error"].is_null());
+  auto names = Names(dump);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "ENDPAGE***"), 2) << "the test page's two pages";
+  EXPECT_GT(std::count(names.begin(), names.end(), "COLORIMAGE"), 20) << "drawn bands";
+  EXPECT_GT(std::count(names.begin(), names.end(), "BLACKTEXT*"), 5) << "the default mode 5 has black text";
+  EXPECT_EQ(dump["records"][2]["jobName"], "QD5293 test page");
+  // The printer stream of the same page, to standard output, is the same each time.
+  r = Run("print --test-page --name T");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_GT(r.out.size(), 100000u);
+  EXPECT_EQ(Run("print --name T").out, r.out);
 }
 
 TEST_F(PrintCommand, BlankPagesOnTheDefaultPrinterAsARawSpoolStream) {

@@ -78,6 +78,17 @@ TEST_F(PaperSheetCommand, ACancelledCustomSizeLeavesThePaperChosenBefore) {
   EXPECT_EQ(f["CustomPaperWidthInch"], 850);
 }
 
+TEST_F(PaperSheetCommand, ScalingAndTheDecimalPlacesOfEachUnit) {
+  const auto f = Fields("paper_scaling.sheet");
+  ASSERT_FALSE(f.empty());
+  EXPECT_EQ(f["dmPaperSize"], 256);
+  EXPECT_EQ(f["SizeUnit"], 2);
+  EXPECT_EQ(f["CustomPaperWidthInch"], 584) << "148.5 mm = 14850 x 10 / 254 hundredths";
+  EXPECT_EQ(f["CustomPaperWidthMm"], 1483) << "stored from the inches when the length was typed";
+  EXPECT_EQ(f["CustomPaperLengthInch"], 1225);
+  EXPECT_EQ(f["CustomPaperLengthMm"], 3111) << "12.25 in = 1225 x 254 / 10 hundredths of a mm";
+}
+
 TEST_F(PaperSheetCommand, DuplexAgainstMediaAndTheWarnings) {
   const auto f = Fields("duplex_media.sheet");
   ASSERT_FALSE(f.empty());

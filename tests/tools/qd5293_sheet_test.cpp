@@ -99,6 +99,34 @@ TEST_F(SheetCommand, RestoreDefaultsGivesTheDriversOwnDefaultsOverThePrintersSto
   EXPECT_EQ(Fields(r), expected);
 }
 
+TEST_F(SheetCommand, TheColourDefaultsAreTheDriversOwnOverThePrintersStoredOnes) {
+  ASSERT_EQ(Run("printer add Office").status, 0);
+  ASSERT_EQ(Run("devmode defaults --printer Office -o " + File("defaults.bin")).status, 0);
+  std::string bytes = qdtest::ReadFileBytes(File("defaults.bin"));
+  DriverDevmode stored{};
+  ASSERT_EQ(bytes.size(), sizeof stored);
+  std::memcpy(&stored, bytes.data(), sizeof stored);
+  for (CustomColorData* c : {&stored.dmPrivate.CustomColor1, &stored.dmPrivate.CustomColor2,
+                             &stored.dmPrivate.CustomColor3}) {
+    c->Lightness = 5;
+    c->GammaEnable = 1;
+    c->GammaStep = 3;
+  }
+  qdtest::WriteFileBytes(File("stored.bin"),
+                         std::string(reinterpret_cast<const char*>(&stored), sizeof stored));
+  ASSERT_EQ(Run("printer set-devmode Office " + File("stored.bin")).status, 0);
+
+  Result r =
+      Run("sheet --printer Office --json --script '" + Script("colour_defaults.sheet") + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto f = Fields(r);
+  EXPECT_EQ(f["ColorMode"], 2);
+  EXPECT_EQ(f["CustomColor2.GammaEnable"], 0);
+  EXPECT_EQ(f["CustomColor2.GammaStep"], 0);
+  EXPECT_EQ(f["CustomColor2.Lightness"], 5) << "the colour values stay";
+  EXPECT_EQ(f["CustomColor1.GammaStep"], 0) << "the setting in effect";
+}
+
 TEST_F(SheetCommand, TheDeviceSheetStoresThePrintersSettingsOnOk) {
   ASSERT_EQ(Run("printer add Office").status, 0);
   ASSERT_FALSE(platform::LoadPrinterDevmode("Office").has_value());

@@ -43,6 +43,7 @@ void Help(FILE* out) {
       "  --epd EPDFILE  device description whose paper table gives the sheet sizes\n"
       "                 (default: the shipped QD5293.epd)\n"
       "  --image-only   pictures of the page image alone, without the sheet around it\n"
+      "  -h, --help     show this help\n"
       "A picture is the whole sheet with the page image at the driver's margins when the paper\n"
       "size is in the paper table and the page is printed one to a sheet; else the image alone.\n"
       "Exit status: 0 when the whole stream is well-formed; 1 when it is not (the error names\n"

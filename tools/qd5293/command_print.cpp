@@ -1,6 +1,6 @@
-// qd5293 print --blank N [-o FILE|-] [--printer NAME] [--devmode FILE] [--set FIELD=VALUE]...
-//               [--raw-spool]
-// Prints a document through the driver set: the job settings come from the printer (or a
+// qd5293 print [--test-page | --blank N] [-o FILE|-] [--printer NAME] [--devmode FILE]
+//               [--set FIELD=VALUE]... [--raw-spool] [--name TEXT]
+// Prints a document (the built-in test page unless told otherwise) through the driver set: the job settings come from the printer (or a
 // record file) and the --set options, and go to the graphics driver as an application's
 // record.
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include "commands.h"
 #include "devmode_fields.h"
 #include "platform/document_driver.h"
+#include "platform/drawing_api.h"
 #include "platform/print_job.h"
 #include "platform/printer_store.h"
 #include "platform/text.h"
@@ -21,6 +22,7 @@
 #include "printer_session.h"
 #include "record_file.h"
 #include "shared/job_settings.h"
+#include "test_page/test_page.h"
 
 namespace qd5293 {
 namespace {
@@ -31,10 +33,15 @@ constexpr long kMostPages = 100000;
 void Help(FILE* out) {
   std::fprintf(
       out,
-      "usage: qd5293 print --blank N [-o FILE|-] [--printer NAME] [--devmode FILE]\n"
-      "                    [--set FIELD=VALUE]... [--raw-spool] [--name TEXT]\n"
+      "usage: qd5293 print [--test-page | --blank N] [-o FILE|-] [--printer NAME]\n"
+      "                    [--devmode FILE] [--set FIELD=VALUE]... [--raw-spool] [--name TEXT]\n"
       "Prints a document through the driver set and writes the printer data.\n"
-      "  --blank N          print N blank pages (1 to %ld)\n"
+      "  --test-page        print the built-in test page (the default): %d pages drawn with\n"
+      "                     the application drawing API that use every drawing hook (colour\n"
+      "                     bars, grey ramps, pictures, stretched and masked bitmaps, hatches,\n"
+      "                     a pattern brush, raster operations, lines, polygons, text), laid\n"
+      "                     out for the job's paper, orientation and resolution\n"
+      "  --blank N          print N blank pages (1 to %ld) instead\n"
       "  -o FILE            write the printer data to FILE (replaced only when the job\n"
       "                     completes; a failed job leaves no file); '-' or no -o: stdout\n"
       "  --printer NAME     print on this printer of the store (see 'qd5293 printer');\n"
@@ -53,9 +60,12 @@ void Help(FILE* out) {
       "  --raw-spool        write the graphics driver's spool record stream as it is, even\n"
       "                     on a printer with a spool-side module (inspect it with\n"
       "                     'qd5293 spool-dump')\n"
-      "  --name TEXT        the document's name (default \"qd5293\")\n"
-      "On a printer without spool-side module the output is the spool record stream.\n",
-      kMostPages, kDefaultPrinter);
+      "  --name TEXT        the document's name (default \"QD5293 test page\", and \"qd5293\"\n"
+      "                     for blank pages)\n"
+      "  -h, --help         show this help\n"
+      "On a printer without spool-side module the output is the spool record stream.\n"
+      "Exit status: 0 printed, 1 the job failed (nothing is written to FILE), 2 bad usage.\n",
+      test_page::kPageCount, kMostPages, kDefaultPrinter);
 }
 
 struct Options {
@@ -64,8 +74,9 @@ struct Options {
   std::string printer;
   std::string devmode;
   std::vector<std::string> settings;
+  bool testPage = false;
   bool rawSpool = false;
-  std::string name = "qd5293";
+  std::string name;
 };
 
 // The value of an option given as "--opt VALUE" or "--opt=VALUE".
@@ -108,13 +119,17 @@ Options Parse(const Arguments& args) {
       o.settings.push_back(value);
     } else if (TakeValue(args, &i, "--name", &value)) {
       o.name = value;
+    } else if (args[i] == "--test-page") {
+      o.testPage = true;
     } else if (args[i] == "--raw-spool") {
       o.rawSpool = true;
     } else {
       throw UsageError("unknown argument '" + args[i] + "'");
     }
   }
-  if (o.blankPages < 0) throw UsageError("say what to print: --blank N");
+  if (o.testPage && o.blankPages >= 0) throw UsageError("--test-page and --blank exclude each other");
+  o.testPage = o.blankPages < 0;
+  if (o.name.empty()) o.name = o.testPage ? "QD5293 test page" : "qd5293";
   return o;
 }
 
@@ -197,23 +212,56 @@ struct InterruptWatch {
   }
 };
 
+std::unique_ptr<platform::JobOutput> OutputOf(const Options& o) {
+  const bool toStdout = o.output == "-";
+  if (toStdout && ::isatty(STDOUT_FILENO)) {
+    throw CommandError("the printer data would go to a terminal; give -o FILE");
+  }
+  return toStdout ? platform::DescriptorJobOutput(STDOUT_FILENO) : platform::FileJobOutput(o.output);
+}
+
+// The test page, drawn with the application drawing API page by page.
+int PrintTestPage(const Options& o, PrinterSession& session, const std::vector<BYTE>& record) {
+  std::string error;
+  auto document = platform::PrintDocument::Open(session.handle(), {record.data(), record.size()}, &error);
+  if (document == nullptr) throw CommandError(session.description() + ": " + error);
+  std::unique_ptr<platform::JobOutput> output = OutputOf(o);
+  platform::JobOptions jobOptions;
+  jobOptions.bypassSpoolModule = o.rawSpool;
+  InterruptWatch interrupts;
+  if (!document->StartDocument(o.name, std::move(output), jobOptions, &error)) {
+    throw CommandError(session.description() + ": " + error);
+  }
+  for (int page = 0; page < test_page::kPageCount; ++page) {
+    if (g_interrupted) document->Cancel();
+    if (!document->StartPage(&error)) {
+      throw CommandError(session.description() + ": page " + std::to_string(page + 1) + ": " + error);
+    }
+    if (!test_page::DrawTestPage(*document, page, &error)) {
+      document->Abort();
+      throw CommandError("the test page, page " + std::to_string(page + 1) + ": " + error);
+    }
+    if (g_interrupted) document->Cancel();
+    if (!document->EndPage(&error)) {
+      throw CommandError(session.description() + ": page " + std::to_string(page + 1) + ": " + error);
+    }
+  }
+  if (!document->EndDocument(&error)) throw CommandError(session.description() + ": " + error);
+  return 0;
+}
+
 int Print(const Options& o) {
   const std::string printerName = PrinterToUse(o);
   PrinterSession session(printerName, "");
   const std::vector<BYTE> record = JobSettings(session, o);
+  if (o.testPage) return PrintTestPage(o, session, record);
 
   std::string error;
   auto document = platform::DocumentDriver::Open(session.handle(), {record.data(), record.size()},
                                                  &error);
   if (document == nullptr) throw CommandError(session.description() + ": " + error);
 
-  const bool toStdout = o.output == "-";
-  if (toStdout && ::isatty(STDOUT_FILENO)) {
-    throw CommandError("the printer data would go to a terminal; give -o FILE");
-  }
-  std::unique_ptr<platform::JobOutput> output = toStdout
-                                                    ? platform::DescriptorJobOutput(STDOUT_FILENO)
-                                                    : platform::FileJobOutput(o.output);
+  std::unique_ptr<platform::JobOutput> output = OutputOf(o);
   platform::JobOptions jobOptions;
   jobOptions.bypassSpoolModule = o.rawSpool;
   InterruptWatch interrupts;

@@ -127,7 +127,7 @@ ordered_json RecordJson(const std::vector<BYTE>& bytes) {
 
 void PrintRecordText(const std::vector<BYTE>& bytes) {
   ordered_json j = RecordJson(bytes);
-  std::printf("%zu bytes, spec version 0x%04X, private part %s\n", bytes.size(),
+  std::printf("%zu bytes, dmSpecVersion 0x%04X, private part %s\n", bytes.size(),
               j["specVersion"].get<unsigned>(), j["privatePart"].get<std::string>().c_str());
   for (auto& [name, value] : j["fields"].items()) {
     if (value.is_string()) {

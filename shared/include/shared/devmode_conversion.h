@@ -32,7 +32,7 @@ inline constexpr WORD EARLIER_PUBLIC_SIZE = 188;
 // True when the record's buffer of bytes bytes holds the whole record it declares.
 BOOL DevmodeFitsBuffer(const DEVMODEW* record, DWORD bytes);
 
-// The spec version of a record from the size of its public part: 188 → 0x0320, 212 → 0x0400,
+// The dmSpecVersion of a record from the size of its public part: 188 → 0x0320, 212 → 0x0400,
 // 220 → 0x0401, other sizes the record's own dmSpecVersion; 0 without a record. Reads the
 // header only.
 WORD CheckDevmodeVersion(const DEVMODEW* record);
