@@ -13,7 +13,9 @@ packages=(
   libjpeg62-turbo-dev zlib1g-dev libcairo2-dev
   libmupdf-dev libmujs-dev libgumbo-dev libopenjp2-7-dev libjbig2dec0-dev libharfbuzz-dev
   clang libclang-rt-14-dev
+  libcups2-dev cups cups-filters
   libcpp-httplib-dev chromium
+  libpappl-dev cups-ipp-utils
 )
 # The browser tests run on Node.js; a newer Node.js from elsewhere brings its own npm.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -253,3 +253,43 @@ TEST(PdfBands, SeveralThreadsGiveThePixelsOfOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A caller drawing rows while the rest renders relies on the rows reported being final.
+TEST(PdfRowsRendered, ReportsFinalRowsFromTheTopInOrderUpToTheHeight) {
+  qdtest::TempDir dir;
+  const std::string path = dir.File("blocks.pdf");
+  ASSERT_TRUE(qdsamples::WriteColourBlockPdf(path, kPages));
+  docinput::OpenOptions options;
+  options.renderThreads = 4;
+  docinput::InputError error;
+  auto document = docinput::OpenDocument(path, options, &error);
+  ASSERT_NE(document, nullptr) << error.message;
+  PagePlacement placement;
+  ASSERT_TRUE(PlacePage(document->pageSize(1), {900, 600, 300}, PlacementMode::kFit,
+                        OrientationPolicy::kAsIs, &placement, &error));
+  Bitmap bitmap;
+  std::vector<int32_t> reports;
+  std::vector<std::vector<uint8_t>> lastRows;  // the last reported row as it was then
+  ASSERT_TRUE(document->renderPage(
+      1, placement, PixelFormat::kBgr24, &bitmap, &error, [&](int32_t rows) {
+        reports.push_back(rows);
+        const uint8_t* row = bitmap.row(rows - 1);
+        lastRows.emplace_back(row, row + bitmap.width * 3);
+      }))
+      << error.message;
+  ASSERT_FALSE(reports.empty());
+  EXPECT_GT(reports.size(), 1u) << "four threads render the page in several bands";
+  EXPECT_EQ(reports.back(), 600);
+  for (size_t i = 0; i < reports.size(); ++i) {
+    if (i > 0) {
+      EXPECT_GT(reports[i], reports[i - 1]);
+    }
+    const uint8_t* now = bitmap.row(reports[i] - 1);
+    EXPECT_EQ(std::memcmp(lastRows[i].data(), now, lastRows[i].size()), 0)
+        << "row " << reports[i] - 1 << " changed after it was reported";
+  }
+}
+
+}  // namespace

@@ -73,7 +73,8 @@ TEST_F(PrintCommand, HelpDocumentsEveryOption) {
   Result r = Run("print --help");
   ASSERT_EQ(r.status, 0);
   for (const char* option : {"--test-page", "--blank", "-o FILE", "--printer", "--devmode FILE",
-                             "--set FIELD=VALUE", "--raw-spool", "--name", "--help"}) {
+                             "--set FIELD=VALUE", "--raw-spool", "--name", "--help", "--pages",
+                             "--fit", "--fill", "--actual-size"}) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(Run("print --test-page --blank 1 -o x").status, 2) << "one document at a time";
@@ -308,3 +309,90 @@ TEST_F(PrintCommand, BlankPagesComeOutAsThePrintersCommandStream) {
     EXPECT_EQ(page["image_commands"], 0);
   }
 }
+
+namespace {
+
+// A PDF of A4 pages, each with a block of one colour (r g b in 0..1, as PDF writes them).
+std::string BlockPdf(const std::vector<std::string>& colours) {
+  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
+  std::string kids;
+  for (const std::string& colour : colours) {
+    const std::string content = colour + " rg 100 300 395 300 re f";
+    objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+                      "\nendstream");
+    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents " +
+                      std::to_string(objects.size()) + " 0 R >>");
+    kids += std::to_string(objects.size()) + " 0 R ";
+  }
+  objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(colours.size()) + " >>";
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<size_t> offsets;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (size_t offset : offsets) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+    pdf += line;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
+bool HasPlane(const nlohmann::json& page, const char* plane) {
+  return std::find(page["planes"].begin(), page["planes"].end(), plane) != page["planes"].end();
+}
+
+TEST_F(PrintCommand, PrintsTheChosenPagesOfAPdfFile) {
+  const std::string pdf = File("blocks.pdf");
+  qdtest::WriteFileBytes(pdf, BlockPdf({"1 0 0", "0 1 0", "0 0 1"}));
+  const std::string out = File("blocks.prn");
+  Result r = Run("print " + pdf + " --pages 3,1 --set Resolution=-2 -o " + out);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.err.empty()) << "no progress off a terminal: " << r.err;
+  r = Run("decode --json -o " + File("pages") + " " + out);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json report = nlohmann::json::parse(r.out);
+  ASSERT_EQ(report["pages"].size(), 2u) << "pages 1 and 3, in document order";
+  EXPECT_TRUE(HasPlane(report["pages"][0], "yellow")) << "red";
+  EXPECT_FALSE(HasPlane(report["pages"][0], "cyan")) << "red";
+  EXPECT_TRUE(HasPlane(report["pages"][1], "cyan")) << "blue";
+  EXPECT_FALSE(HasPlane(report["pages"][1], "yellow")) << "blue";
+}
+
+TEST_F(PrintCommand, AFileThatCannotBePrintedIsRefusedBeforeAnyOutput) {
+  const std::string pdf = File("one.pdf");
+  qdtest::WriteFileBytes(pdf, BlockPdf({"1 0 0"}));
+  const std::string damaged = File("damaged.pdf");
+  qdtest::WriteFileBytes(damaged, "%PDF-1.4\nthis is no PDF\n");
+  const std::string text = File("letter.txt");
+  qdtest::WriteFileBytes(text, "Dear printer,\n");
+  const std::string out = File("never.prn");
+  struct Case {
+    std::string arguments;
+    int status;
+    const char* message;
+  } cases[] = {
+      {damaged, 1, "damaged PDF file"},
+      {text, 1, "not a PDF, PNG or JPEG file"},
+      {File("missing.pdf"), 1, "missing.pdf"},
+      {pdf + " --pages 2", 1, "past the last page"},
+      {pdf + " --blank 1", 2, "one of FILE"},
+      {"--fill --blank 1", 2, "go with a FILE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    Result r = Run("print " + c.arguments + " -o " + out);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+    // Nothing reaches standard output either.
+    EXPECT_TRUE(Run("print " + c.arguments).out.empty());
+  }
+}
+
+}  // namespace

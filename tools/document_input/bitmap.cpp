@@ -1,5 +1,8 @@
 #include "document_input/bitmap.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -19,6 +22,16 @@ bool CheckSize(int32_t width, int32_t height, InputError* error) {
                            std::to_string(kMaxAreaSide) + " pixels a side)");
   }
   return true;
+}
+
+// A page bitmap is hundreds of megabytes at 600 dpi, written once a page: in 2 MB pages the
+// kernel maps it with a few hundred faults instead of tens of thousands (measured: a third
+// of a text page's time went to faulting the fresh bitmap in).
+void AdviseHugePages(uint8_t* memory, size_t bytes) {
+  constexpr uintptr_t kHugePage = 2u << 20;
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(memory) + kHugePage - 1) & ~(kHugePage - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(memory) + bytes) & ~(kHugePage - 1);
+  if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
 
 }  // namespace
@@ -51,6 +64,7 @@ bool AllocateBitmap(Bitmap* bitmap, int32_t width, int32_t height, PixelFormat f
       return Fail(error, "out of memory for a " + SizeText(width, height) + " bitmap");
     }
     bitmap->capacity = bytes;
+    AdviseHugePages(bitmap->storage.get(), bytes);
   }
   bitmap->width = width;
   bitmap->height = height;

@@ -27,7 +27,7 @@ class ImageDocument final : public Document {
   }
 
   bool renderPage(int pageIndex, const PagePlacement& placement, PixelFormat format,
-                  Bitmap* bitmap, InputError* error) override {
+                  Bitmap* bitmap, InputError* error, const RowsRendered& rendered) override {
     if (!CheckRenderRequest(name(), pageIndex, pageCount(), placement, error)) return false;
     InputError bitmapError;
     if (!PrepareBitmap(bitmap, placement.visible.width, placement.visible.height, format,
@@ -49,6 +49,7 @@ class ImageDocument final : public Document {
     ResampleImage(*source, placement.page.width, placement.page.height,
                   placement.visible.left - placement.page.left,
                   placement.visible.top - placement.page.top, bitmap);
+    if (rendered) rendered(bitmap->height);
     return true;
   }
 

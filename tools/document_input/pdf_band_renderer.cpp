@@ -1,8 +1,11 @@
 #include "pdf_band_renderer.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 namespace docinput {
@@ -20,13 +23,32 @@ constexpr int32_t kMinBandRows = 64;
 constexpr int32_t kBandOverlap = 16;
 
 struct BandJob {
+  BandJob(fz_display_list* l, fz_matrix m, Bitmap* b, int32_t rows, int32_t count,
+          const Document::RowsRendered& r)
+      : list(l), ctm(m), bitmap(b), bandRows(rows), bands(count), rendered(r) {}
+
   fz_display_list* list;
   fz_matrix ctm;
   Bitmap* bitmap;
   int32_t bandRows;
   int32_t bands;
+  const Document::RowsRendered& rendered;
   std::atomic<int32_t> next{0};
   std::atomic<bool> failed{false};
+  // The bands done, and how many from the top are.
+  std::mutex doneLock;
+  std::vector<bool> done = std::vector<bool>(static_cast<size_t>(bands));
+  int32_t doneFromTop = 0;
+
+  void Finished(int32_t band) {
+    std::lock_guard<std::mutex> hold(doneLock);
+    done[static_cast<size_t>(band)] = true;
+    const int32_t before = doneFromTop;
+    while (doneFromTop < bands && done[static_cast<size_t>(doneFromTop)]) ++doneFromTop;
+    if (doneFromTop > before && rendered) {
+      rendered(std::min(bitmap->height, doneFromTop * bandRows));
+    }
+  }
 };
 
 void ConvertToGreyRows(const uint8_t* rgb, int32_t width, int32_t rows, uint8_t* grey,
@@ -34,6 +56,48 @@ void ConvertToGreyRows(const uint8_t* rgb, int32_t width, int32_t rows, uint8_t*
   for (int32_t y = 0; y < rows; ++y, grey += greyStride) {
     for (int32_t x = 0; x < width; ++x, rgb += 3) {
       grey[x] = static_cast<uint8_t>((rgb[0] * 30 + rgb[1] * 59 + rgb[2] * 11 + 50) / 100);
+    }
+  }
+}
+
+// Rows of RGB as BGR, in place or into another buffer. Four pixels at a time with SSSE3's
+// byte shuffle where the processor has it (a sixth of the scalar loop's time): each step
+// loads 16 bytes, turns the first 12 and stores the other 4 as they were, which the next
+// step then turns.
+__attribute__((target("ssse3"))) void RgbRowsToBgrShuffled(const uint8_t* rgb,
+                                                           ptrdiff_t rgbStride, int32_t width,
+                                                           int32_t rows, uint8_t* bgr,
+                                                           ptrdiff_t bgrStride) {
+  const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 12, 13, 14, 15);
+  const int32_t bytes = 3 * width;
+  for (int32_t y = 0; y < rows; ++y, rgb += rgbStride, bgr += bgrStride) {
+    int32_t x = 0;
+    for (; x + 16 <= bytes; x += 12) {
+      const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb + x));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(bgr + x), _mm_shuffle_epi8(pixels, order));
+    }
+    for (; x < bytes; x += 3) {
+      const uint8_t red = rgb[x];
+      bgr[x + 1] = rgb[x + 1];
+      bgr[x] = rgb[x + 2];
+      bgr[x + 2] = red;
+    }
+  }
+}
+
+void RgbRowsToBgr(const uint8_t* rgb, ptrdiff_t rgbStride, int32_t width, int32_t rows,
+                  uint8_t* bgr, ptrdiff_t bgrStride) {
+  static const bool shuffle = __builtin_cpu_supports("ssse3");
+  if (shuffle) {
+    RgbRowsToBgrShuffled(rgb, rgbStride, width, rows, bgr, bgrStride);
+    return;
+  }
+  for (int32_t y = 0; y < rows; ++y, rgb += rgbStride, bgr += bgrStride) {
+    for (int32_t x = 0; x < 3 * width; x += 3) {
+      const uint8_t red = rgb[x];
+      bgr[x + 1] = rgb[x + 1];
+      bgr[x] = rgb[x + 2];
+      bgr[x + 2] = red;
     }
   }
 }
@@ -70,8 +134,12 @@ bool DrawBand(fz_context* ctx, const BandJob& job, fz_colorspace* colourspace, i
 void Work(fz_context* ctx, BandJob* job, std::vector<uint8_t>* scratch, std::string* failure) {
   Bitmap& bitmap = *job->bitmap;
   const bool grey = bitmap.format == PixelFormat::kGray8;
-  fz_colorspace* colourspace = bitmap.format == PixelFormat::kBgr24 ? fz_device_bgr(ctx)
-                                                                     : fz_device_rgb(ctx);
+  // BGR pages are drawn in RGB and turned band by band while the band is in the cache: a
+  // page whose content is a transparency group in RGB (as Cairo writes every page) is
+  // blended into a BGR target through a whole-page conversion, measured 15 % of a text
+  // page's time and a fresh page-sized buffer.
+  const bool bgr = bitmap.format == PixelFormat::kBgr24;
+  fz_colorspace* colourspace = fz_device_rgb(ctx);
   // A page in one band is drawn straight into the bitmap; bands with their overlap go
   // through the scratch rows.
   const bool direct = job->bands == 1 && !grey;
@@ -90,6 +158,11 @@ void Work(fz_context* ctx, BandJob* job, std::vector<uint8_t>* scratch, std::str
         job->failed = true;
         return;
       }
+      if (bgr) {
+        RgbRowsToBgr(bitmap.row(top), bitmap.stride, bitmap.width, rows, bitmap.row(top),
+                     bitmap.stride);
+      }
+      job->Finished(band);
       continue;
     }
     const int32_t drawTop = job->bands == 1 ? top : std::max(0, top - kBandOverlap);
@@ -103,12 +176,15 @@ void Work(fz_context* ctx, BandJob* job, std::vector<uint8_t>* scratch, std::str
     const uint8_t* own = scratch->data() + static_cast<size_t>(top - drawTop) * scratchStride;
     if (grey) {
       ConvertToGreyRows(own, bitmap.width, rows, bitmap.row(top), bitmap.stride);
+    } else if (bgr) {
+      RgbRowsToBgr(own, scratchStride, bitmap.width, rows, bitmap.row(top), bitmap.stride);
     } else {
       for (int32_t y = 0; y < rows; ++y) {
         std::memcpy(bitmap.row(top + y), own + static_cast<size_t>(y) * scratchStride,
                     static_cast<size_t>(scratchStride));
       }
     }
+    job->Finished(band);
   }
 }
 
@@ -116,11 +192,12 @@ void Work(fz_context* ctx, BandJob* job, std::vector<uint8_t>* scratch, std::str
 
 bool RenderBands(const std::vector<fz_context*>& contexts,
                  std::vector<std::vector<uint8_t>>* scratch, fz_display_list* list,
-                 fz_matrix ctm, Bitmap* bitmap, std::string* failure) {
+                 fz_matrix ctm, Bitmap* bitmap, const Document::RowsRendered& rendered,
+                 std::string* failure) {
   const int32_t contextCount = static_cast<int32_t>(contexts.size());
   const int32_t wanted = contextCount == 1 ? 1 : contextCount * kBandsPerThread;
   const int32_t bandRows = std::max(kMinBandRows, (bitmap->height + wanted - 1) / wanted);
-  BandJob job{list, ctm, bitmap, bandRows, (bitmap->height + bandRows - 1) / bandRows};
+  BandJob job(list, ctm, bitmap, bandRows, (bitmap->height + bandRows - 1) / bandRows, rendered);
   const size_t workers = std::min(contexts.size(), static_cast<size_t>(job.bands));
   if (scratch->size() < workers) scratch->resize(workers);
   std::vector<std::string> failures(workers);

@@ -130,7 +130,7 @@ class PdfDocument final : public Document {
   }
 
   bool renderPage(int pageIndex, const PagePlacement& placement, PixelFormat format,
-                  Bitmap* bitmap, InputError* error) override;
+                  Bitmap* bitmap, InputError* error, const RowsRendered& rendered) override;
 
  private:
   bool CreateContexts(int renderThreads);
@@ -220,7 +220,8 @@ bool PdfDocument::LoadPageBounds(InputError* error) {
 }
 
 bool PdfDocument::renderPage(int pageIndex, const PagePlacement& placement, PixelFormat format,
-                             Bitmap* bitmap, InputError* error) {
+                             Bitmap* bitmap, InputError* error,
+                             const RowsRendered& rowsRendered) {
   if (!CheckRenderRequest(name(), pageIndex, pageCount(), placement, error)) return false;
   InputError bitmapError;
   if (!PrepareBitmap(bitmap, placement.visible.width, placement.visible.height, format,
@@ -234,7 +235,8 @@ bool PdfDocument::renderPage(int pageIndex, const PagePlacement& placement, Pixe
   }
   const fz_matrix ctm = PlacementMatrix(bounds_[static_cast<size_t>(pageIndex)], placement);
   std::string failure;
-  const bool rendered = RenderBands(contexts_, &scratch_, list, ctm, bitmap, &failure);
+  const bool rendered = RenderBands(contexts_, &scratch_, list, ctm, bitmap, rowsRendered,
+                                    &failure);
   fz_drop_display_list(context(), list);
   if (!rendered) {
     return Fail(error, pageName + " cannot be rendered (" +

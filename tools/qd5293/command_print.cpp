@@ -1,6 +1,7 @@
-// qd5293 print [--test-page | --blank N] [-o FILE|-] [--printer NAME] [--devmode FILE]
-//               [--set FIELD=VALUE]... [--raw-spool] [--name TEXT]
-// Prints a document (the built-in test page unless told otherwise) through the driver set: the job settings come from the printer (or a
+// qd5293 print [FILE [--pages RANGES] [--fit|--fill|--actual-size] | --test-page | --blank N]
+//               [-o FILE|-] [--printer NAME] [--devmode FILE] [--set FIELD=VALUE]...
+//               [--raw-spool] [--name TEXT]
+// Prints a document (a PDF file or a picture, else the built-in test page) through the driver set: the job settings come from the printer (or a
 // record file) and the --set options, and go to the graphics driver as an application's
 // record.
 #include <unistd.h>
@@ -22,6 +23,9 @@
 #include "printer_session.h"
 #include "record_file.h"
 #include "shared/job_settings.h"
+#include "document_input/document.h"
+#include "document_input/document_printer.h"
+#include "document_input/page_ranges.h"
 #include "test_page/test_page.h"
 
 namespace qd5293 {
@@ -33,7 +37,8 @@ constexpr long kMostPages = 100000;
 void Help(FILE* out) {
   std::fprintf(
       out,
-      "usage: qd5293 print [--test-page | --blank N] [-o FILE|-] [--printer NAME]\n"
+      "usage: qd5293 print [FILE [--pages RANGES] [--fit|--fill|--actual-size] | --test-page |\n"
+      "                    --blank N] [-o FILE|-] [--printer NAME]\n"
       "                    [--devmode FILE] [--set FIELD=VALUE]... [--raw-spool] [--name TEXT]\n"
       "Prints a document through the driver set and writes the printer data.\n"
       "  --test-page        print the built-in test page (the default): %d pages drawn with\n"
@@ -42,6 +47,14 @@ void Help(FILE* out) {
       "                     a pattern brush, raster operations, lines, polygons, text), laid\n"
       "                     out for the job's paper, orientation and resolution\n"
       "  --blank N          print N blank pages (1 to %ld) instead\n"
+      "  FILE               print a PDF file, or a PNG or JPEG picture, instead: each page\n"
+      "                     rendered at the job's resolution in colour or grey and placed on\n"
+      "                     the printable area, turned a quarter when its orientation differs;\n"
+      "                     a file that cannot be printed is refused before any output\n"
+      "  --pages RANGES     the pages of FILE to print, in document order: 1-3,7  4-  -2\n"
+      "  --fit, --fill, --actual-size\n"
+      "                     how FILE's pages meet the printable area: as large as fits (the\n"
+      "                     default), covering it (cut at the edges), or at their own size\n"
       "  -o FILE            write the printer data to FILE (replaced only when the job\n"
       "                     completes; a failed job leaves no file); '-' or no -o: stdout\n"
       "  --printer NAME     print on this printer of the store (see 'qd5293 printer');\n"
@@ -60,8 +73,8 @@ void Help(FILE* out) {
       "  --raw-spool        write the graphics driver's spool record stream as it is, even\n"
       "                     on a printer with a spool-side module (inspect it with\n"
       "                     'qd5293 spool-dump')\n"
-      "  --name TEXT        the document's name (default \"QD5293 test page\", and \"qd5293\"\n"
-      "                     for blank pages)\n"
+      "  --name TEXT        the document's name (default: FILE, \"QD5293 test page\", or\n"
+      "                     \"qd5293\" for blank pages)\n"
       "  -h, --help         show this help\n"
       "On a printer without spool-side module the output is the spool record stream.\n"
       "Exit status: 0 printed, 1 the job failed (nothing is written to FILE), 2 bad usage.\n",
@@ -77,6 +90,10 @@ struct Options {
   bool testPage = false;
   bool rawSpool = false;
   std::string name;
+  std::string file;
+  std::string pages;
+  docinput::PlacementMode placement = docinput::PlacementMode::kFit;
+  bool placementGiven = false;
 };
 
 // The value of an option given as "--opt VALUE" or "--opt=VALUE".
@@ -123,13 +140,29 @@ Options Parse(const Arguments& args) {
       o.testPage = true;
     } else if (args[i] == "--raw-spool") {
       o.rawSpool = true;
+    } else if (TakeValue(args, &i, "--pages", &value)) {
+      if (value.empty()) throw UsageError("--pages needs page ranges");
+      o.pages = value;
+    } else if (args[i] == "--fit" || args[i] == "--fill" || args[i] == "--actual-size") {
+      if (o.placementGiven) throw UsageError("give one of --fit, --fill and --actual-size");
+      o.placementGiven = true;
+      o.placement = args[i] == "--fit"    ? docinput::PlacementMode::kFit
+                    : args[i] == "--fill" ? docinput::PlacementMode::kFill
+                                          : docinput::PlacementMode::kActualSize;
+    } else if (!args[i].empty() && args[i][0] != '-' && o.file.empty()) {
+      o.file = args[i];
     } else {
       throw UsageError("unknown argument '" + args[i] + "'");
     }
   }
-  if (o.testPage && o.blankPages >= 0) throw UsageError("--test-page and --blank exclude each other");
-  o.testPage = o.blankPages < 0;
-  if (o.name.empty()) o.name = o.testPage ? "QD5293 test page" : "qd5293";
+  if (int(o.testPage) + int(o.blankPages >= 0) + int(!o.file.empty()) > 1) {
+    throw UsageError("print one of FILE, --test-page and --blank");
+  }
+  if (o.file.empty() && (!o.pages.empty() || o.placementGiven)) {
+    throw UsageError("--pages, --fit, --fill and --actual-size go with a FILE");
+  }
+  o.testPage = o.blankPages < 0 && o.file.empty();
+  if (o.name.empty()) o.name = o.testPage ? "QD5293 test page" : !o.file.empty() ? o.file : "qd5293";
   return o;
 }
 
@@ -250,11 +283,58 @@ int PrintTestPage(const Options& o, PrinterSession& session, const std::vector<B
   return 0;
 }
 
+// A PDF file or a picture, page by page through the drawing API; the next page renders while
+// the current one is printed. The file is read and checked before any output exists.
+int PrintFile(const Options& o, PrinterSession& session, const std::vector<BYTE>& record,
+              std::unique_ptr<docinput::Document> file) {
+  docinput::PrintRequest request;
+  request.placement = o.placement;
+  if (!o.pages.empty()) {
+    docinput::InputError rangeError;
+    std::vector<int> numbers;
+    if (!docinput::ParsePageRanges(o.pages, file->pageCount(), &numbers, &rangeError)) {
+      throw CommandError(o.file + ": --pages " + o.pages + ": " + rangeError.message);
+    }
+    for (int n : numbers) request.pages.push_back(n - 1);
+  }
+  std::string error;
+  auto document = platform::PrintDocument::Open(session.handle(), {record.data(), record.size()}, &error);
+  if (document == nullptr) throw CommandError(session.description() + ": " + error);
+  // Grey and one-bit print modes take the page in grey.
+  request.grey = document->driver().gdiInfo().cBitsPixel < 24;
+  std::unique_ptr<platform::JobOutput> output = OutputOf(o);
+  platform::JobOptions jobOptions;
+  jobOptions.bypassSpoolModule = o.rawSpool;
+  InterruptWatch interrupts;
+  if (!document->StartDocument(o.name, std::move(output), jobOptions, &error)) {
+    throw CommandError(session.description() + ": " + error);
+  }
+  const docinput::PrintProgress shown = docinput::TerminalProgress(o.file);
+  platform::PrintDocument* printing = document.get();
+  const docinput::PrintProgress progress = [&shown, printing](int done, int total) {
+    if (shown) shown(done, total);
+    if (g_interrupted) printing->Cancel();
+  };
+  if (!docinput::PrintDocumentPages(*file, *document, request, progress, &error)) {
+    document->Abort();
+    throw CommandError(error);
+  }
+  if (!document->EndDocument(&error)) throw CommandError(session.description() + ": " + error);
+  return 0;
+}
+
 int Print(const Options& o) {
+  std::unique_ptr<docinput::Document> file;
+  if (!o.file.empty()) {
+    docinput::InputError fileError;
+    file = docinput::OpenDocument(o.file, &fileError);
+    if (file == nullptr) throw CommandError(fileError.message);
+  }
   const std::string printerName = PrinterToUse(o);
   PrinterSession session(printerName, "");
   const std::vector<BYTE> record = JobSettings(session, o);
   if (o.testPage) return PrintTestPage(o, session, record);
+  if (file != nullptr) return PrintFile(o, session, record, std::move(file));
 
   std::string error;
   auto document = platform::DocumentDriver::Open(session.handle(), {record.data(), record.size()},

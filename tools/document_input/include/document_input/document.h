@@ -10,6 +10,7 @@
 // page is rasterized in bands by worker threads of the document's own (OpenOptions).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,11 +33,18 @@ class Document {
   // pageIndex counts from 0 and must be below pageCount().
   virtual PageSize pageSize(int pageIndex) const = 0;
 
+  // Told during a render that the bitmap's rows [0, rows) are final, so that a caller may use
+  // them while the rest is rendered: rows only grow, the calls come one after another from
+  // any of the render's threads, and the last one (before a successful render returns)
+  // gives the bitmap's height. The bitmap's size and pixels are set before the first call.
+  using RowsRendered = std::function<void(int32_t rows)>;
+
   // Renders the visible part of the placed page (placement.visible, of a page placed at
   // placement.page) onto white paper. A library-owned or empty bitmap is sized for it; a
   // lent one must have exactly that size and the format.
   virtual bool renderPage(int pageIndex, const PagePlacement& placement, PixelFormat format,
-                          Bitmap* bitmap, InputError* error) = 0;
+                          Bitmap* bitmap, InputError* error,
+                          const RowsRendered& rendered = {}) = 0;
 
   // The file name used in messages.
   const std::string& name() const { return name_; }

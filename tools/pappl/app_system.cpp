@@ -1,0 +1,143 @@
+#include "app_system.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "driver_data.h"
+#include "document_job.h"
+#include "printer_app.h"
+#include "raster_job.h"
+
+namespace qdpappl {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kAppName = "qd5293-printer-app";
+
+std::string DefaultStateDirectory() {
+  if (::getuid() == 0) return std::string("/var/lib/") + kAppName;
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && *state == '/') {
+    return std::string(state) + "/" + kAppName;
+  }
+  const char* home = std::getenv("HOME");
+  return std::string(home != nullptr && *home != 0 ? home : "/tmp") + "/.local/state/" +
+         kAppName;
+}
+
+const char* Option(int count, cups_option_t* options, const char* name, const char* fallback) {
+  const char* value = cupsGetOption(name, count, options);
+  return value != nullptr && *value != 0 ? value : fallback;
+}
+
+bool IsLoopback(const std::string& name) {
+  return name == "localhost" || name == "127.0.0.1" || name == "::1" || name == "[::1]";
+}
+
+pappl_loglevel_t LogLevel(const std::string& name) {
+  if (name == "debug") return PAPPL_LOGLEVEL_DEBUG;
+  if (name == "warn") return PAPPL_LOGLEVEL_WARN;
+  if (name == "error") return PAPPL_LOGLEVEL_ERROR;
+  if (name == "fatal") return PAPPL_LOGLEVEL_FATAL;
+  return PAPPL_LOGLEVEL_INFO;
+}
+
+// Saves the state after every change (PAPPL calls it), atomically as PAPPL writes it.
+bool SaveState(pappl_system_t* system, void* data) {
+  return papplSystemSaveState(system, static_cast<const std::string*>(data)->c_str());
+}
+
+// A job that ended without its end callback (PAPPL aborts some jobs on its own) must not
+// keep its document open: the spool-side module would hold its lock for it.
+void ReleaseEndedJob(pappl_system_t*, pappl_printer_t*, pappl_job_t* job, pappl_event_t event,
+                     void*) {
+  if (job != nullptr && (event & PAPPL_EVENT_JOB_COMPLETED) != 0) ReleaseRasterJob(job);
+}
+
+}  // namespace
+
+pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data) {
+  auto* app = static_cast<PrinterApp*>(data);
+  std::error_code ec;
+  const std::string stateDirectory =
+      fs::absolute(Option(numOptions, options, "state-directory",
+                          DefaultStateDirectory().c_str()), ec).string();
+  const std::string spoolDirectory = stateDirectory + "/spool";
+  fs::create_directories(spoolDirectory, ec);
+  if (ec) {
+    std::fprintf(stderr, "%s: cannot make the state directory %s: %s\n", kAppName,
+                 spoolDirectory.c_str(), ec.message().c_str());
+    return nullptr;
+  }
+  fs::permissions(stateDirectory, fs::perms::owner_all, fs::perm_options::replace, ec);
+
+  const std::string fileDevices = Option(numOptions, options, "file-device-directory",
+                                        (stateDirectory + "/output").c_str());
+  if (fileDevices[0] != '/' || (!fs::create_directories(fileDevices, ec) && ec)) {
+    std::fprintf(stderr, "%s: file-device-directory=%s is not an absolute directory that can "
+                 "be made\n", kAppName, fileDevices.c_str());
+    return nullptr;
+  }
+  app->fileDeviceDirectory = fs::weakly_canonical(fileDevices, ec).string();
+
+  std::string error;
+  if (!OpenPrinterApp(stateDirectory, app, &error)) {
+    std::fprintf(stderr, "%s: %s\n", kAppName, error.c_str());
+    return nullptr;
+  }
+
+  const std::string listen = Option(numOptions, options, "listen-hostname", "localhost");
+  const char* portText = Option(numOptions, options, "server-port", "0");
+  char* end = nullptr;
+  const long port = std::strtol(portText, &end, 10);
+  if (*end != 0 || port < 0 || port > 65535) {
+    std::fprintf(stderr, "%s: server-port=%s is not a port number\n", kAppName, portText);
+    return nullptr;
+  }
+  pappl_soptions_t soptions = PAPPL_SOPTIONS_MULTI_QUEUE | PAPPL_SOPTIONS_WEB_INTERFACE |
+                              PAPPL_SOPTIONS_WEB_LOG | PAPPL_SOPTIONS_WEB_SECURITY;
+  if (IsLoopback(listen)) soptions |= PAPPL_SOPTIONS_NO_TLS;
+  const char* logFile = Option(numOptions, options, "log-file", "-");
+  const char* authService = cupsGetOption("auth-service", numOptions, options);
+  pappl_system_t* system = papplSystemCreate(
+      soptions, "QD5293 Printer Application", static_cast<int>(port), "_print,_universal",
+      spoolDirectory.c_str(), logFile, LogLevel(Option(numOptions, options, "log-level", "info")),
+      authService, false);
+  if (system == nullptr) {
+    std::fprintf(stderr, "%s: the printer application cannot be made\n", kAppName);
+    return nullptr;
+  }
+  if (!papplSystemAddListeners(system, listen.c_str())) {
+    std::fprintf(stderr, "%s: cannot listen on %s port %d\n", kAppName, listen.c_str(),
+                 papplSystemGetHostPort(system));
+    papplSystemDelete(system);
+    return nullptr;
+  }
+  // Printer URIs name the listening host, or the machine's name when it listens everywhere.
+  const char* hostName = Option(numOptions, options, "server-name",
+                                listen == "*" ? nullptr : listen.c_str());
+  if (hostName != nullptr) papplSystemSetHostName(system, hostName);
+  // Set here already, so that the printers of the saved state can be made.
+  int driverCount = 0;
+  pappl_pr_driver_t* drivers = DriverList(&driverCount);
+  papplSystemSetPrinterDrivers(system, driverCount, drivers, nullptr, nullptr, DriverCallback,
+                               app);
+  // Filters to the printer's own format are chosen before PAPPL's own to raster.
+  papplSystemAddMIMEFilter(system, "application/pdf", kPrinterFormat, PrintDocumentJob, app);
+  papplSystemAddMIMEFilter(system, "image/png", kPrinterFormat, PrintDocumentJob, app);
+
+  papplSystemSetEventCallback(system, ReleaseEndedJob, nullptr);
+
+  static std::string stateFile;
+  stateFile = stateDirectory + "/state";
+  papplSystemLoadState(system, stateFile.c_str());
+  papplSystemSetSaveCallback(system, SaveState, &stateFile);
+  return system;
+}
+
+}  // namespace qdpappl

@@ -1,0 +1,16 @@
+// PDF and PNG jobs: PAPPL hands a job in application/pdf or image/png to this filter, which
+// opens it with the document input library (MuPDF, libpng), places each page of the job's
+// page ranges on the printable area by the job's print-scaling (a page turned a quarter when
+// its orientation differs from the sheet's) and draws it, rendered in bands at the job's
+// resolution, through the driver set to the printer's device; the printer makes the copies.
+#pragma once
+
+#include <pappl/pappl.h>
+
+namespace qdpappl {
+
+// The filter callback; data is the PrinterApp. (PAPPL's own PNG filter loops forever on a
+// damaged file, so PNG pictures come here too.)
+bool PrintDocumentJob(pappl_job_t* job, pappl_device_t* device, void* data);
+
+}  // namespace qdpappl

@@ -1,0 +1,117 @@
+#include "driver_job.h"
+
+#include <algorithm>
+
+#include "command_error.h"
+#include "device_output.h"
+
+namespace qdpappl {
+
+DriverJob::DriverJob(std::unique_ptr<qd5293::PrinterSession> session)
+    : session_(std::move(session)) {}
+
+DriverJob::~DriverJob() {
+  if (document_ != nullptr && !finished_) document_->Abort();
+  document_.reset();
+}
+
+std::unique_ptr<DriverJob> DriverJob::Start(PrinterApp& app, const DriverDevmode& record,
+                                            const std::string& name, pappl_device_t* device,
+                                            std::string* error) {
+  std::unique_ptr<qd5293::PrinterSession> session;
+  try {
+    session = std::make_unique<qd5293::PrinterSession>(app.storePrinter, "");
+  } catch (const qd5293::CommandError& e) {
+    *error = e.what();
+    return nullptr;
+  }
+  std::unique_ptr<DriverJob> job(new DriverJob(std::move(session)));
+  const auto* bytes = reinterpret_cast<const BYTE*>(&record);
+  job->document_ =
+      platform::PrintDocument::Open(job->session_->handle(), {bytes, sizeof record}, error);
+  if (job->document_ == nullptr) return nullptr;
+  job->ReadDevice();
+  if (!job->document_->StartDocument(name, DeviceJobOutput(device), platform::JobOptions{},
+                                     error)) {
+    return nullptr;
+  }
+  return job;
+}
+
+bool DriverJob::StartPage(std::string* error) { return document_->StartPage(error); }
+
+bool DriverJob::ResetSettings(const DriverDevmode& record, std::string* error) {
+  const auto* bytes = reinterpret_cast<const BYTE*>(&record);
+  if (!document_->ResetSettings({bytes, sizeof record}, error)) return false;
+  ReadDevice();
+  return true;
+}
+
+void DriverJob::ReadDevice() {
+  const GDIINFO& info = document_->driver().gdiInfo();
+  offset_ = info.ptlPhysOffset;
+  bilevel_ = info.cBitsPixel == 1;
+}
+
+bool DriverJob::Draw(const platform::DeviceIndependentBitmap& bitmap, const RECTL& rect,
+                     POINTL source, std::string* error) {
+  const bool drawn =
+      bilevel_ ? document_->StretchBitmap(rect, bitmap,
+                                          RECTL{source.x, source.y,
+                                                source.x + (rect.right - rect.left),
+                                                source.y + (rect.bottom - rect.top)},
+                                          platform::StretchMode::Halftone)
+               : document_->DrawBitmap(rect, bitmap, source);
+  if (!drawn) *error = document_->lastError();
+  return drawn;
+}
+
+bool DriverJob::DrawSheetRows(const platform::DeviceIndependentBitmap& rows, LONG top,
+                              LONG sheetDpiX, LONG sheetDpiY, std::string* error) {
+  const SIZEL page = pageSize();
+  const LONG dpi = document_->dpiX();
+  const LONG dpiY = document_->dpiY();
+  if (sheetDpiX == dpi && sheetDpiY == dpiY) {
+    // Sheet pixels are page pixels moved by the offset: copy the part on the page.
+    RECTL rect{0, top - offset_.y, std::min<LONG>(page.cx, rows.width - offset_.x),
+               std::min<LONG>(page.cy, top - offset_.y + rows.height)};
+    POINTL source{offset_.x, 0};
+    if (rect.top < 0) {
+      source.y = -rect.top;
+      rect.top = 0;
+    }
+    if (rect.left >= rect.right || rect.top >= rect.bottom) return true;
+    return Draw(rows, rect, source, error);
+  }
+  // Another resolution: the rows stretched onto the page pixels they cover.
+  auto toPageX = [&](LONG x) { return x * dpi / sheetDpiX - offset_.x; };
+  auto toPageY = [&](LONG y) { return y * dpiY / sheetDpiY - offset_.y; };
+  const RECTL rect{toPageX(0), toPageY(top), toPageX(rows.width), toPageY(top + rows.height)};
+  if (rect.right <= 0 || rect.bottom <= 0 || rect.left >= page.cx || rect.top >= page.cy ||
+      rect.left >= rect.right || rect.top >= rect.bottom) {
+    return true;
+  }
+  if (!document_->StretchBitmap(rect, rows, RECTL{0, 0, rows.width, rows.height},
+                                bilevel_ ? platform::StretchMode::Halftone
+                                         : platform::StretchMode::ColorOnColor)) {
+    *error = document_->lastError();
+    return false;
+  }
+  return true;
+}
+
+bool DriverJob::DrawPageBitmap(const platform::DeviceIndependentBitmap& bitmap,
+                               const RECTL& rect, std::string* error) {
+  return Draw(bitmap, rect, POINTL{0, 0}, error);
+}
+
+bool DriverJob::EndPage(std::string* error) { return document_->EndPage(error); }
+
+bool DriverJob::Finish(std::string* error) {
+  finished_ = true;
+  return document_->EndDocument(error);
+}
+
+void DriverJob::Cancel() { document_->Cancel(); }
+
+}  // namespace qdpappl

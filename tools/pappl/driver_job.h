@@ -1,0 +1,67 @@
+// One job through the whole driver set: the job settings record opens the graphics driver on
+// the store printer through the application drawing API, and pages are drawn into it as
+// bitmaps; the printer data go to the PAPPL device. Pages are drawn in page pixels: the
+// printable area at the job's resolution, which lies `offset` pixels inside the sheet.
+#pragma once
+
+#include <pappl/pappl.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/drawing_api.h"
+#include "printer_app.h"
+#include "printer_session.h"
+#include "shared/devmode.h"
+
+namespace qdpappl {
+
+class DriverJob {
+ public:
+  // Null with a message when the driver set refuses the settings or the job.
+  static std::unique_ptr<DriverJob> Start(PrinterApp& app, const DriverDevmode& record,
+                                          const std::string& name, pappl_device_t* device,
+                                          std::string* error);
+  // A job that did not finish is abandoned: nothing more goes to the device.
+  ~DriverJob();
+  DriverJob(const DriverJob&) = delete;
+  DriverJob& operator=(const DriverJob&) = delete;
+
+  bool StartPage(std::string* error);
+  // New job settings for the pages that follow (between pages): the sheet and resolution
+  // may change.
+  bool ResetSettings(const DriverDevmode& record, std::string* error);
+  // Rows of the sheet (bitmap rows, top-down) from sheet row `top` on, at the sheet
+  // resolution; what falls outside the printable area is left out.
+  bool DrawSheetRows(const platform::DeviceIndependentBitmap& rows, LONG top, LONG sheetDpiX,
+                     LONG sheetDpiY, std::string* error);
+  // A bitmap onto a rectangle of page pixels, at its own size.
+  bool DrawPageBitmap(const platform::DeviceIndependentBitmap& bitmap, const RECTL& rect,
+                      std::string* error);
+  bool EndPage(std::string* error);
+  // Ends the document: the printer data are complete on the device.
+  bool Finish(std::string* error);
+  // From any thread: the driver stops at its next band and the job fails.
+  void Cancel();
+
+  SIZEL pageSize() const { return document_->pageSize(); }
+  LONG dpi() const { return document_->dpiX(); }
+  POINTL offset() const { return offset_; }
+
+ private:
+  explicit DriverJob(std::unique_ptr<qd5293::PrinterSession> session);
+
+  std::unique_ptr<qd5293::PrinterSession> session_;
+  std::unique_ptr<platform::PrintDocument> document_;
+  // Draws the rows or bitmap onto rect, from source on; a one-bit device gets them
+  // halftoned (a copy would round every grey to black or white).
+  bool Draw(const platform::DeviceIndependentBitmap& bitmap, const RECTL& rect, POINTL source,
+            std::string* error);
+  void ReadDevice();
+
+  POINTL offset_{0, 0};
+  bool bilevel_ = false;
+  bool finished_ = false;
+};
+
+}  // namespace qdpappl

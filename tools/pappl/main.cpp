@@ -1,0 +1,49 @@
+// qd5293-printer-app: an IPP Everywhere printer application for the QD5293 driver set, with
+// PAPPL's sub-commands (server, add, delete, submit, jobs, status, options, ...).
+#include <pappl/pappl.h>
+
+#include <cstdio>
+
+#include "app_system.h"
+#include "driver_data.h"
+#include "printer_app.h"
+
+namespace {
+
+void Usage(void*) {
+  std::puts(
+      "usage: qd5293-printer-app [SUB-COMMAND] [OPTIONS] [FILES]\n"
+      "Sub-commands: add, autoadd, cancel, default, delete, devices, drivers, jobs, modify,\n"
+      "options, printers, server, shutdown, status, submit (default: submit FILES).\n"
+      "Options: -d PRINTER, -m DRIVER, -v DEVICE-URI, -o NAME=VALUE, -n COPIES, -t TITLE,\n"
+      "-j JOB-ID, -a (all jobs), -u URI (another server), --help, --version.\n"
+      "\n"
+      "Server options (-o NAME=VALUE with the server sub-command):\n"
+      "  state-directory=DIR    state, spool and printer store (default: as root\n"
+      "                         /var/lib/qd5293-printer-app, else\n"
+      "                         ~/.local/state/qd5293-printer-app)\n"
+      "  file-device-directory=DIR\n"
+      "                         the only directory file: devices may write in (default:\n"
+      "                         output/ in the state directory)\n"
+      "  server-port=N          the IPP port\n"
+      "  listen-hostname=NAME   the addresses to listen on (default localhost: only this\n"
+      "                         machine; '*' for every interface)\n"
+      "  server-name=NAME       the host name in printer URIs\n"
+      "  log-file=FILE|-        the log (default standard error)\n"
+      "  log-level=LEVEL        debug, info, warn or error\n"
+      "  auth-service=NAME      the PAM service that authorises administration\n"
+      "The printer driver is \"qd5293\"; a printer is added with\n"
+      "  qd5293-printer-app add -d NAME -m qd5293 -v socket://HOST (or usb://..., or\n"
+      "  file:///DIRECTORY below the file device directory)");
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  static qdpappl::PrinterApp app;
+  int driverCount = 0;
+  pappl_pr_driver_t* drivers = qdpappl::DriverList(&driverCount);
+  return papplMainloop(argc, argv, "1.0", nullptr, driverCount, drivers, nullptr,
+                       qdpappl::DriverCallback, nullptr, nullptr, qdpappl::CreateSystem, Usage,
+                       &app);
+}

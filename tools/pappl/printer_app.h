@@ -1,0 +1,27 @@
+// The printer application's hold on the driver set: the printer of the platform's printer
+// store through which every job prints (kept below the application's state directory) and
+// the printer's profile. Jobs of several printers may run at once; the spool-side module lets
+// one at a time through its part.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "printer_profile.h"
+
+namespace qdpappl {
+
+struct PrinterApp {
+  std::string storePrinter;  // the printer's name in the platform's printer store
+  PrinterProfile profile;
+  std::vector<std::string> mediaNames;  // what the driver data's media list points at
+  // The only directory that file: devices may write in (absolute, without a trailing slash).
+  std::string fileDeviceDirectory;
+};
+
+// Points the platform home at <stateDirectory>/platform (unless $QD5293_HOME names one),
+// adds the store printer from the driver directory when it is missing and reads its profile.
+// Call before any thread of the application starts. False with a message on failure.
+bool OpenPrinterApp(const std::string& stateDirectory, PrinterApp* app, std::string* error);
+
+}  // namespace qdpappl
