@@ -4,8 +4,8 @@
 Reads the Google Benchmark JSON results of the bench/ programs (RESULTS/bench_*.json), then
 measures in the same run what Google Benchmark cannot: the whole `qd5293 print` per print
 mode, each beside a memcpy of its spool stream's bytes (bench_memcpy_bytes), and Ghostscript's
-colour page-printer device on the PDF documents of bench_pdf_print. Prints the table in
-Markdown and writes it to RESULTS/table.md.
+colour page-printer device beside the PDF path (the output of scripts/pdf-print-bench.sh,
+when given). Prints the table in Markdown and writes it to RESULTS/table.md.
 """
 import argparse
 import glob
@@ -244,30 +244,6 @@ def print_rows(build, results_dir):
         shutil.rmtree(home, ignore_errors=True)
 
 
-def pdf_rows(results, results_dir):
-    ours = results.get("bench_pdf_print", {})
-    documents = os.path.join(results_dir, "documents")
-    gs = shutil.which("gs")
-    rows = []
-    for name, b in sorted(ours.items()):
-        m = re.fullmatch(r"PdfPrint/(\w+)/real_time", name)
-        if not m:
-            continue
-        per_doc = seconds(b)
-        pages = max(1, round(b.get("pages", 0) * per_doc))
-        ppm = pages * 60 / per_doc
-        gs_cell = "–"
-        pdf = os.path.join(documents, m.group(1) + ".pdf")
-        if gs and os.path.exists(pdf):
-            t, _ = timed([gs, "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=cljet5c",
-                          "-r600", "-sPAPERSIZE=a4", "-sOutputFile=" + os.devnull, pdf],
-                         dict(os.environ))
-            if t is not None:
-                gs_cell = fmt(pages * 60 / t, 1)
-        rows.append((m.group(1), pages, fmt(ppm, 1), gs_cell))
-    return rows, gs is not None
-
-
 def machine():
     model, cores = "unknown", os.cpu_count()
     try:
@@ -284,7 +260,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default="build")
     parser.add_argument("--results", required=True)
-    parser.add_argument("--pdf-speed", help="output of scripts/pdf-speed.sh to include")
+    parser.add_argument("--pdf-speed", help="output of scripts/pdf-print-bench.sh to include")
     a = parser.parse_args()
     results = load_results(a.results)
     model, cores = machine()
@@ -303,15 +279,14 @@ def main():
     lines += table(f"Whole `qd5293 print` per print mode: {what}, process start included, "
                    f"median of {RUNS}", ["print mode", "pages", "s/job", "pages/min",
                                          "spool stream", "memcpy of the stream, µs"], rows)
-    rows, have_gs = pdf_rows(results, a.results)
-    note = "" if have_gs else " (Ghostscript is not installed)"
-    lines += table("PDF → printer data, one thread, 600 dpi: MuPDF bands through RB3817um.so "
-                   "(in process) beside `gs -sDEVICE=cljet5c -r600` (whole process)" + note,
-                   ["document", "pages", "qd5293 pages/min", "gs pages/min"], rows)
     if a.pdf_speed and os.path.exists(a.pdf_speed):
         with open(a.pdf_speed) as f:
-            lines += ["**PDF → printer data (scripts/pdf-speed.sh)**", "", "```",
+            lines += ["**PDF → printer data beside Ghostscript's `cljet5c` device at 600 dpi "
+                      "(scripts/pdf-print-bench.sh, same documents, medians)**", "", "```",
                       f.read().rstrip(), "```", ""]
+    else:
+        lines += ["PDF → printer data beside Ghostscript: not measured (no "
+                  "scripts/pdf-print-bench.sh, or it failed).", ""]
     text = "\n".join(lines)
     with open(os.path.join(a.results, "table.md"), "w") as f:
         f.write(text + "\n")

@@ -3,7 +3,7 @@
 # raster kernels and block coders in megapixels per second, the spool side per A4 600 dpi
 # colour page, the whole `qd5293 print` per print mode in pages per minute, each beside a
 # memcpy of the same bytes measured in the same run, and PDF to printer data beside
-# Ghostscript's colour page-printer device (cljet5c) when gs is installed.
+# Ghostscript's colour page-printer device (cljet5c, scripts/pdf-print-bench.sh, 3 runs).
 #
 # Usage: scripts/bench.sh [BENCHMARK OPTIONS...]   e.g. --benchmark_filter=Xbicol
 # The JSON results, each program's console output and the table (table.md) are kept in
@@ -14,11 +14,13 @@ scripts/setup.sh
 
 results=build/bench-results
 rm -rf "$results"
-mkdir -p "$results/documents"
-export QD5293_BENCH_DOCUMENTS="$PWD/$results/documents"
+mkdir -p "$results"
 for program in build/bench/bench_*; do
   name=$(basename "$program")
+  # Google Benchmark programs only (the PDF path's programs are run by
+  # scripts/pdf-print-bench.sh, bench_memcpy_bytes by the table script).
   [ "$name" = bench_memcpy_bytes ] && continue
+  grep -q RunSpecifiedBenchmarks "$program" || continue
   echo "bench: $name" >&2
   "$program" --benchmark_min_time=0.2 --benchmark_out="$results/$name.json" \
     --benchmark_out_format=json "$@" >"$results/$name.txt" 2>&1 || {
@@ -29,12 +31,12 @@ for program in build/bench/bench_*; do
 done
 
 pdf_speed=()
-if [ -x scripts/pdf-speed.sh ]; then
-  echo "bench: scripts/pdf-speed.sh" >&2
-  if scripts/pdf-speed.sh >"$results/pdf-speed.txt" 2>&1; then
-    pdf_speed=(--pdf-speed "$results/pdf-speed.txt")
+if [ -x scripts/pdf-print-bench.sh ]; then
+  echo "bench: scripts/pdf-print-bench.sh" >&2
+  if scripts/pdf-print-bench.sh 3 >"$results/pdf-print.txt" 2>"$results/pdf-print.log"; then
+    pdf_speed=(--pdf-speed "$results/pdf-print.txt")
   else
-    echo "bench: scripts/pdf-speed.sh failed (its output: $results/pdf-speed.txt)" >&2
+    echo "bench: scripts/pdf-print-bench.sh failed (see $results/pdf-print.log)" >&2
   fi
 fi
 echo "bench: whole print jobs and Ghostscript" >&2
