@@ -116,9 +116,13 @@ BENCHMARK_CAPTURE(BM_MHConvertColour, Photo, BandKind::Photo);
 BENCHMARK_CAPTURE(BM_MHConvertColour, Text, BandKind::Text);
 BENCHMARK_CAPTURE(BM_MHConvertColour, Blank, BandKind::Blank);
 BENCHMARK_CAPTURE(BM_MemcpyCodedColour, Photo, BandKind::Photo);
+BENCHMARK_CAPTURE(BM_MemcpyCodedColour, Text, BandKind::Text);
+BENCHMARK_CAPTURE(BM_MemcpyCodedColour, Blank, BandKind::Blank);
 BENCHMARK_CAPTURE(BM_MHConvertBlack, Photo, BandKind::Photo);
 BENCHMARK_CAPTURE(BM_MHConvertBlack, Text, BandKind::Text);
 BENCHMARK_CAPTURE(BM_MHConvertBlack, Blank, BandKind::Blank);
 BENCHMARK_CAPTURE(BM_MemcpyCodedBlack, Photo, BandKind::Photo);
+BENCHMARK_CAPTURE(BM_MemcpyCodedBlack, Text, BandKind::Text);
+BENCHMARK_CAPTURE(BM_MemcpyCodedBlack, Blank, BandKind::Blank);
 
 }  // namespace

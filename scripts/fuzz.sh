@@ -7,6 +7,8 @@
 #        scripts/fuzz.sh --seconds N [NAME...]   every (or the named) harness for N seconds
 #        options: --jobs N  harnesses run side by side (default: the cores, at most 6)
 #                 --timeout N  seconds one input may take before it counts as a hang (10)
+#                 --build DIR  use the harnesses of a tree configured with -DQD_FUZZ=ON
+#                              (the sanitizer tree build-asan is) instead of build-fuzz/
 #
 # Each harness NAME starts from its seeds (fuzz/corpus/NAME/) and from the inputs earlier runs
 # found (build-fuzz/corpus/NAME/, where new ones are added), with fuzz/NAME.dict and the flags
@@ -15,6 +17,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=""
+build=""
 jobs=$(nproc)
 ((jobs > 6)) && jobs=6
 timeout=10
@@ -25,7 +28,8 @@ while (($#)); do
     --seconds) seconds="${2:?--seconds needs a number}"; shift ;;
     --jobs) jobs="${2:?--jobs needs a number}"; shift ;;
     --timeout) timeout="${2:?--timeout needs a number}"; shift ;;
-    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --build) build="${2:?--build needs a directory}"; shift ;;
+    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "fuzz: unknown option $1" >&2; exit 2 ;;
     *) names+=("$1") ;;
   esac
@@ -53,14 +57,22 @@ if ! command -v clang++ >/dev/null; then
   exit 1
 fi
 
-build=build-fuzz
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ! { cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-         -DQD_FUZZ=ON -DQD_BUILD_TESTS=OFF -DQD_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-         "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
-         "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" &&
-       cmake --build "$build" --target fuzzers; } >"$log" 2>&1; then
+if [ -n "$build" ]; then
+  if ! grep -q '^QD_FUZZ:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
+    echo "fuzz: $build is no tree configured with -DQD_FUZZ=ON" >&2
+    exit 2
+  fi
+  configure=(true)
+else
+  build=build-fuzz
+  configure=(cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+             -DQD_FUZZ=ON -DQD_BUILD_TESTS=OFF -DQD_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+             "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only"
+             "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only")
+fi
+if ! { "${configure[@]}" && cmake --build "$build" --target fuzzers; } >"$log" 2>&1; then
   cat "$log" >&2
   echo "fuzz: the build in $build failed" >&2
   exit 1

@@ -41,9 +41,11 @@ options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2
 if [ "${1:-}" = "--sanitize" ]; then
   build_dir=build-asan
   # clang builds the instrumented tree about twice as fast as g++ does, and a second compiler
-  # sees what the first lets pass.
+  # sees what the first lets pass. The same objects carry the fuzzer's coverage, so that the
+  # harnesses of fuzz/ are built here too (scripts/fuzz.sh --build build-asan) instead of in
+  # a tree of their own.
   options=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
-           "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DQD_SANITIZE=ON -DQD_BUILD_BENCH=OFF)
+           "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DQD_SANITIZE=ON -DQD_FUZZ=ON -DQD_BUILD_BENCH=OFF)
   if [ -f build-asan/CMakeCache.txt ] && ! grep -q 'CMAKE_CXX_COMPILER:.*clang' build-asan/CMakeCache.txt; then
     rm -rf build-asan
   fi

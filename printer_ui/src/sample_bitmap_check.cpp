@@ -1,5 +1,6 @@
 #include "sample_bitmap_check.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -26,7 +27,8 @@ BOOL CheckSampleBitmap(const BYTE* image, DWORD size) {
     return 0;
   }
   if (info.biBitCount != 8 && info.biBitCount != 24) return 0;
-  const LONG height = info.biHeight < 0 ? -info.biHeight : info.biHeight;
+  // A top-down picture has a negative height; the most negative one has no positive twin.
+  const int64_t height = info.biHeight < 0 ? -int64_t{info.biHeight} : info.biHeight;
   if (info.biWidth <= 0 || info.biWidth > SAMPLE_MOST_PIXELS || height <= 0 ||
       height > SAMPLE_MOST_PIXELS) {
     return 0;
@@ -36,6 +38,7 @@ BOOL CheckSampleBitmap(const BYTE* image, DWORD size) {
     const DWORD used = info.biClrUsed != 0 ? info.biClrUsed : kMostColours;
     if (used > kMostColours || used > tableEntries) return 0;
   }
-  const uint64_t pixels = uint64_t{SampleRowBytes(info.biWidth, info.biBitCount)} * height;
+  const uint64_t pixels =
+      uint64_t{SampleRowBytes(info.biWidth, info.biBitCount)} * static_cast<uint64_t>(height);
   return pixels <= size - file.bfOffBits ? 1 : 0;
 }

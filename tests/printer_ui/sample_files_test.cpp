@@ -90,6 +90,7 @@ TEST(SampleFiles, BitmapFilesThatAreNotSamplePicturesAreRefused) {
   spoil("two planes", good24(), [](std::string& f) { Put16(f, BI_PLANES, 2); });
   spoil("no width", good24(), [](std::string& f) { Put32(f, BI_WIDTH, 0); });
   spoil("no height", good24(), [](std::string& f) { Put32(f, BI_HEIGHT, 0); });
+  spoil("the most negative height", good24(), [](std::string& f) { Put32(f, BI_HEIGHT, 0x80000000u); });
   spoil("a side beyond 8192 pixels", good24(), [](std::string& f) { Put32(f, BI_WIDTH, 70000); });
   spoil("more colours in use than the table holds", good8(),
         [](std::string& f) { Put32(f, BI_CLR_USED, 257); });
