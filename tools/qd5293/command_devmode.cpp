@@ -344,21 +344,14 @@ int RunDevmode(const Arguments& args) {
     Help(args.empty() ? stderr : stdout);
     return args.empty() ? 2 : 0;
   }
-  try {
+  return RunReportingErrors("devmode", Help, [&] {
     Options o = Parse(args);
     if (o.action == "defaults") return Defaults(o);
     if (o.action == "show") return Show(o);
     if (o.action == "validate") return Validate(o);
     if (o.action == "convert") return Convert(o);
     throw UsageError("unknown action '" + o.action + "'");
-  } catch (const UsageError& e) {
-    std::fprintf(stderr, "qd5293 devmode: %s\n", e.what());
-    Help(stderr);
-    return 2;
-  } catch (const CommandError& e) {
-    std::fprintf(stderr, "qd5293 devmode: %s\n", e.what());
-    return 1;
-  }
+  });
 }
 
 }  // namespace qd5293

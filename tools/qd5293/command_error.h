@@ -3,6 +3,8 @@
 // prints them and returns the exit code (1 for errors, 2 for usage errors).
 #pragma once
 
+#include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -15,5 +17,9 @@ struct CommandError : std::runtime_error {
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// Runs the body of the sub-command `name` and returns its exit code; a usage error is shown
+// with the command's usage (help) and gives 2, a command error gives 1.
+int RunReportingErrors(const char* name, void (*help)(FILE*), const std::function<int()>& body);
 
 }  // namespace qd5293

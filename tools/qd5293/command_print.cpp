@@ -376,16 +376,9 @@ int RunPrint(const Arguments& args) {
       return 0;
     }
   }
-  try {
+  return RunReportingErrors("print", Help, [&] {
     return Print(Parse(args));
-  } catch (const UsageError& e) {
-    std::fprintf(stderr, "qd5293 print: %s\n", e.what());
-    Help(stderr);
-    return 2;
-  } catch (const CommandError& e) {
-    std::fprintf(stderr, "qd5293 print: %s\n", e.what());
-    return 1;
-  }
+  });
 }
 
 }  // namespace qd5293

@@ -161,20 +161,13 @@ int RunPrinter(const Arguments& args) {
     return args.empty() ? 2 : 0;
   }
   Arguments rest(args.begin() + 1, args.end());
-  try {
+  return RunReportingErrors("printer", Help, [&] {
     if (args[0] == "add") return Add(rest);
     if (args[0] == "list") return List(rest);
     if (args[0] == "remove") return Remove(rest);
     if (args[0] == "set-devmode") return SetDevmode(rest);
     throw UsageError("unknown action '" + args[0] + "'");
-  } catch (const UsageError& e) {
-    std::fprintf(stderr, "qd5293 printer: %s\n", e.what());
-    Help(stderr);
-    return 2;
-  } catch (const CommandError& e) {
-    std::fprintf(stderr, "qd5293 printer: %s\n", e.what());
-    return 1;
-  }
+  });
 }
 
 }  // namespace qd5293

@@ -247,16 +247,9 @@ int RunSettings(const Arguments& args) {
     Help(stdout);
     return 0;
   }
-  try {
+  return RunReportingErrors("settings", Help, [&] {
     return Run(Parse(args));
-  } catch (const UsageError& e) {
-    std::fprintf(stderr, "qd5293 settings: %s\n", e.what());
-    Help(stderr);
-    return 2;
-  } catch (const CommandError& e) {
-    std::fprintf(stderr, "qd5293 settings: %s\n", e.what());
-    return 1;
-  }
+  });
 }
 
 }  // namespace qd5293

@@ -190,7 +190,7 @@ std::string RecordText(std::span<const BYTE> data, const SpoolStreamRecord& r) {
 int RunSpoolDump(const Arguments& args) {
   std::string path;
   bool json = false;
-  try {
+  return RunReportingErrors("spool-dump", Help, [&] {
     for (const std::string& a : args) {
       if (a == "--help" || a == "-h") {
         Help(stdout);
@@ -228,14 +228,7 @@ int RunSpoolDump(const Arguments& args) {
       return 1;
     }
     return 0;
-  } catch (const UsageError& e) {
-    std::fprintf(stderr, "qd5293 spool-dump: %s\n", e.what());
-    Help(stderr);
-    return 2;
-  } catch (const CommandError& e) {
-    std::fprintf(stderr, "qd5293 spool-dump: %s\n", e.what());
-    return 1;
-  }
+  });
 }
 
 }  // namespace qd5293

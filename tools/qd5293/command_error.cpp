@@ -1,0 +1,18 @@
+#include "command_error.h"
+
+namespace qd5293 {
+
+int RunReportingErrors(const char* name, void (*help)(FILE*), const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "qd5293 %s: %s\n", name, e.what());
+    help(stderr);
+    return 2;
+  } catch (const CommandError& e) {
+    std::fprintf(stderr, "qd5293 %s: %s\n", name, e.what());
+    return 1;
+  }
+}
+
+}  // namespace qd5293
