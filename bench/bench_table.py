@@ -25,6 +25,11 @@ RASTER_KERNELS = [
     ("bench_raster_kernels", r"BM_Rop3Row_Color24/(\d+)", "BM_MemcpyRow_Color24"),
     ("bench_raster_kernels", r"BM_Rop3Row_Gray8/(\d+)", "BM_MemcpyRow_Gray8"),
 ]
+# The bit-block transfer into a band as pages use it: the row-wise fast path, beside the
+# generic per-pixel routines and a memcpy of the band.
+BIT_BLOCK_TRANSFERS = [
+    ("bench_render_engine_blit", r"BM_(\w+)/grey:(\d)/fast:1", r"BM_MemcpyBand/grey:\2"),
+]
 BLOCK_CODERS = [
     ("bench_block_coders", r"BM_Xbicol(quick|fine|fine2)/(\w+)/real_time", "BM_MemcpyColourBand"),
     ("bench_block_coders", r"BM_Xmonoblk/(\w+)/real_time", "BM_MemcpyBlackBand"),
@@ -57,6 +62,8 @@ def mpx(b):
         return b["Mpx/s"]
     if "pixels" in b:
         return b["pixels"] / 1e6
+    if "items_per_second" in b:
+        return b["items_per_second"] / 1e6
     return None
 
 
@@ -108,6 +115,17 @@ def table(title, header, rows):
            "|" + "|".join("---" if i == 0 else "---:" for i in range(len(header))) + "|"]
     out += ["| " + " | ".join(str(c) for c in r) + " |" for r in rows]
     return out + [""]
+
+
+def blit_rows(results):
+    rows = []
+    for program, name, b, base in paired(results, BIT_BLOCK_TRANSFERS):
+        generic = results.get(program, {}).get(name.replace("/fast:1", "/fast:0"))
+        band = "grey" if "/grey:1" in name else "colour"
+        rows.append((f"{short(name).split('/')[0]} ({band})", fmt(mpx(b)),
+                     fmt(mpx(generic)) if generic else "–", fmt(mpx(base)) if base else "–",
+                     ratio(mpx(base) if base else None, mpx(b))))
+    return rows
 
 
 def pixel_rows(results, rules, namer=short):
@@ -266,9 +284,13 @@ def main():
     model, cores = machine()
     lines = [f"Measured {time.strftime('%Y-%m-%d', time.gmtime())} on {model}, {cores} cores "
              f"(`lscpu`); memcpy baselines of the same bytes measured in the same run.", ""]
-    lines += table("Raster kernels: one 4,724-pixel band row, ROP3 code", [
+    lines += table("Raster kernels called once a pixel (the generic routines): one 4,724-pixel "
+                   "band row, ROP3 code", [
         "kernel", "MP/s", "memcpy MP/s", "memcpy ÷ kernel"],
         pixel_rows(results, RASTER_KERNELS, rop_name))
+    lines += table("Bit-block transfers into one 4,724 x 148 band (QD5293ra)", [
+        "transfer (band)", "MP/s", "generic MP/s", "memcpy MP/s", "memcpy ÷ transfer"],
+        blit_rows(results))
     lines += table("Block coders and MH: A4 600 dpi bands (photo, text, blank)", [
         "coder / band", "MP/s", "memcpy MP/s", "memcpy ÷ coder"],
         pixel_rows(results, BLOCK_CODERS))
