@@ -46,6 +46,13 @@ void SetSlot(cups_page_header2_t& h, HeaderInteger slot, unsigned value) {
   h.cupsInteger[static_cast<int>(slot)] = value;
 }
 
+// Stores a number in a header field of enumeration type, as a stream's bytes put it there.
+template <typename Field>
+void SetRaw(Field& field, unsigned value) {
+  static_assert(sizeof field == sizeof value);
+  std::memcpy(&field, &value, sizeof value);
+}
+
 struct MappingCase {
   const char* name;
   std::function<void(cups_page_header2_t&)> header;
@@ -124,6 +131,17 @@ TEST_F(PageSettingsTest, MapsEveryHeaderFieldAndOption) {
        [](auto& h) {
          h.Duplex = CUPS_TRUE;
          h.Tumble = CUPS_TRUE;
+       },
+       "", "1",
+       [](const PageSettings& p, const auto&) {
+         EXPECT_EQ(p.record.dmPublic.dmDuplex, DMDUP_HORIZONTAL);
+       },
+       0},
+      // A stream may hold any number in a boolean field: not zero is true.
+      {"duplex and tumble as numbers CUPS does not write",
+       [](auto& h) {
+         SetRaw(h.Duplex, 25209);
+         SetRaw(h.Tumble, 0x80000000u);
        },
        "", "1",
        [](const PageSettings& p, const auto&) {
@@ -253,6 +271,9 @@ TEST_F(PageSettingsTest, RefusesPagesThePrinterCannotPrint) {
       {[](auto& h) { h.cupsBitsPerColor = 16; }, "8-bit chunked"},
       {[](auto& h) { h.cupsColorOrder = CUPS_ORDER_PLANAR; }, "8-bit chunked"},
       {[](auto& h) { h.cupsColorSpace = CUPS_CSPACE_CMYK; }, "RGB or grey"},
+      // Numbers no enumeration of the header has, as a damaged stream holds them.
+      {[](auto& h) { SetRaw(h.cupsColorSpace, 25209); }, "not colour space 25209"},
+      {[](auto& h) { SetRaw(h.cupsColorOrder, 0xFFFFFFFFu); }, "colour order 4294967295"},
       {[](auto& h) { h.cupsBytesPerLine = h.cupsWidth; }, "pixel layout"},
       {[](auto& h) { h.cupsHeight = 0; }, "pixel layout"},
       {[](auto& h) {

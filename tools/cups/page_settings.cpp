@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "header_fields.h"
@@ -28,6 +29,17 @@ std::string Mm(int tenths) {
   std::string s = std::to_string(tenths / 10);
   if (tenths % 10 != 0) s += "." + std::to_string(tenths % 10);
   return s;
+}
+
+// A field of the header of enumeration type (a colour space, a colour order, a boolean) as
+// the 32-bit number the stream holds: any number may arrive, most of which the enumeration
+// does not have, so the field is never read as the enumeration itself.
+template <typename Field>
+unsigned RawValue(const Field& field) {
+  static_assert(sizeof(Field) == sizeof(unsigned));
+  unsigned value;
+  std::memcpy(&value, &field, sizeof value);
+  return value;
 }
 
 bool Near(int a, int b) { return std::abs(a - b) <= kPaperTolerance; }
@@ -89,12 +101,14 @@ bool MapPaper(const cups_page_header2_t& h, const DeviceProfile& profile, Driver
 }
 
 bool MapPixels(const cups_page_header2_t& h, PageSettings* page, std::string* error) {
-  if (h.cupsBitsPerColor != 8 || h.cupsColorOrder != CUPS_ORDER_CHUNKED) {
+  const unsigned order = RawValue(h.cupsColorOrder);
+  if (h.cupsBitsPerColor != 8 || order != CUPS_ORDER_CHUNKED) {
     *error = "the printer takes 8-bit chunked raster, not " + std::to_string(h.cupsBitsPerColor) +
-             "-bit raster of colour order " + std::to_string(h.cupsColorOrder);
+             "-bit raster of colour order " + std::to_string(order);
     return false;
   }
-  switch (h.cupsColorSpace) {
+  const unsigned space = RawValue(h.cupsColorSpace);
+  switch (space) {
     case CUPS_CSPACE_RGB:
     case CUPS_CSPACE_SRGB:
     case CUPS_CSPACE_ADOBERGB:
@@ -108,8 +122,7 @@ bool MapPixels(const cups_page_header2_t& h, PageSettings* page, std::string* er
       page->raster = RasterKind::kBlack;
       break;
     default:
-      *error = "the printer takes RGB or grey raster, not colour space " +
-               std::to_string(h.cupsColorSpace);
+      *error = "the printer takes RGB or grey raster, not colour space " + std::to_string(space);
       return false;
   }
   const unsigned bits = page->raster == RasterKind::kRgb ? 24 : 8;
@@ -292,9 +305,9 @@ bool MapPageHeader(const cups_page_header2_t& h, const JobOptions& job,
   }
 
   pub.dmDuplex = DMDUP_SIMPLEX;
-  if (h.Duplex) {
+  if (RawValue(h.Duplex) != 0) {
     if (profile.duplex) {
-      pub.dmDuplex = h.Tumble ? DMDUP_HORIZONTAL : DMDUP_VERTICAL;
+      pub.dmDuplex = RawValue(h.Tumble) != 0 ? DMDUP_HORIZONTAL : DMDUP_VERTICAL;
     } else {
       page->warnings.push_back("the printer has no duplex unit; printing one-sided");
     }
