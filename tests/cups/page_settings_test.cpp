@@ -264,6 +264,22 @@ TEST_F(PageSettingsTest, MapsEveryHeaderFieldAndOption) {
   }
 }
 
+// A stream's text fields need not end in a terminator: the paper name is the header's last
+// field, the media type is followed by the output type.
+TEST_F(PageSettingsTest, ReadsTextFieldsThatFillTheirWholeField) {
+  cups_page_header2_t h = A4Header();
+  std::memset(h.cupsPageSizeName, 'A', sizeof h.cupsPageSizeName);
+  std::memset(h.MediaType, 'x', sizeof h.MediaType);
+  std::strcpy(h.OutputType, "Tail");
+  PageSettings page;
+  std::string error;
+  ASSERT_TRUE(qdcups::MapPageHeader(h, Job(""), Profile(), &page, &error)) << error;
+  EXPECT_EQ(page.record.dmPublic.dmPaperSize, kA4);
+  ASSERT_EQ(page.warnings.size(), 1u);
+  EXPECT_EQ(page.warnings[0], "media type '" + std::string(sizeof h.MediaType, 'x') +
+                                  "' is not one of the printer's; the default is used");
+}
+
 TEST_F(PageSettingsTest, RefusesPagesThePrinterCannotPrint) {
   const std::vector<std::pair<std::function<void(cups_page_header2_t&)>, const char*>> cases = {
       {[](auto& h) { h = PageHeader("A4", 595.28, 841.89, 1200); }, "300 or 600 dpi"},

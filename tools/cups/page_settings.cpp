@@ -42,6 +42,13 @@ unsigned RawValue(const Field& field) {
   return value;
 }
 
+// A text field of the header: up to its terminator or to the field's end, since a stream's
+// field need not hold a terminator.
+template <size_t N>
+std::string HeaderText(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
+}
+
 bool Near(int a, int b) { return std::abs(a - b) <= kPaperTolerance; }
 
 // The paper of a portrait size: the one the header names when its size is that one, else the
@@ -74,7 +81,7 @@ bool MapPaper(const cups_page_header2_t& h, const DeviceProfile& profile, Driver
   const int length = PointsToTenthsMm(std::max(widthPoints, lengthPoints));
   DEVMODEW& pub = record->dmPublic;
   pub.dmOrientation = landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-  if (const PaperChoice* paper = MatchPaper(profile, h.cupsPageSizeName, width, length)) {
+  if (const PaperChoice* paper = MatchPaper(profile, HeaderText(h.cupsPageSizeName), width, length)) {
     pub.dmPaperSize = static_cast<SHORT>(paper->code);
     pub.dmPaperWidth = static_cast<SHORT>(paper->width);
     pub.dmPaperLength = static_cast<SHORT>(paper->length);
@@ -290,16 +297,16 @@ bool MapPageHeader(const cups_page_header2_t& h, const JobOptions& job,
   }
   if (h.cupsMediaType != 0 && Offered(profile.media, static_cast<int>(h.cupsMediaType))) {
     d.PaperMedia = static_cast<BYTE>(h.cupsMediaType);
-  } else if (h.MediaType[0] != 0) {
+  } else if (const std::string mediaType = HeaderText(h.MediaType); !mediaType.empty()) {
     bool found = false;
     for (const Choice& m : profile.media) {
-      if (strcasecmp(m.keyword.c_str(), h.MediaType) == 0) {
+      if (strcasecmp(m.keyword.c_str(), mediaType.c_str()) == 0) {
         d.PaperMedia = static_cast<BYTE>(m.code);
         found = true;
       }
     }
     if (!found) {
-      page->warnings.push_back(std::string("media type '") + h.MediaType +
+      page->warnings.push_back("media type '" + mediaType +
                                "' is not one of the printer's; the default is used");
     }
   }
