@@ -292,6 +292,13 @@ TEST_F(PageSettingsTest, RefusesPagesThePrinterCannotPrint) {
       {[](auto& h) { SetRaw(h.cupsColorOrder, 0xFFFFFFFFu); }, "colour order 4294967295"},
       {[](auto& h) { h.cupsBytesPerLine = h.cupsWidth; }, "pixel layout"},
       {[](auto& h) { h.cupsHeight = 0; }, "pixel layout"},
+      // An A4 page at 600 dpi is 4961 pixels wide.
+      {[](auto& h) {
+         h.cupsWidth = 4963;
+         h.cupsBytesPerLine = 3 * 4963;
+       },
+       "longer than the 4961-pixel width"},
+      {[](auto& h) { h.cupsBytesPerLine = 0xFFFFFFFFu; }, "4294967295 bytes"},
       {[](auto& h) {
          h.PageSize[0] = h.PageSize[1] = 0;
          h.cupsPageSize[0] = h.cupsPageSize[1] = 0;

@@ -146,6 +146,19 @@ bool MapPixels(const cups_page_header2_t& h, PageSettings* page, std::string* er
   return true;
 }
 
+// Pixels beyond the sheet's edge are never printed: a line longer than the sheet is wide is
+// a damaged header (and would cost its whole length in memory, line after line).
+bool CheckLineFitsSheet(const cups_page_header2_t& h, const PageSettings& page,
+                        std::string* error) {
+  const double sheetPixels = std::ceil(PageWidthPoints(h) * page.dpi / 72.0) + 1;
+  const unsigned pixelBytes = page.raster == RasterKind::kRgb ? 3 : 1;
+  if (h.cupsWidth <= sheetPixels && h.cupsBytesPerLine <= sheetPixels * pixelBytes + 3) return true;
+  *error = "the page header's lines (" + std::to_string(h.cupsWidth) + " pixels, " +
+           std::to_string(h.cupsBytesPerLine) + " bytes) are longer than the " +
+           std::to_string(static_cast<long long>(sheetPixels) - 1) + "-pixel width of its page";
+  return false;
+}
+
 std::optional<bool> ParseSwitch(const std::string& value) {
   const std::string v = Lower(value);
   if (v == "true" || v == "on" || v == "yes" || v == "1") return true;
@@ -285,7 +298,10 @@ bool MapPageHeader(const cups_page_header2_t& h, const JobOptions& job,
   }
   page->dpi = static_cast<int>(h.HWResolution[0]);
   d.Resolution = page->dpi == 600 ? kResolutionCode600 : kResolutionCode300;
-  if (!MapPixels(h, page, error) || !MapPaper(h, profile, &page->record, error)) return false;
+  if (!MapPixels(h, page, error) || !MapPaper(h, profile, &page->record, error) ||
+      !CheckLineFitsSheet(h, *page, error)) {
+    return false;
+  }
 
   if (h.MediaPosition != 0) {
     if (Offered(profile.sources, static_cast<int>(h.MediaPosition))) {
