@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int kMostPages = 4;
-constexpr size_t kMostLineBytes = size_t{1} << 20;
+constexpr size_t kMostLineBytes = size_t{256} << 10;
 
 // The job's options; the input's size picks one set.
 constexpr const char* kOptions[] = {
