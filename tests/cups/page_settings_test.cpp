@@ -46,6 +46,13 @@ void SetSlot(cups_page_header2_t& h, HeaderInteger slot, unsigned value) {
   h.cupsInteger[static_cast<int>(slot)] = value;
 }
 
+// Stores a number in a header field of enumeration type, as a stream's bytes put it there.
+template <typename Field>
+void SetRaw(Field& field, unsigned value) {
+  static_assert(sizeof field == sizeof value);
+  std::memcpy(&field, &value, sizeof value);
+}
+
 struct MappingCase {
   const char* name;
   std::function<void(cups_page_header2_t&)> header;
@@ -124,6 +131,17 @@ TEST_F(PageSettingsTest, MapsEveryHeaderFieldAndOption) {
        [](auto& h) {
          h.Duplex = CUPS_TRUE;
          h.Tumble = CUPS_TRUE;
+       },
+       "", "1",
+       [](const PageSettings& p, const auto&) {
+         EXPECT_EQ(p.record.dmPublic.dmDuplex, DMDUP_HORIZONTAL);
+       },
+       0},
+      // A stream may hold any number in a boolean field: not zero is true.
+      {"duplex and tumble as numbers CUPS does not write",
+       [](auto& h) {
+         SetRaw(h.Duplex, 25209);
+         SetRaw(h.Tumble, 0x80000000u);
        },
        "", "1",
        [](const PageSettings& p, const auto&) {
@@ -246,6 +264,22 @@ TEST_F(PageSettingsTest, MapsEveryHeaderFieldAndOption) {
   }
 }
 
+// A stream's text fields need not end in a terminator: the paper name is the header's last
+// field, the media type is followed by the output type.
+TEST_F(PageSettingsTest, ReadsTextFieldsThatFillTheirWholeField) {
+  cups_page_header2_t h = A4Header();
+  std::memset(h.cupsPageSizeName, 'A', sizeof h.cupsPageSizeName);
+  std::memset(h.MediaType, 'x', sizeof h.MediaType);
+  std::strcpy(h.OutputType, "Tail");
+  PageSettings page;
+  std::string error;
+  ASSERT_TRUE(qdcups::MapPageHeader(h, Job(""), Profile(), &page, &error)) << error;
+  EXPECT_EQ(page.record.dmPublic.dmPaperSize, kA4);
+  ASSERT_EQ(page.warnings.size(), 1u);
+  EXPECT_EQ(page.warnings[0], "media type '" + std::string(sizeof h.MediaType, 'x') +
+                                  "' is not one of the printer's; the default is used");
+}
+
 TEST_F(PageSettingsTest, RefusesPagesThePrinterCannotPrint) {
   const std::vector<std::pair<std::function<void(cups_page_header2_t&)>, const char*>> cases = {
       {[](auto& h) { h = PageHeader("A4", 595.28, 841.89, 1200); }, "300 or 600 dpi"},
@@ -253,8 +287,18 @@ TEST_F(PageSettingsTest, RefusesPagesThePrinterCannotPrint) {
       {[](auto& h) { h.cupsBitsPerColor = 16; }, "8-bit chunked"},
       {[](auto& h) { h.cupsColorOrder = CUPS_ORDER_PLANAR; }, "8-bit chunked"},
       {[](auto& h) { h.cupsColorSpace = CUPS_CSPACE_CMYK; }, "RGB or grey"},
+      // Numbers no enumeration of the header has, as a damaged stream holds them.
+      {[](auto& h) { SetRaw(h.cupsColorSpace, 25209); }, "not colour space 25209"},
+      {[](auto& h) { SetRaw(h.cupsColorOrder, 0xFFFFFFFFu); }, "colour order 4294967295"},
       {[](auto& h) { h.cupsBytesPerLine = h.cupsWidth; }, "pixel layout"},
       {[](auto& h) { h.cupsHeight = 0; }, "pixel layout"},
+      // An A4 page at 600 dpi is 4961 pixels wide.
+      {[](auto& h) {
+         h.cupsWidth = 4963;
+         h.cupsBytesPerLine = 3 * 4963;
+       },
+       "longer than the 4961-pixel width"},
+      {[](auto& h) { h.cupsBytesPerLine = 0xFFFFFFFFu; }, "4294967295 bytes"},
       {[](auto& h) {
          h.PageSize[0] = h.PageSize[1] = 0;
          h.cupsPageSize[0] = h.cupsPageSize[1] = 0;

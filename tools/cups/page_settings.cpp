@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "header_fields.h"
@@ -28,6 +29,24 @@ std::string Mm(int tenths) {
   std::string s = std::to_string(tenths / 10);
   if (tenths % 10 != 0) s += "." + std::to_string(tenths % 10);
   return s;
+}
+
+// A field of the header of enumeration type (a colour space, a colour order, a boolean) as
+// the 32-bit number the stream holds: any number may arrive, most of which the enumeration
+// does not have, so the field is never read as the enumeration itself.
+template <typename Field>
+unsigned RawValue(const Field& field) {
+  static_assert(sizeof(Field) == sizeof(unsigned));
+  unsigned value;
+  std::memcpy(&value, &field, sizeof value);
+  return value;
+}
+
+// A text field of the header: up to its terminator or to the field's end, since a stream's
+// field need not hold a terminator.
+template <size_t N>
+std::string HeaderText(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
 }
 
 bool Near(int a, int b) { return std::abs(a - b) <= kPaperTolerance; }
@@ -62,7 +81,7 @@ bool MapPaper(const cups_page_header2_t& h, const DeviceProfile& profile, Driver
   const int length = PointsToTenthsMm(std::max(widthPoints, lengthPoints));
   DEVMODEW& pub = record->dmPublic;
   pub.dmOrientation = landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-  if (const PaperChoice* paper = MatchPaper(profile, h.cupsPageSizeName, width, length)) {
+  if (const PaperChoice* paper = MatchPaper(profile, HeaderText(h.cupsPageSizeName), width, length)) {
     pub.dmPaperSize = static_cast<SHORT>(paper->code);
     pub.dmPaperWidth = static_cast<SHORT>(paper->width);
     pub.dmPaperLength = static_cast<SHORT>(paper->length);
@@ -89,12 +108,14 @@ bool MapPaper(const cups_page_header2_t& h, const DeviceProfile& profile, Driver
 }
 
 bool MapPixels(const cups_page_header2_t& h, PageSettings* page, std::string* error) {
-  if (h.cupsBitsPerColor != 8 || h.cupsColorOrder != CUPS_ORDER_CHUNKED) {
+  const unsigned order = RawValue(h.cupsColorOrder);
+  if (h.cupsBitsPerColor != 8 || order != CUPS_ORDER_CHUNKED) {
     *error = "the printer takes 8-bit chunked raster, not " + std::to_string(h.cupsBitsPerColor) +
-             "-bit raster of colour order " + std::to_string(h.cupsColorOrder);
+             "-bit raster of colour order " + std::to_string(order);
     return false;
   }
-  switch (h.cupsColorSpace) {
+  const unsigned space = RawValue(h.cupsColorSpace);
+  switch (space) {
     case CUPS_CSPACE_RGB:
     case CUPS_CSPACE_SRGB:
     case CUPS_CSPACE_ADOBERGB:
@@ -108,8 +129,7 @@ bool MapPixels(const cups_page_header2_t& h, PageSettings* page, std::string* er
       page->raster = RasterKind::kBlack;
       break;
     default:
-      *error = "the printer takes RGB or grey raster, not colour space " +
-               std::to_string(h.cupsColorSpace);
+      *error = "the printer takes RGB or grey raster, not colour space " + std::to_string(space);
       return false;
   }
   const unsigned bits = page->raster == RasterKind::kRgb ? 24 : 8;
@@ -124,6 +144,19 @@ bool MapPixels(const cups_page_header2_t& h, PageSettings* page, std::string* er
   page->record.dmPublic.dmColor =
       page->raster == RasterKind::kRgb ? DMCOLOR_COLOR : DMCOLOR_MONOCHROME;
   return true;
+}
+
+// Pixels beyond the sheet's edge are never printed: a line longer than the sheet is wide is
+// a damaged header (and would cost its whole length in memory, line after line).
+bool CheckLineFitsSheet(const cups_page_header2_t& h, const PageSettings& page,
+                        std::string* error) {
+  const double sheetPixels = std::ceil(PageWidthPoints(h) * page.dpi / 72.0) + 1;
+  const unsigned pixelBytes = page.raster == RasterKind::kRgb ? 3 : 1;
+  if (h.cupsWidth <= sheetPixels && h.cupsBytesPerLine <= sheetPixels * pixelBytes + 3) return true;
+  *error = "the page header's lines (" + std::to_string(h.cupsWidth) + " pixels, " +
+           std::to_string(h.cupsBytesPerLine) + " bytes) are longer than the " +
+           std::to_string(static_cast<long long>(sheetPixels) - 1) + "-pixel width of its page";
+  return false;
 }
 
 std::optional<bool> ParseSwitch(const std::string& value) {
@@ -265,7 +298,10 @@ bool MapPageHeader(const cups_page_header2_t& h, const JobOptions& job,
   }
   page->dpi = static_cast<int>(h.HWResolution[0]);
   d.Resolution = page->dpi == 600 ? kResolutionCode600 : kResolutionCode300;
-  if (!MapPixels(h, page, error) || !MapPaper(h, profile, &page->record, error)) return false;
+  if (!MapPixels(h, page, error) || !MapPaper(h, profile, &page->record, error) ||
+      !CheckLineFitsSheet(h, *page, error)) {
+    return false;
+  }
 
   if (h.MediaPosition != 0) {
     if (Offered(profile.sources, static_cast<int>(h.MediaPosition))) {
@@ -277,24 +313,24 @@ bool MapPageHeader(const cups_page_header2_t& h, const JobOptions& job,
   }
   if (h.cupsMediaType != 0 && Offered(profile.media, static_cast<int>(h.cupsMediaType))) {
     d.PaperMedia = static_cast<BYTE>(h.cupsMediaType);
-  } else if (h.MediaType[0] != 0) {
+  } else if (const std::string mediaType = HeaderText(h.MediaType); !mediaType.empty()) {
     bool found = false;
     for (const Choice& m : profile.media) {
-      if (strcasecmp(m.keyword.c_str(), h.MediaType) == 0) {
+      if (strcasecmp(m.keyword.c_str(), mediaType.c_str()) == 0) {
         d.PaperMedia = static_cast<BYTE>(m.code);
         found = true;
       }
     }
     if (!found) {
-      page->warnings.push_back(std::string("media type '") + h.MediaType +
+      page->warnings.push_back("media type '" + mediaType +
                                "' is not one of the printer's; the default is used");
     }
   }
 
   pub.dmDuplex = DMDUP_SIMPLEX;
-  if (h.Duplex) {
+  if (RawValue(h.Duplex) != 0) {
     if (profile.duplex) {
-      pub.dmDuplex = h.Tumble ? DMDUP_HORIZONTAL : DMDUP_VERTICAL;
+      pub.dmDuplex = RawValue(h.Tumble) != 0 ? DMDUP_HORIZONTAL : DMDUP_VERTICAL;
     } else {
       page->warnings.push_back("the printer has no duplex unit; printing one-sided");
     }

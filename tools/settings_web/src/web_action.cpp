@@ -150,6 +150,8 @@ bool ParseWebAction(const json& request, WebAction* action, std::string* error) 
   auto integer = [&](const char* name, int* out) {
     auto field = request.find(name);
     if (field == request.end() || !field->is_number_integer()) return false;
+    // Numbers beyond the signed range are read as unsigned ones; as signed they would wrap.
+    if (field->is_number_unsigned() && field->get<uint64_t>() > INT32_MAX) return false;
     const int64_t value = field->get<int64_t>();
     if (value < INT32_MIN || value > INT32_MAX) return false;
     *out = static_cast<int>(value);
