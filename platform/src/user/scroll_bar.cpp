@@ -87,30 +87,7 @@ LRESULT ScrollBarProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case WM_KEYDOWN:
-      switch (wParam) {
-        case VK_LEFT:
-        case VK_UP:
-          ScrollBarAction(w, SB_LINEUP, 0);
-          break;
-        case VK_RIGHT:
-        case VK_DOWN:
-          ScrollBarAction(w, SB_LINEDOWN, 0);
-          break;
-        case VK_PRIOR:
-          ScrollBarAction(w, SB_PAGEUP, 0);
-          break;
-        case VK_NEXT:
-          ScrollBarAction(w, SB_PAGEDOWN, 0);
-          break;
-        case VK_HOME:
-          ScrollBarAction(w, SB_TOP, 0);
-          break;
-        case VK_END:
-          ScrollBarAction(w, SB_BOTTOM, 0);
-          break;
-        default:
-          break;
-      }
+      if (int code = RangeKeyCode(wParam); code >= 0) ScrollBarAction(w, static_cast<WORD>(code), 0);
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;

@@ -118,30 +118,7 @@ LRESULT TrackbarProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case TBM_GETLINESIZE:
       return r.line;
     case WM_KEYDOWN:
-      switch (wParam) {
-        case VK_LEFT:
-        case VK_UP:
-          TrackbarAction(w, TB_LINEUP, 0);
-          break;
-        case VK_RIGHT:
-        case VK_DOWN:
-          TrackbarAction(w, TB_LINEDOWN, 0);
-          break;
-        case VK_PRIOR:
-          TrackbarAction(w, TB_PAGEUP, 0);
-          break;
-        case VK_NEXT:
-          TrackbarAction(w, TB_PAGEDOWN, 0);
-          break;
-        case VK_HOME:
-          TrackbarAction(w, TB_TOP, 0);
-          break;
-        case VK_END:
-          TrackbarAction(w, TB_BOTTOM, 0);
-          break;
-        default:
-          break;
-      }
+      if (int code = RangeKeyCode(wParam); code >= 0) TrackbarAction(w, static_cast<WORD>(code), 0);
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;

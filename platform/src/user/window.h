@@ -53,6 +53,31 @@ struct RangeState {  // trackbar and scroll bar
   int ticFrequency = 1;
 };
 
+// The step a key moves a trackbar or a scroll bar by, as its SB_ code (the TB_ codes are the
+// same numbers), or -1 for a key that moves neither.
+static_assert(TB_LINEUP == SB_LINEUP && TB_LINEDOWN == SB_LINEDOWN && TB_PAGEUP == SB_PAGEUP &&
+              TB_PAGEDOWN == SB_PAGEDOWN && TB_TOP == SB_TOP && TB_BOTTOM == SB_BOTTOM);
+inline int RangeKeyCode(WPARAM key) {
+  switch (key) {
+    case VK_LEFT:
+    case VK_UP:
+      return SB_LINEUP;
+    case VK_RIGHT:
+    case VK_DOWN:
+      return SB_LINEDOWN;
+    case VK_PRIOR:
+      return SB_PAGEUP;
+    case VK_NEXT:
+      return SB_PAGEDOWN;
+    case VK_HOME:
+      return SB_TOP;
+    case VK_END:
+      return SB_BOTTOM;
+    default:
+      return -1;
+  }
+}
+
 struct UpDownState {
   int lower = 0;
   int upper = 100;
