@@ -153,21 +153,7 @@ void CommandColorSettingSheet(HWND page, UiInfo* ui, WPARAM wParam) {
 }
 
 INT_PTR NotifyColorSettingSheet(HWND page, UiInfo* ui, const NMHDR* notify) {
-  if (notify == nullptr) return FALSE;
-  switch (notify->code) {
-    case PSN_SETACTIVE:
-      InitColorSettingSheet(page, ui);
-      return AnswerNotify(page, 0);
-    case PSN_KILLACTIVE:
-      SaveColorSettingSheet(page, ui);
-      return AnswerNotify(page, 0);
-    case PSN_APPLY:
-      SendMessageW(GetParent(page), PSM_UNCHANGED, reinterpret_cast<WPARAM>(page), 0);
-      SaveColorSettingSheet(page, ui);
-      return AnswerNotify(page, 0);
-    default:
-      return FALSE;
-  }
+  return AnswerDetailPageNotify(page, ui, notify, InitColorSettingSheet, SaveColorSettingSheet);
 }
 
 INT_PTR ColorSettingSheetProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -147,21 +147,7 @@ void CommandDensitySheet(HWND page, UiInfo* ui, WPARAM wParam) {
 }
 
 INT_PTR NotifyDensitySheet(HWND page, UiInfo* ui, const NMHDR* notify) {
-  if (notify == nullptr) return FALSE;
-  switch (notify->code) {
-    case PSN_SETACTIVE:
-      InitDensitySheet(page, ui);
-      return AnswerNotify(page, 0);
-    case PSN_KILLACTIVE:
-      SaveDensitySheet(page, ui);
-      return AnswerNotify(page, 0);
-    case PSN_APPLY:
-      SendMessageW(GetParent(page), PSM_UNCHANGED, reinterpret_cast<WPARAM>(page), 0);
-      SaveDensitySheet(page, ui);
-      return AnswerNotify(page, 0);
-    default:
-      return FALSE;
-  }
+  return AnswerDetailPageNotify(page, ui, notify, InitDensitySheet, SaveDensitySheet);
 }
 
 INT_PTR DensitySheetProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -29,6 +29,26 @@ INT_PTR AnswerNotify(HWND dialog, LONG_PTR answer) {
   return TRUE;
 }
 
+INT_PTR AnswerDetailPageNotify(HWND page, UiInfo* ui, const NMHDR* notify,
+                               void (*fill)(HWND page, UiInfo* ui),
+                               void (*store)(HWND page, UiInfo* ui)) {
+  if (notify == nullptr) return FALSE;
+  switch (notify->code) {
+    case PSN_SETACTIVE:
+      fill(page, ui);
+      return AnswerNotify(page, 0);
+    case PSN_KILLACTIVE:
+      store(page, ui);
+      return AnswerNotify(page, 0);
+    case PSN_APPLY:
+      SendMessageW(GetParent(page), PSM_UNCHANGED, reinterpret_cast<WPARAM>(page), 0);
+      store(page, ui);
+      return AnswerNotify(page, 0);
+    default:
+      return FALSE;
+  }
+}
+
 INT_PTR AnswerPageNotify(HWND page, UiInfo* ui, const NMHDR* notify, DWORD reinitBit,
                          const PageRoutines& routines) {
   if (ui == nullptr || notify == nullptr) return FALSE;

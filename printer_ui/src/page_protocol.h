@@ -38,5 +38,11 @@ struct PageRoutines {
 INT_PTR AnswerPageNotify(HWND page, UiInfo* ui, const NMHDR* notify, DWORD reinitBit,
                          const PageRoutines& routines);
 
+// Answers a WM_NOTIFY of the detail colour sheet's pages, which keep no re-init state: fill
+// on activation, store on leaving and on apply (which also marks the page unchanged).
+INT_PTR AnswerDetailPageNotify(HWND page, UiInfo* ui, const NMHDR* notify,
+                               void (*fill)(HWND page, UiInfo* ui),
+                               void (*store)(HWND page, UiInfo* ui));
+
 // The answer of a dialog procedure to a notification: answer in DWLP_MSGRESULT, TRUE.
 INT_PTR AnswerNotify(HWND dialog, LONG_PTR answer);
