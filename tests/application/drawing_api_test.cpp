@@ -236,6 +236,63 @@ TEST(DrawingApi, BitmapsOfEveryDepthKeepTheirColours) {
   }
 }
 
+// Bitmaps with an owner are drawn from the application's memory: the page holds the owner
+// until it is printed, in banded and unbanded pages alike, and prints what a copy prints.
+// Bits that stop short of the last row's padding are copied, and the owner is not kept.
+TEST(DrawingApi, SharedBitmapsAreHeldUntilThePageIsPrinted) {
+  auto colour = [](LONG x, LONG y) { return ULONG(x * 20) << 16 | ULONG(y * 30) << 8 | 0x5A; };
+  qdtest::RecordingPrinter printer;
+  for (LONG band : {0, 4}) {
+    for (bool topDown : {true, false}) {
+      TestDib copied(7, 5, 24, topDown, colour);
+      auto owner = std::make_shared<std::vector<BYTE>>(copied.bytes);
+      platform::DeviceIndependentBitmap shared = copied.dib;
+      shared.bits = *owner;
+      shared.owner = owner;
+      const long before = owner.use_count();
+      long heldWhileDrawing = 0;
+      Recording r = printer.Print(Colour(64, 48, band), {[&](PrintDocument& d) {
+                                    const bool drawn =
+                                        d.DrawBitmap({3, 2, 10, 7}, shared, {0, 0}) &&
+                                        d.StretchBitmap({20, 10, 34, 20}, shared, {0, 0, 7, 5},
+                                                        platform::StretchMode::ColorOnColor);
+                                    heldWhileDrawing = owner.use_count();
+                                    return drawn;
+                                  }});
+      ASSERT_TRUE(r.ok) << r.error;
+      EXPECT_EQ(heldWhileDrawing, before + 2) << "held once by each call";
+      EXPECT_EQ(owner.use_count(), before) << "let go once the page is printed";
+      Recording reference = printer.Print(Colour(64, 48, band), {[&](PrintDocument& d) {
+                                            return d.DrawBitmap({3, 2, 10, 7}, copied.dib, {0, 0}) &&
+                                                   d.StretchBitmap({20, 10, 34, 20}, copied.dib,
+                                                                   {0, 0, 7, 5},
+                                                                   platform::StretchMode::ColorOnColor);
+                                          }});
+      ASSERT_TRUE(reference.ok) << reference.error;
+      EXPECT_EQ(r.pages[0].pixels, reference.pages[0].pixels)
+          << "band " << band << (topDown ? " top-down" : " bottom-up");
+      EXPECT_EQ(r.pages[0].Pixel(4, 3), colour(1, 1));
+    }
+  }
+
+  TestDib picture(7, 5, 24, true, colour);
+  auto owner = std::make_shared<std::vector<BYTE>>(picture.bytes);
+  platform::DeviceIndependentBitmap cut = picture.dib;
+  cut.bits = std::span<const BYTE>(*owner).first(owner->size() - 3);  // the last row's padding
+  cut.owner = owner;
+  const long before = owner.use_count();
+  long held = 0;
+  Recording r = printer.Print(Colour(), {[&](PrintDocument& d) {
+                                const bool drawn = d.DrawBitmap({3, 2, 10, 7}, cut, {0, 0});
+                                std::fill(owner->begin(), owner->end(), BYTE{0});
+                                held = owner.use_count();
+                                return drawn;
+                              }});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(held, before);
+  EXPECT_EQ(r.pages[0].Pixel(9, 6), colour(6, 4)) << "the copy taken at the call is printed";
+}
+
 TEST(DrawingApi, MasksChooseTheForegroundAndBackgroundOperations) {
   qdtest::RecordingPrinter printer;
   TestDib picture(6, 4, 24, true, [](LONG, LONG) { return 0x00FF00u; });

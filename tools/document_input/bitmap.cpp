@@ -56,7 +56,7 @@ bool AllocateBitmap(Bitmap* bitmap, int32_t width, int32_t height, PixelFormat f
   if (!CheckSize(width, height, error)) return false;
   const ptrdiff_t stride = AlignedStride(width, format);
   const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(height);
-  if (!bitmap->storage || bitmap->capacity < bytes) {
+  if (!bitmap->storage || bitmap->capacity < bytes || bitmap->storage.use_count() > 1) {
     bitmap->storage.reset(new (std::nothrow) uint8_t[bytes]);
     if (!bitmap->storage) {
       bitmap->capacity = 0;

@@ -74,8 +74,8 @@ void Render(Document& document, int index, const PrintRequest& request, PageRend
 }
 
 // Draws rows [top, bottom) of the rendered page where its placement puts them; the paper is
-// white already, so only the runs of rows with ink are drawn, and white space costs neither
-// the drawing API's copy nor the driver's work.
+// white already, so only the runs of rows with ink are drawn, and white space costs the
+// driver no work. The drawing calls share the bitmap's own memory rather than copy it.
 bool DrawRows(platform::PrintDocument& printer, const PageRender& page, int32_t top,
               int32_t bottom, bool grey, std::string* error) {
   const Bitmap& b = page.bitmap;
@@ -85,6 +85,7 @@ bool DrawRows(platform::PrintDocument& printer, const PageRender& page, int32_t 
   dib.topDown = true;
   dib.stride = static_cast<LONG>(b.stride);
   dib.bitsPerPixel = grey ? 8 : 24;
+  dib.owner = b.storage;
   if (grey) dib.palette = GreyPalette();
   // One-bit devices get the driver's halftone, as a printer's grey needs.
   const bool halftone = printer.driver().gdiInfo().cBitsPixel == 1;
@@ -167,10 +168,11 @@ bool PrintDocumentPages(Document& document, platform::PrintDocument& printer,
   }
   const int total = static_cast<int>(pages.size());
 
-  // Page n + 1 starts rendering as soon as page n's pixels have all been copied by the
-  // drawing calls, that is while the driver set replays, codes and writes page n; its
-  // bitmap memory is handed on.
+  // Page n + 1 starts rendering as soon as page n's pixels have all been drawn, that is while
+  // the driver set replays, codes and writes page n. The drawing calls hold page n's bitmap
+  // until then, so page n + 1 renders into page n - 1's, printed by now.
   auto page = std::make_unique<PageRender>();
+  Bitmap spare;
   std::future<void> rendering;
   auto start = [&](int n, Bitmap reuse) {
     auto next = std::make_unique<PageRender>();
@@ -191,12 +193,13 @@ bool PrintDocumentPages(Document& document, platform::PrintDocument& printer,
       return false;
     }
     std::unique_ptr<PageRender> current = std::move(page);
-    if (n + 1 < total) page = start(n + 1, std::move(current->bitmap));
+    if (n + 1 < total) page = start(n + 1, std::move(spare));
     if (!printer.EndPage(error)) {
       if (rendering.valid()) rendering.wait();
       *error = where + *error;
       return false;
     }
+    spare = std::move(current->bitmap);
     if (progress) progress(n + 1, total);
   }
   return true;

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include "group_flattening.h"
+
 namespace docinput {
 
 namespace {
@@ -23,12 +25,13 @@ constexpr int32_t kMinBandRows = 64;
 constexpr int32_t kBandOverlap = 16;
 
 struct BandJob {
-  BandJob(fz_display_list* l, fz_matrix m, Bitmap* b, int32_t rows, int32_t count,
+  BandJob(fz_display_list* l, fz_matrix m, bool f, Bitmap* b, int32_t rows, int32_t count,
           const Document::RowsRendered& r)
-      : list(l), ctm(m), bitmap(b), bandRows(rows), bands(count), rendered(r) {}
+      : list(l), ctm(m), flattenGroups(f), bitmap(b), bandRows(rows), bands(count), rendered(r) {}
 
   fz_display_list* list;
   fz_matrix ctm;
+  bool flattenGroups;
   Bitmap* bitmap;
   int32_t bandRows;
   int32_t bands;
@@ -107,21 +110,29 @@ void RgbRowsToBgr(const uint8_t* rgb, ptrdiff_t rgbStride, int32_t width, int32_
 bool DrawBand(fz_context* ctx, const BandJob& job, fz_colorspace* colourspace, int32_t top,
               int32_t rows, unsigned char* samples, int stride, std::string* failure) {
   fz_pixmap* pixmap = nullptr;
+  fz_device* draw = nullptr;
   fz_device* device = nullptr;
   bool drawn = true;
   fz_var(pixmap);
+  fz_var(draw);
   fz_var(device);
   fz_try(ctx) {
     pixmap = fz_new_pixmap_with_data(ctx, colourspace, job.bitmap->width, rows, nullptr, 0,
                                      stride, samples);
     pixmap->y = top;
     fz_clear_pixmap_with_value(ctx, pixmap, 255);
-    device = fz_new_draw_device(ctx, fz_identity, pixmap);
-    fz_run_display_list(ctx, job.list, device, job.ctm, fz_infinite_rect, nullptr);
+    draw = fz_new_draw_device(ctx, fz_identity, pixmap);
+    device = job.flattenGroups ? NewGroupFlattener(ctx, draw) : fz_keep_device(ctx, draw);
+    // Only what reaches the band is run: each band would otherwise look every glyph of the
+    // page up in the shared glyph cache.
+    const fz_rect band = {0, static_cast<float>(top), static_cast<float>(job.bitmap->width),
+                          static_cast<float>(top + rows)};
+    fz_run_display_list(ctx, job.list, device, job.ctm, band, nullptr);
     fz_close_device(ctx, device);
   }
   fz_always(ctx) {
     fz_drop_device(ctx, device);
+    fz_drop_device(ctx, draw);
     fz_drop_pixmap(ctx, pixmap);
   }
   fz_catch(ctx) {
@@ -192,12 +203,12 @@ void Work(fz_context* ctx, BandJob* job, std::vector<uint8_t>* scratch, std::str
 
 bool RenderBands(const std::vector<fz_context*>& contexts,
                  std::vector<std::vector<uint8_t>>* scratch, fz_display_list* list,
-                 fz_matrix ctm, Bitmap* bitmap, const Document::RowsRendered& rendered,
-                 std::string* failure) {
+                 fz_matrix ctm, bool flattenGroups, Bitmap* bitmap,
+                 const Document::RowsRendered& rendered, std::string* failure) {
   const int32_t contextCount = static_cast<int32_t>(contexts.size());
   const int32_t wanted = contextCount == 1 ? 1 : contextCount * kBandsPerThread;
   const int32_t bandRows = std::max(kMinBandRows, (bitmap->height + wanted - 1) / wanted);
-  BandJob job(list, ctm, bitmap, bandRows, (bitmap->height + bandRows - 1) / bandRows, rendered);
+  BandJob job(list, ctm, flattenGroups, bitmap, bandRows, (bitmap->height + bandRows - 1) / bandRows, rendered);
   const size_t workers = std::min(contexts.size(), static_cast<size_t>(job.bands));
   if (scratch->size() < workers) scratch->resize(workers);
   std::vector<std::string> failures(workers);

@@ -19,10 +19,11 @@ namespace docinput {
 // Grey bitmaps are rendered in RGB (into `scratch`, one buffer per context, kept by the
 // caller from page to page) and converted, which is faster than MuPDF drawing in grey.
 // `rendered` (may be empty) is told each time the bands from the top that are done grow.
-// On failure `failure` holds MuPDF's message.
+// With `flattenGroups` the groups that change nothing are drawn straight onto the bands
+// (for lists without blending). On failure `failure` holds MuPDF's message.
 bool RenderBands(const std::vector<fz_context*>& contexts,
                  std::vector<std::vector<uint8_t>>* scratch, fz_display_list* list,
-                 fz_matrix ctm, Bitmap* bitmap, const Document::RowsRendered& rendered,
-                 std::string* failure);
+                 fz_matrix ctm, bool flattenGroups, Bitmap* bitmap,
+                 const Document::RowsRendered& rendered, std::string* failure);
 
 }  // namespace docinput

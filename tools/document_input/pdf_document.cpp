@@ -10,6 +10,7 @@ extern "C" {
 #include <thread>
 #include <vector>
 
+#include "group_flattening.h"
 #include "pdf_band_renderer.h"
 #include "placement_check.h"
 
@@ -235,8 +236,9 @@ bool PdfDocument::renderPage(int pageIndex, const PagePlacement& placement, Pixe
   }
   const fz_matrix ctm = PlacementMatrix(bounds_[static_cast<size_t>(pageIndex)], placement);
   std::string failure;
-  const bool rendered = RenderBands(contexts_, &scratch_, list, ctm, bitmap, rowsRendered,
-                                    &failure);
+  const bool flatten = !ListHasBlending(context(), list);
+  const bool rendered = RenderBands(contexts_, &scratch_, list, ctm, flatten, bitmap,
+                                    rowsRendered, &failure);
   fz_drop_display_list(context(), list);
   if (!rendered) {
     return Fail(error, pageName + " cannot be rendered (" +

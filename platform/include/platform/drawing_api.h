@@ -58,7 +58,7 @@ inline constexpr Rgb kBlack{0, 0, 0};
 inline constexpr Rgb kWhite{255, 255, 255};
 
 // A device-independent bitmap as the application holds it; the drawing calls copy what they
-// use. Rows follow each other stride bytes apart (0: the smallest multiple of four that holds
+// use, unless the bitmap has an owner. Rows follow each other stride bytes apart (0: the smallest multiple of four that holds
 // a row), the bottom row first unless topDown. Pixels of 1, 4 and 8 bits index the palette
 // (most significant bits leftmost); 16-bit pixels are little-endian words of the three masks
 // (none: 5-5-5, red highest); 24-bit pixels are blue, green, red bytes; 32-bit ones the same
@@ -74,6 +74,11 @@ struct DeviceIndependentBitmap {
   ULONG greenMask = 0;
   ULONG blueMask = 0;
   std::span<const BYTE> bits;
+  // The owner of the memory under bits, when the application shares the pixels instead of
+  // having them copied: the drawing calls then keep it until the page has been printed or
+  // abandoned, and the application leaves the pixels as they are while it is held elsewhere
+  // (owner.use_count() > 1). Bits shorter than stride × height rows are still copied.
+  std::shared_ptr<const void> owner;
 };
 
 enum class HatchStyle { Horizontal, Vertical, ForwardDiagonal, BackwardDiagonal, Cross,

@@ -83,10 +83,19 @@ std::unique_ptr<EngineBitmap> EngineBitmap::Import(const DeviceIndependentBitmap
     b->palette_ = EngCreatePalette(PAL_BGR, 0, nullptr, 0, 0, 0);
   }
   if (b->palette_ == nullptr) return fail("no palette could be made");
-  b->bitmap_ = EngCreateBitmap({dib.width, dib.height}, static_cast<LONG>(stride), format,
-                               (dib.topDown ? BMF_TOPDOWN : 0) | BMF_NOZEROINIT, nullptr);
+  // Shared pixels become the engine bitmap's own memory, which the engine only reads: every
+  // row of it, padding included, must lie in the bits.
+  const bool shared =
+      dib.owner != nullptr && dib.bits.size() / stride >= static_cast<size_t>(dib.height);
+  const FLONG flags = (dib.topDown ? BMF_TOPDOWN : 0) | BMF_NOZEROINIT;
+  b->bitmap_ = EngCreateBitmap({dib.width, dib.height}, static_cast<LONG>(stride), format, flags,
+                               shared ? const_cast<BYTE*>(dib.bits.data()) : nullptr);
   b->surface_ = b->bitmap_ != nullptr ? EngLockSurface(reinterpret_cast<HSURF>(b->bitmap_)) : nullptr;
   if (b->surface_ == nullptr) return fail("its pixels do not fit in memory");
+  if (shared) {
+    b->owner_ = dib.owner;
+    return b;
+  }
   // The engine's bitmap has the same rows in the same order in memory.
   auto* bits = static_cast<BYTE*>(b->surface_->pvBits);
   for (LONG i = 0; i < dib.height; ++i) {

@@ -1,5 +1,6 @@
 // Application bitmaps as engine bitmaps: checked, copied into a bitmap of the engine with
-// the same layout in memory, and given the palette their pixels need.
+// the same layout in memory (or, when the application shares them, taken as they lie), and
+// given the palette their pixels need.
 #pragma once
 
 #include <memory>
@@ -32,6 +33,7 @@ class EngineBitmap {
   HBITMAP bitmap_ = nullptr;
   SURFOBJ* surface_ = nullptr;
   HPALETTE palette_ = nullptr;
+  std::shared_ptr<const void> owner_;  // of shared pixels, held as long as the bitmap
 };
 
 }  // namespace platform::application

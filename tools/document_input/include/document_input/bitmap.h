@@ -1,6 +1,7 @@
 // The pixels of a rendered page: top-down rows `stride` bytes apart, in one of the
 // formats the print path draws. Either the library owns the memory (kept and reused by
-// later renders into the same bitmap when large enough) or the caller lends it.
+// later renders into the same bitmap when large enough and shared with no one) or the
+// caller lends it.
 #pragma once
 
 #include <cstddef>
@@ -31,8 +32,9 @@ struct Bitmap {
   PixelFormat format = PixelFormat::kRgb24;
   uint8_t* pixels = nullptr;
 
-  // Library-owned memory (empty when the caller lent the pixels).
-  std::unique_ptr<uint8_t[]> storage;
+  // Library-owned memory (empty when the caller lent the pixels); the print path shares it
+  // with the drawing calls until the page is printed.
+  std::shared_ptr<uint8_t[]> storage;
   size_t capacity = 0;
 
   bool ownsPixels() const { return storage != nullptr; }
@@ -41,7 +43,8 @@ struct Bitmap {
 };
 
 // Makes `bitmap` width × height in library-owned memory with an aligned stride, reusing its
-// own memory when that is large enough (a lent buffer is let go). Contents are undefined.
+// own memory when that is large enough and not shared (a lent buffer is let go). Contents
+// are undefined.
 bool AllocateBitmap(Bitmap* bitmap, int32_t width, int32_t height, PixelFormat format,
                     InputError* error);
 
