@@ -1,6 +1,6 @@
 #include "block_coders.h"
 
 BlockCoderState& BlockCoderCaches() {
-  static BlockCoderState state{};
+  thread_local BlockCoderState state{};
   return state;
 }

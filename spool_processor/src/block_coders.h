@@ -22,9 +22,8 @@
 // missing buffers, a zero width or a stride shorter than a line returns 0 and writes only
 // the closing flag.
 //
-// The colour coders keep their colour-correction caches in module-wide state
-// (BlockCoderCaches): the caller holds the processor's job lock, under which one band is
-// coded at a time.
+// The colour coders keep their colour-correction caches in state of the calling thread
+// (BlockCoderCaches): the groups of a band may be coded on several threads at once.
 #pragma once
 
 #include "colour_correction_cache.h"
@@ -59,8 +58,7 @@ struct BlockCoderState {
   ColorCorrectionCache fine2;
 };
 
-// The module's one set of caches. Only the coders (and tests) touch it; callers hold the job
-// lock.
+// The calling thread's set of caches. Only the coders (and tests) touch it.
 BlockCoderState& BlockCoderCaches();
 
 // The colour coders. Arguments: pad block columns (white blocks appended to every written

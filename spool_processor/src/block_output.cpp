@@ -1,15 +1,19 @@
 // The four block-coded output paths: one frame, a table of the coder and block format of
 // each.
+#include <algorithm>
 #include <cstdint>
 
 #include "band_image.h"
 #include "block_coders.h"
 #include "image_runs.h"
+#include "ordered_work.h"
 #include "output_paths.h"
+#include "plane_flags.h"
 
 namespace {
 
-// One coding call: the next group of block rows of the band from *linesConsumed on.
+// One coding call: the next group of block rows of the band from *linesConsumed on, its
+// block-row flags to `flags`, the inks it uses cleared in *planeFlags.
 struct BlockCall {
   SplContext* context;
   DWORD padColumns;
@@ -19,6 +23,8 @@ struct BlockCall {
   DWORD stride;
   DWORD width;
   DWORD* linesConsumed;
+  BYTE* flags;
+  BYTE* planeFlags;
 };
 
 using ColourCoder = LONG (*)(DWORD, BYTE*, BYTE*, BYTE*, LONG, BYTE*, DWORD, DWORD, DWORD, DWORD*,
@@ -26,55 +32,138 @@ using ColourCoder = LONG (*)(DWORD, BYTE*, BYTE*, BYTE*, LONG, BYTE*, DWORD, DWO
 
 template <ColourCoder coder>
 LONG CodeColour(const BlockCall& c) {
-  return coder(c.padColumns, c.context->blockFlags, &c.context->paper.PlaneFlags, c.band,
+  return coder(c.padColumns, c.flags, c.planeFlags, c.band,
                static_cast<LONG>(c.context->colorTableValid), c.output, c.bandBytes, c.stride,
                c.width, c.linesConsumed, c.context->colorTable);
 }
 
 LONG CodeBlack(const BlockCall& c) {
-  return xmonoblk(c.padColumns, c.context->blockFlags, c.band, c.output, c.bandBytes, c.stride,
-                  c.width, c.linesConsumed);
+  return xmonoblk(c.padColumns, c.flags, c.band, c.output, c.bandBytes, c.stride, c.width,
+                  c.linesConsumed);
 }
 
 struct BlockPath {
-  DWORD imageKind;   // the band's pixel format, for its row stride
-  DWORD blockSize;   // pixels and lines of a block
-  DWORD blockBytes;  // coded bytes of a block
-  DWORD planeFlag;   // the image command's plane: 0 colour, 9 black
+  DWORD imageKind;    // the band's pixel format, for its row stride
+  DWORD blockSize;    // pixels and lines of a block
+  DWORD blockBytes;   // coded bytes of a block
+  DWORD planeFlag;    // the image command's plane: 0 colour, 9 black
+  bool clearsPlanes;  // the coder clears the plane flags of the inks it uses
   LONG (*code)(const BlockCall&);
 };
 
-constexpr BlockPath kTwoColour300{SpoolRecord::ColorImage, 4, kQuickBlockBytes, 0,
+constexpr BlockPath kTwoColour300{SpoolRecord::ColorImage, 4, kQuickBlockBytes, 0, true,
                                   CodeColour<xbicolquick>};
-constexpr BlockPath kFourColour300{SpoolRecord::ColorImage, 4, kFineBlockBytes, 0,
+constexpr BlockPath kFourColour300{SpoolRecord::ColorImage, 4, kFineBlockBytes, 0, true,
                                    CodeColour<xbicolfine>};
-constexpr BlockPath kFourColour600{SpoolRecord::ColorImage, 8, kFine2BlockBytes, 0,
+constexpr BlockPath kFourColour600{SpoolRecord::ColorImage, 8, kFine2BlockBytes, 0, true,
                                    CodeColour<xbicolfine2>};
-constexpr BlockPath kBlack{SpoolRecord::BlackImage, 8, kMonoBlockBytes, 9, CodeBlack};
+constexpr BlockPath kBlack{SpoolRecord::BlackImage, 8, kMonoBlockBytes, 9, false, CodeBlack};
 
-// Sends the runs of coded block rows of one coding call: `rows` flags from the block-flag
-// buffer, the first block row at page line y.
-BOOL SendCodedGroup(SplContext* context, const BlockRowFrame& frame, BYTE* coded, LONG rows,
-                    DWORD y, DWORD* written) {
-  const BYTE* flags = context->blockFlags;
+// The image commands of one coding call's rows: each run of coded block rows among `rows`
+// flags, in commands of at most MAX_BLOCK_ROWS_PER_COMMAND block rows; visit(first block row,
+// block rows) for each in order, until it returns false.
+template <class Visit>
+bool ForEachCommand(const BYTE* flags, LONG rows, Visit visit) {
   for (LONG r = 0; r < rows;) {
     if (flags[r] != BlockRowFlag::Coded) {
       ++r;
-      y += frame.blockHeight;
       continue;
     }
     LONG n = 1;
     while (r + n < rows && flags[r + n] == BlockRowFlag::Coded) ++n;
+    for (LONG done = 0; done < n;) {
+      const LONG count = std::min<LONG>(n - done, static_cast<LONG>(MAX_BLOCK_ROWS_PER_COMMAND));
+      if (!visit(r + done, static_cast<DWORD>(count))) return false;
+      done += count;
+    }
+    r += n;
+  }
+  return true;
+}
+
+// Sends the coded block rows of one coding call, the first block row at page line y.
+BOOL SendCodedGroup(SplContext* context, const BlockRowFrame& frame, const BYTE* flags,
+                    BYTE* coded, LONG rows, DWORD y, DWORD* written) {
+  return ForEachCommand(flags, rows, [&](LONG row, DWORD count) {
     DWORD sent = 0;
-    if (!SendBlockRows(context, frame, y, coded + static_cast<size_t>(r) * frame.rowBytes,
-                       static_cast<DWORD>(n), &sent)) {
-      return FALSE;
+    if (!SendBlockRows(context, frame, y + static_cast<DWORD>(row) * frame.blockHeight,
+                       coded + static_cast<size_t>(row) * frame.rowBytes, count, &sent)) {
+      return false;
     }
     *written += sent;
-    r += n;
-    y += static_cast<DWORD>(n) * frame.blockHeight;
-  }
-  return TRUE;
+    return true;
+  }) ? TRUE : FALSE;
+}
+
+// A group slot of the context: the coded rows behind room for their image command, the
+// packed form of each command's rows and its length, the block-row flags and the plane flags
+// the group's inks leave.
+struct GroupSlot {
+  BYTE* coded;
+  BYTE* packed;
+  LONG* packedLengths;
+  BYTE* flags;
+  BYTE* planeFlags;
+};
+
+GroupSlot SlotOf(SplContext* context, const BlockRowFrame& frame, size_t slot) {
+  BYTE* base = context->groupSlots + slot * GROUP_SLOT_SIZE;
+  return {base + frame.header, base + GROUP_SLOT_PACKED,
+          reinterpret_cast<LONG*>(base + GROUP_SLOT_LENGTHS), base + GROUP_SLOT_FLAGS,
+          base + GROUP_SLOT_PLANES};
+}
+
+// Codes `groups` whole groups of `rows` block rows each, the first from line `from` of the
+// band on, side by side in the context's group slots (coded and packed there), and sends them
+// in order as the calls one after the other would. A call's block rows depend only on the
+// band bytes left from its first line and on fixed limits, so a call from a whole group's
+// first line with a whole group left codes that group; a call that codes another number of
+// rows fails the band.
+BOOL CodeGroupsSideBySide(SplContext* context, const BlockPath& path, const BlockRowFrame& frame,
+                          const BlockCall& band, DWORD firstLine, DWORD from, LONG rows,
+                          DWORD groups, DWORD* written) {
+  const DWORD groupLines = static_cast<DWORD>(rows) * path.blockSize;
+  auto work = [&](size_t i, size_t slot) {
+    const GroupSlot s = SlotOf(context, frame, slot);
+    DWORD consumed = from + static_cast<DWORD>(i) * groupLines;
+    *s.planeFlags = PlaneFlag::All;
+    BlockCall call = band;
+    call.output = s.coded;
+    call.linesConsumed = &consumed;
+    call.flags = s.flags;
+    call.planeFlags = s.planeFlags;
+    if (path.code(call) != rows) return false;
+    size_t command = 0;
+    BYTE* packed = s.packed;
+    return ForEachCommand(s.flags, rows, [&](LONG row, DWORD count) {
+      const LONG length = PackCommandRows(
+          context, frame, s.coded + static_cast<size_t>(row) * frame.rowBytes, count, packed);
+      s.packedLengths[command++] = length;
+      packed += length;
+      return true;
+    });
+  };
+  auto finish = [&](size_t i, size_t slot) {
+    const GroupSlot s = SlotOf(context, frame, slot);
+    // The plane flags as the calls one after the other leave them when this group is sent.
+    if (path.clearsPlanes) context->paper.PlaneFlags &= *s.planeFlags;
+    const DWORD line = firstLine + from + static_cast<DWORD>(i) * groupLines;
+    size_t command = 0;
+    const BYTE* packed = s.packed;
+    return ForEachCommand(s.flags, rows, [&](LONG row, DWORD count) {
+      const LONG length = s.packedLengths[command++];
+      DWORD sent = 0;
+      if (!SendPackedRows(context, frame, line + static_cast<DWORD>(row) * frame.blockHeight,
+                          s.coded + static_cast<size_t>(row) * frame.rowBytes, count, packed,
+                          length, &sent)) {
+        return false;
+      }
+      packed += length;
+      *written += sent;
+      return true;
+    });
+  };
+  return RunInOrder(groups, context->groupSlotCount, work, finish) ? TRUE : FALSE;
 }
 
 BOOL OutputBlockCodedBand(SplContext* context, const BlockPath& path, BYTE* band, DWORD bandBytes,
@@ -94,13 +183,31 @@ BOOL OutputBlockCodedBand(SplContext* context, const BlockPath& path, BYTE* band
   const DWORD stride = BandRowStride(path.imageKind, width);
   BYTE* coded = context->commandBuffer + header;
   DWORD consumed = 0;
+  const BlockCall whole{context, padColumns, band, coded, bandBytes, stride, width, &consumed,
+                        context->blockFlags, &context->paper.PlaneFlags};
+  // The lines whose bytes all lie in the band.
+  const DWORD bandLines = stride == 0 ? 0 : static_cast<DWORD>(std::min<uint64_t>(lines, bandBytes / stride));
+  bool sideBySide = context->groupSlotCount > 1;
   while (consumed < lines) {
     const DWORD groupLine = firstLine + consumed;
-    const BlockCall call{context, padColumns, band, coded, bandBytes, stride, width, &consumed};
-    const LONG rows = path.code(call);
+    const LONG rows = path.code(whole);
     // A coder that codes nothing could never finish the band.
     if (rows <= 0) return FALSE;
-    if (!SendCodedGroup(context, frame, coded, rows, groupLine, written)) return FALSE;
+    if (!SendCodedGroup(context, frame, context->blockFlags, coded, rows, groupLine, written)) {
+      return FALSE;
+    }
+    // The first call coded a whole group when a whole group's lines are left after it: the
+    // whole groups that follow are coded side by side, the rest one after the other.
+    const DWORD groupLines = static_cast<DWORD>(rows) * path.blockSize;
+    const DWORD groups = consumed < bandLines ? (bandLines - consumed) / groupLines : 0;
+    if (sideBySide && groups >= 2 && static_cast<DWORD>(rows) < GROUP_SLOT_ROWS) {
+      if (!CodeGroupsSideBySide(context, path, frame, whole, firstLine, consumed, rows, groups,
+                                written)) {
+        return FALSE;
+      }
+      consumed += groups * groupLines;
+    }
+    sideBySide = false;
   }
   return TRUE;
 }

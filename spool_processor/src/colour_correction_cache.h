@@ -21,9 +21,8 @@ enum : LONG {
 }  // namespace ColorTableState
 
 // The last colour corrected and the grid cell last loaded. One cache belongs to each block
-// coder and lives for the whole module; it is reset at the start of every coding call that
-// has a table. Jobs are serialised by the processor's job lock, which the caller holds, so no
-// two bands use a cache at once.
+// coder on each thread that codes; it is reset at the start of every coding call that has a
+// table, so a call's colours never depend on the calls before it.
 struct ColorCorrectionCache {
   const BYTE* lprdt;   // the colour table of the current call
   BYTE s_color[2][3];  // last input colour (R, G, B) and its corrected output

@@ -1,6 +1,7 @@
 #include "image_runs.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "mh_convert.h"
 #include "output_buffer.h"
@@ -23,22 +24,23 @@ bool BuildImageCommand(SplContext* context, const BlockRowFrame& frame, bool com
   return length == frame.header;
 }
 
+// Sends one command's rows: the packed form when there is one (packedLength > 0), else the
+// rows as they are, the command built in front of them.
 bool SendOneCommand(SplContext* context, const BlockRowFrame& frame, DWORD firstLine, BYTE* rows,
-                    DWORD count, DWORD* written) {
-  const DWORD bytes = count * frame.rowBytes;
-  if (context->settings.dmPrivate.Compress == 1) {
-    BYTE* packed = context->compressionBuffer + frame.header;
-    const LONG length = xMHConvert(rows, packed, static_cast<LONG>(bytes) * 8);
-    if (length > 0) {
-      if (!BuildImageCommand(context, frame, true, firstLine, count, static_cast<DWORD>(length),
-                             context->compressionBuffer)) {
-        return false;
-      }
-      WritePrinterBuffer(context, context->compressionBuffer,
-                         frame.header + static_cast<DWORD>(length), written);
-      return true;
+                    DWORD count, const BYTE* packed, LONG packedLength, DWORD* written) {
+  if (packedLength > 0) {
+    BYTE* command = context->compressionBuffer;
+    if (packed != command + frame.header) {
+      std::memcpy(command + frame.header, packed, static_cast<size_t>(packedLength));
     }
+    if (!BuildImageCommand(context, frame, true, firstLine, count,
+                           static_cast<DWORD>(packedLength), command)) {
+      return false;
+    }
+    WritePrinterBuffer(context, command, frame.header + static_cast<DWORD>(packedLength), written);
+    return true;
   }
+  const DWORD bytes = count * frame.rowBytes;
   BYTE* command = rows - frame.header;
   if (!BuildImageCommand(context, frame, false, firstLine, count, bytes, command)) return false;
   WritePrinterBuffer(context, command, frame.header + bytes, written);
@@ -54,13 +56,30 @@ DWORD ImageCommandRoom(SplContext* context) {
   return length > 0 && length <= MAX_COMMAND_ROOM ? length : 0;
 }
 
+LONG PackCommandRows(const SplContext* context, const BlockRowFrame& frame, const BYTE* rows,
+                     DWORD count, BYTE* packed) {
+  if (context->settings.dmPrivate.Compress != 1) return 0;
+  const LONG length = xMHConvert(rows, packed, static_cast<LONG>(count * frame.rowBytes) * 8);
+  return std::max<LONG>(length, 0);
+}
+
+BOOL SendPackedRows(SplContext* context, const BlockRowFrame& frame, DWORD firstLine, BYTE* rows,
+                    DWORD count, const BYTE* packed, LONG packedLength, DWORD* written) {
+  *written = 0;
+  return SendOneCommand(context, frame, firstLine, rows, count, packed, packedLength, written)
+             ? TRUE
+             : FALSE;
+}
+
 BOOL SendBlockRows(SplContext* context, const BlockRowFrame& frame, DWORD firstLine, BYTE* rows,
                    DWORD count, DWORD* written) {
   *written = 0;
+  BYTE* packed = context->compressionBuffer + frame.header;
   while (count > 0) {
     const DWORD n = std::min(count, MAX_BLOCK_ROWS_PER_COMMAND);
     DWORD reported = 0;
-    if (!SendOneCommand(context, frame, firstLine, rows, n, &reported)) return FALSE;
+    const LONG length = PackCommandRows(context, frame, rows, n, packed);
+    if (!SendOneCommand(context, frame, firstLine, rows, n, packed, length, &reported)) return FALSE;
     *written += reported;
     rows += n * frame.rowBytes;
     firstLine += n * frame.blockHeight;

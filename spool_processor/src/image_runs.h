@@ -36,3 +36,14 @@ DWORD ImageCommandRoom(SplContext* context);
 // command of another length than it announced.
 BOOL SendBlockRows(SplContext* context, const BlockRowFrame& frame, DWORD firstLine, BYTE* rows,
                    DWORD count, DWORD* written);
+
+// The two halves of sending one command's rows (count at most MAX_BLOCK_ROWS_PER_COMMAND),
+// for rows coded on other threads. PackCommandRows Modified Huffman codes the rows into
+// `packed` (room for count × frame.rowBytes bytes) when the job asks for compression: the
+// coded length, or 0 when the rows are to go as they are (no compression, or the code would
+// not be shorter). It touches nothing of the context. SendPackedRows then sends them as
+// SendBlockRows does, from `packed` when packedLength > 0.
+LONG PackCommandRows(const SplContext* context, const BlockRowFrame& frame, const BYTE* rows,
+                     DWORD count, BYTE* packed);
+BOOL SendPackedRows(SplContext* context, const BlockRowFrame& frame, DWORD firstLine, BYTE* rows,
+                    DWORD count, const BYTE* packed, LONG packedLength, DWORD* written);

@@ -2,6 +2,7 @@
 #include "spl_context.h"
 
 #include "module_state.h"
+#include "ordered_work.h"
 #include "platform/kernel32.h"
 #include "shared/driver_services.h"
 #include "watermark.h"
@@ -39,6 +40,13 @@ bool AllocateBuffers(SplContext* context) {
   context->workBuffer = static_cast<BYTE*>(AllocateGlobalMemory(WORK_BUFFER_SIZE));
   context->imageBuffer = static_cast<BYTE*>(AllocateGlobalMemory(IMAGE_BUFFER_SIZE));
   context->outputBuffer = static_cast<BYTE*>(AllocateGlobalMemory(OUTPUT_BUFFER_SIZE));
+  // Two slots for each thread that codes: one being coded, one waiting to be sent. Without
+  // them the job is slower, not refused.
+  const size_t coders = OrderedWorkWidth();
+  if (coders > 1) {
+    context->groupSlots = static_cast<BYTE*>(AllocateGlobalMemory(2 * coders * GROUP_SLOT_SIZE));
+    context->groupSlotCount = context->groupSlots != nullptr ? static_cast<DWORD>(2 * coders) : 0;
+  }
   return context->commandBuffer != nullptr && context->compressionBuffer != nullptr &&
          context->workBuffer != nullptr && context->imageBuffer != nullptr &&
          context->outputBuffer != nullptr;
@@ -92,6 +100,9 @@ void DestroySplContext(SplContext* context) {
   FreeGlobalMemory(context->outputBuffer);
   context->outputLength = 0;
   FreeGlobalMemory(context->colorTable);
+  FreeGlobalMemory(context->groupSlots);
+  context->groupSlots = nullptr;
+  context->groupSlotCount = 0;
   DestroyEpdInfo(context->epd);
   DestoryWatermark(context);
   DestroyCommand(context);

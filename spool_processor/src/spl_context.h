@@ -23,6 +23,17 @@ inline constexpr LONG MAX_PAGE_PIXELS = 65535;
 // Two block-row flag bytes per band line, for the tallest band any page may announce: a
 // change of settings within the job may bring taller bands than the first page had.
 inline constexpr DWORD BLOCK_FLAG_BUFFER_SIZE = 2 * MAX_PAGE_PIXELS;
+// The group slots in which the groups of a band are coded side by side. Each holds a group's
+// coded rows behind the room for their image command (as the command buffer does), their
+// Modified Huffman packed form, the packed length of each image command, the block-row flags
+// and the plane flags the group's inks leave. A group coded there has fewer than
+// GROUP_SLOT_ROWS block rows.
+inline constexpr DWORD GROUP_SLOT_ROWS = 1024;
+inline constexpr DWORD GROUP_SLOT_PACKED = COMMAND_BUFFER_SIZE;
+inline constexpr DWORD GROUP_SLOT_LENGTHS = GROUP_SLOT_PACKED + 65536;
+inline constexpr DWORD GROUP_SLOT_FLAGS = GROUP_SLOT_LENGTHS + GROUP_SLOT_ROWS * sizeof(LONG);
+inline constexpr DWORD GROUP_SLOT_PLANES = GROUP_SLOT_FLAGS + GROUP_SLOT_ROWS;
+inline constexpr DWORD GROUP_SLOT_SIZE = GROUP_SLOT_PLANES + 64;
 
 // State flags of the job.
 inline constexpr DWORD SPL_DOCUMENT_OPEN = 0x01;
@@ -92,6 +103,8 @@ struct SplContext {
   QueryEndDocCommandProc pfnQueryEndDocCommand;
   QueryAbortDocCommandProc pfnQueryAbortDocCommand;
   QuerySpecialCommandProc pfnQuerySpecialCommand;
+  BYTE* groupSlots;      // groupSlotCount slots of GROUP_SLOT_SIZE bytes
+  DWORD groupSlotCount;  // 0 or 1: the groups of a band are coded one after the other
   DWORD signatureEnd;
 };
 

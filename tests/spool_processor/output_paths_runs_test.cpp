@@ -145,6 +145,36 @@ TEST_F(OutputPathRuns, CompressionIsUsedWhereItPaysAndDataThatDoesNotCompressGoe
   }
 }
 
+// The end of the page names every ink any group of a band used, wherever in the band it
+// lies: a band of 144 lines 4,961 pixels wide is coded in six groups of 24 lines, and each
+// ink here lies in one group only, the first group white.
+TEST_F(OutputPathRuns, ThePageEndNamesTheInksOfEveryGroup) {
+  struct Case {
+    const char* what;
+    SHORT mode;
+  } cases[] = {{"four colours 600 dpi", 4}, {"two colours 300 dpi", 0}};
+  for (LONG compress : {0, 1}) {
+    settings.dmPrivate.Compress = compress;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (compress ? ", compressed" : ", raw"));
+      constexpr LONG kWidth = 4961;
+      constexpr LONG kLength = 144;
+      const PaperInfo paper = SmallPaper(c.mode, kWidth, kLength, kLength);
+      ColourPlane colour = WhiteColourPlane(kWidth, kLength);
+      const std::vector<std::string> expected = {"U0000", "U0001", "U0011", "U0111"};
+      const LONG inkLines[] = {40, 90, 130};
+      const Rgb inks[] = {{255, 255, 0}, {255, 0, 255}, {0, 255, 255}};  // yellow, magenta, cyan
+      for (size_t n = 0; n <= 3; ++n) {
+        if (n > 0) FillRect(colour, 200, inkLines[n - 1], 260, inkLines[n - 1] + 2, inks[n - 1]);
+        const std::string printed = PrintPage(paper, {ColourSource(colour)});
+        const std::vector<std::string> ends = CommandsOf(printed, printer_stream::CommandId::PlaneUse);
+        ASSERT_EQ(ends.size(), 1u);
+        EXPECT_EQ(ends[0], "\x1b" + expected[n]) << n << " inks";
+      }
+    }
+  }
+}
+
 TEST_F(OutputPathRuns, RunsLongerThan99BlockRowsAreSplit) {
   struct Case {
     const char* what;

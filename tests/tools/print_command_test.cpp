@@ -25,10 +25,11 @@ struct Result {
 
 class PrintCommand : public ::testing::Test {
  protected:
-  Result Run(const std::string& arguments) {
+  // `environment`: further VARIABLE=value words in front of the command.
+  Result Run(const std::string& arguments, const std::string& environment = "") {
     std::string errFile = dir_.File("stderr.txt");
-    std::string command = "QD5293_HOME='" + home_.path() + "' '" QD_TOOL "' " + arguments +
-                          " 2>'" + errFile + "'";
+    std::string command = "QD5293_HOME='" + home_.path() + "' " + environment + " '" QD_TOOL "' " +
+                          arguments + " 2>'" + errFile + "'";
     FILE* pipe = ::popen(command.c_str(), "r");
     EXPECT_NE(pipe, nullptr);
     std::string out;
@@ -99,6 +100,22 @@ TEST_F(PrintCommand, WithoutADocumentTheTestPageIsPrinted) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_GT(r.out.size(), 100000u);
   EXPECT_EQ(Run("print --name T").out, r.out);
+}
+
+// The spool side codes the groups of a band on several threads; the printer data are those
+// of one thread coding group after group, in colour and black text at 600 dpi with
+// compression and at 300 dpi without.
+TEST_F(PrintCommand, CodingThreadsLeaveThePrinterDataAsTheyAre) {
+  for (const char* settings : {"", "--set Compress=0 --set Resolution=-2"}) {
+    SCOPED_TRACE(settings);
+    const Result one = Run(std::string("print --name T ") + settings, "QD5293_CODING_THREADS=1");
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_GT(one.out.size(), 100000u);
+    const Result five = Run(std::string("print --name T ") + settings, "QD5293_CODING_THREADS=5");
+    ASSERT_EQ(five.status, 0) << five.err;
+    EXPECT_TRUE(one.out == five.out) << "the two differ (" << one.out.size() << " and "
+                                     << five.out.size() << " bytes)";
+  }
 }
 
 TEST_F(PrintCommand, BlankPagesOnTheDefaultPrinterAsARawSpoolStream) {
