@@ -187,8 +187,27 @@ BOOL OutputBlockCodedBand(SplContext* context, const BlockPath& path, BYTE* band
                         context->blockFlags, &context->paper.PlaneFlags};
   // The lines whose bytes all lie in the band.
   const DWORD bandLines = stride == 0 ? 0 : static_cast<DWORD>(std::min<uint64_t>(lines, bandBytes / stride));
+  // The block rows of a whole group, once known for this path and width (from an earlier
+  // band): all of the band's whole groups are coded side by side, then the rest one call after
+  // the other.
+  GroupSize& known = context->groupSize;
+  const bool sameBands = known.path == &path && known.width == width && known.stride == stride;
+  LONG wholeRows = sameBands ? known.rows : 0;
   bool sideBySide = context->groupSlotCount > 1;
   while (consumed < lines) {
+    if (sideBySide && wholeRows > 0) {
+      sideBySide = false;
+      const DWORD groupLines = static_cast<DWORD>(wholeRows) * path.blockSize;
+      const DWORD groups = consumed < bandLines ? (bandLines - consumed) / groupLines : 0;
+      if (groups >= 2 && static_cast<DWORD>(wholeRows) < GROUP_SLOT_ROWS) {
+        if (!CodeGroupsSideBySide(context, path, frame, whole, firstLine, consumed, wholeRows,
+                                  groups, written)) {
+          return FALSE;
+        }
+        consumed += groups * groupLines;
+        continue;
+      }
+    }
     const DWORD groupLine = firstLine + consumed;
     const LONG rows = path.code(whole);
     // A coder that codes nothing could never finish the band.
@@ -196,18 +215,12 @@ BOOL OutputBlockCodedBand(SplContext* context, const BlockPath& path, BYTE* band
     if (!SendCodedGroup(context, frame, context->blockFlags, coded, rows, groupLine, written)) {
       return FALSE;
     }
-    // The first call coded a whole group when a whole group's lines are left after it: the
-    // whole groups that follow are coded side by side, the rest one after the other.
+    // A call coded a whole group when a whole group's lines are left after it.
     const DWORD groupLines = static_cast<DWORD>(rows) * path.blockSize;
-    const DWORD groups = consumed < bandLines ? (bandLines - consumed) / groupLines : 0;
-    if (sideBySide && groups >= 2 && static_cast<DWORD>(rows) < GROUP_SLOT_ROWS) {
-      if (!CodeGroupsSideBySide(context, path, frame, whole, firstLine, consumed, rows, groups,
-                                written)) {
-        return FALSE;
-      }
-      consumed += groups * groupLines;
+    if (wholeRows == 0 && consumed < bandLines && bandLines - consumed >= groupLines) {
+      wholeRows = rows;
+      known = {&path, width, stride, rows};
     }
-    sideBySide = false;
   }
   return TRUE;
 }

@@ -63,6 +63,16 @@ struct WatermarkState {
   BYTE* bandBits;
 };
 
+// The block rows of a whole group of the latest block-coded bands: a coder's call from a
+// line with a whole group's lines left codes that many, fixed by the path and the band's
+// width and stride.
+struct GroupSize {
+  const void* path;  // the output path, none before the first such band
+  DWORD width;
+  DWORD stride;
+  LONG rows;
+};
+
 struct SplContext {
   DWORD signature;
   DWORD stateFlags;
@@ -105,6 +115,7 @@ struct SplContext {
   QuerySpecialCommandProc pfnQuerySpecialCommand;
   BYTE* groupSlots;      // groupSlotCount slots of GROUP_SLOT_SIZE bytes
   DWORD groupSlotCount;  // 0 or 1: the groups of a band are coded one after the other
+  GroupSize groupSize;
   DWORD signatureEnd;
 };
 
