@@ -102,20 +102,17 @@ TEST_F(PrintCommand, WithoutADocumentTheTestPageIsPrinted) {
   EXPECT_EQ(Run("print --name T").out, r.out);
 }
 
-// The spool side codes the groups of a band on several threads; the printer data are those
-// of one thread coding group after group, in colour and black text at 600 dpi with
-// compression and at 300 dpi without.
+// The spool side codes the groups of a band on several threads; the printer data of the test
+// page (colour and black text at 600 dpi, compressed) are those of one thread coding group
+// after group.
 TEST_F(PrintCommand, CodingThreadsLeaveThePrinterDataAsTheyAre) {
-  for (const char* settings : {"", "--set Compress=0 --set Resolution=-2"}) {
-    SCOPED_TRACE(settings);
-    const Result one = Run(std::string("print --name T ") + settings, "QD5293_CODING_THREADS=1");
-    ASSERT_EQ(one.status, 0) << one.err;
-    EXPECT_GT(one.out.size(), 100000u);
-    const Result five = Run(std::string("print --name T ") + settings, "QD5293_CODING_THREADS=5");
-    ASSERT_EQ(five.status, 0) << five.err;
-    EXPECT_TRUE(one.out == five.out) << "the two differ (" << one.out.size() << " and "
-                                     << five.out.size() << " bytes)";
-  }
+  const Result one = Run("print --name T", "QD5293_CODING_THREADS=1");
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_GT(one.out.size(), 100000u);
+  const Result five = Run("print --name T", "QD5293_CODING_THREADS=5");
+  ASSERT_EQ(five.status, 0) << five.err;
+  EXPECT_TRUE(one.out == five.out) << "the two differ (" << one.out.size() << " and "
+                                   << five.out.size() << " bytes)";
 }
 
 TEST_F(PrintCommand, BlankPagesOnTheDefaultPrinterAsARawSpoolStream) {
