@@ -186,7 +186,8 @@ BOOL OutputBlockCodedBand(SplContext* context, const BlockPath& path, BYTE* band
   const BlockCall whole{context, padColumns, band, coded, bandBytes, stride, width, &consumed,
                         context->blockFlags, &context->paper.PlaneFlags};
   // The lines whose bytes all lie in the band.
-  const DWORD bandLines = stride == 0 ? 0 : static_cast<DWORD>(std::min<uint64_t>(lines, bandBytes / stride));
+  const DWORD bandLines =
+      stride == 0 ? 0 : static_cast<DWORD>(std::min<uint64_t>(lines, bandBytes / stride));
   // The block rows of a whole group, once known for this path and width (from an earlier
   // band): all of the band's whole groups are coded side by side, then the rest one call after
   // the other.

@@ -79,7 +79,9 @@ BOOL SendBlockRows(SplContext* context, const BlockRowFrame& frame, DWORD firstL
     const DWORD n = std::min(count, MAX_BLOCK_ROWS_PER_COMMAND);
     DWORD reported = 0;
     const LONG length = PackCommandRows(context, frame, rows, n, packed);
-    if (!SendOneCommand(context, frame, firstLine, rows, n, packed, length, &reported)) return FALSE;
+    if (!SendOneCommand(context, frame, firstLine, rows, n, packed, length, &reported)) {
+      return FALSE;
+    }
     *written += reported;
     rows += n * frame.rowBytes;
     firstLine += n * frame.blockHeight;

@@ -8,7 +8,6 @@ extern "C" {
 #include <mupdf/pdf.h>
 }
 
-#include <cairo-pdf.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -18,6 +17,7 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include "sample_pdfs.h"
 #include "temp_home.h"
 
 namespace {
@@ -104,19 +104,10 @@ const std::vector<PageCase>& Pages() {
 }
 
 bool WritePages(const std::string& path) {
-  cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 180, 180);
-  cairo_t* cr = cairo_create(surface);
-  for (const PageCase& page : Pages()) {
-    cairo_save(cr);
-    page.draw(cr);
-    cairo_restore(cr);
-    cairo_show_page(cr);
-  }
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(surface);
-  return ok;
+  return qdsamples::WritePdf(path, 180, 180, static_cast<int>(Pages().size()),
+                             [](cairo_t* cr, int page) {
+                               Pages()[static_cast<size_t>(page)].draw(cr);
+                             });
 }
 
 // A device that only counts the groups it is given.

@@ -227,22 +227,8 @@ void DrawTable(cairo_t* cr, uint32_t& state, double x, double y, int rows, int c
   cairo_stroke(cr);
 }
 
-// Runs `draw` once per page of an A4 PDF surface and finishes the file.
-template <typename Draw>
-bool WriteA4Pdf(const std::string& path, int pages, Draw draw) {
-  cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), kA4Width, kA4Height);
-  cairo_t* cr = cairo_create(surface);
-  for (int page = 0; page < pages; ++page) {
-    cairo_save(cr);
-    draw(cr, page);
-    cairo_restore(cr);
-    cairo_show_page(cr);
-  }
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(surface);
-  return ok;
+bool WriteA4Pdf(const std::string& path, int pages, const PageDrawing& draw) {
+  return WritePdf(path, kA4Width, kA4Height, pages, draw);
 }
 
 // Cairo and fontconfig keep the fonts they found for the life of the process; once no Cairo
@@ -318,6 +304,23 @@ bool WriteMixedDocumentPdf(const std::string& path) {
   });
   cairo_surface_destroy(photo);
   return ReleaseFontCaches(ok);
+}
+
+bool WritePdf(const std::string& path, double width, double height, int pages,
+              const PageDrawing& draw) {
+  cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), width, height);
+  cairo_t* cr = cairo_create(surface);
+  for (int page = 0; page < pages; ++page) {
+    cairo_save(cr);
+    draw(cr, page);
+    cairo_restore(cr);
+    cairo_show_page(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  return ok;
 }
 
 bool WriteColourBlockPdf(const std::string& path, const std::vector<ColourBlockPage>& pages) {

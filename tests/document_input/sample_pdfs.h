@@ -2,11 +2,22 @@
 // text, photo and mixed documents, and pages of known colour blocks for the tests.
 #pragma once
 
+#include <cairo.h>
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace qdsamples {
+
+// Draws one page: the page's number from 0, Cairo's state restored after each.
+using PageDrawing = std::function<void(cairo_t*, int page)>;
+
+// Runs `draw` once per page of a PDF surface of `width` × `height` points and finishes the
+// file.
+bool WritePdf(const std::string& path, double width, double height, int pages,
+              const PageDrawing& draw);
 
 // An A4 page of running text in several faces (DejaVu Sans, Serif and Mono; regular, bold
 // and italic) and sizes from 7 to 22 points, in one and two columns.

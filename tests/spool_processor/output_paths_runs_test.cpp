@@ -167,7 +167,8 @@ TEST_F(OutputPathRuns, ThePageEndNamesTheInksOfEveryGroup) {
       for (size_t n = 0; n <= 3; ++n) {
         if (n > 0) FillRect(colour, 200, inkLines[n - 1], 260, inkLines[n - 1] + 2, inks[n - 1]);
         const std::string printed = PrintPage(paper, {ColourSource(colour)});
-        const std::vector<std::string> ends = CommandsOf(printed, printer_stream::CommandId::PlaneUse);
+        const std::vector<std::string> ends =
+            CommandsOf(printed, printer_stream::CommandId::PlaneUse);
         ASSERT_EQ(ends.size(), 1u);
         EXPECT_EQ(ends[0], "\x1b" + expected[n]) << n << " inks";
       }

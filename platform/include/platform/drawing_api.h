@@ -58,11 +58,12 @@ inline constexpr Rgb kBlack{0, 0, 0};
 inline constexpr Rgb kWhite{255, 255, 255};
 
 // A device-independent bitmap as the application holds it; the drawing calls copy what they
-// use, unless the bitmap has an owner. Rows follow each other stride bytes apart (0: the smallest multiple of four that holds
-// a row), the bottom row first unless topDown. Pixels of 1, 4 and 8 bits index the palette
-// (most significant bits leftmost); 16-bit pixels are little-endian words of the three masks
-// (none: 5-5-5, red highest); 24-bit pixels are blue, green, red bytes; 32-bit ones the same
-// with a fourth byte that is not part of the colour (or words of the three masks).
+// use, unless the bitmap has an owner. Rows follow each other stride bytes apart (0: the
+// smallest multiple of four that holds a row), the bottom row first unless topDown. Pixels
+// of 1, 4 and 8 bits index the palette (most significant bits leftmost); 16-bit pixels are
+// little-endian words of the three masks (none: 5-5-5, red highest); 24-bit pixels are blue,
+// green, red bytes; 32-bit ones the same with a fourth byte that is not part of the colour
+// (or words of the three masks).
 struct DeviceIndependentBitmap {
   LONG width = 0;
   LONG height = 0;
