@@ -208,7 +208,8 @@ bool RenderBands(const std::vector<fz_context*>& contexts,
   const int32_t contextCount = static_cast<int32_t>(contexts.size());
   const int32_t wanted = contextCount == 1 ? 1 : contextCount * kBandsPerThread;
   const int32_t bandRows = std::max(kMinBandRows, (bitmap->height + wanted - 1) / wanted);
-  BandJob job(list, ctm, flattenGroups, bitmap, bandRows, (bitmap->height + bandRows - 1) / bandRows, rendered);
+  BandJob job(list, ctm, flattenGroups, bitmap, bandRows,
+              (bitmap->height + bandRows - 1) / bandRows, rendered);
   const size_t workers = std::min(contexts.size(), static_cast<size_t>(job.bands));
   if (scratch->size() < workers) scratch->resize(workers);
   std::vector<std::string> failures(workers);
