@@ -15,14 +15,15 @@ endfunction()
 # A GoogleTest suite; each test case becomes a CTest test.
 #   qd_add_test(TARGET [OWN_PCH] SOURCE...)
 # OWN_PCH: the suite's flags define macros that the system headers test, so it precompiles the
-# test framework's header for itself instead of using the one tests/support makes.
+# headers for itself instead of using those tests/support precompiles.
 function(qd_add_test target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "OWN_PCH" "" "")
   set(sources ${arg_UNPARSED_ARGUMENTS})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main qdtestsupport)
   if(arg_OWN_PCH)
-    target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
+    qd_precompile_headers(${target} <gtest/gtest.h> <nlohmann/json.hpp> <filesystem>)
+    target_link_libraries(${target} PRIVATE nlohmann_json::nlohmann_json)
   else()
     target_precompile_headers(${target} REUSE_FROM qdtestsupport)
   endif()
@@ -54,4 +55,13 @@ endfunction()
 function(qd_test_compile_options target)
   target_compile_options(${target} PRIVATE
     $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread>)
+endfunction()
+
+# Precompiles, once for the target, the standard headers that most of its files include, with
+# any further headers given (such as <nlohmann/json.hpp> for the targets that read or write
+# JSON), instead of parsing them again for every file.
+function(qd_precompile_headers target)
+  target_precompile_headers(${target} PRIVATE
+    <algorithm> <cstdint> <cstdio> <cstring> <functional> <map> <memory> <mutex> <optional>
+    <string> <unordered_map> <vector> ${ARGN})
 endfunction()
