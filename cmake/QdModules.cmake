@@ -28,13 +28,15 @@ function(qd_add_test target)
     target_precompile_headers(${target} REUSE_FROM qdtestsupport)
   endif()
   qd_test_compile_options(${target})
-  # The suite's own files are compiled up to eight to a translation unit, so that the headers
-  # they share are parsed, and their templates instantiated and optimised, once a batch rather
-  # than once a file. The names a test file defines for itself must therefore differ from those
-  # of the other files of its suite: a file whose names would clash keeps them in a namespace
-  # named after the file. Files from outside tests/ that a suite compiles in stay on their own.
+  # The suite's own files are compiled up to QD_UNITY_BATCH_SIZE (8) to a translation unit, so
+  # that the headers they share are parsed, and their templates instantiated and optimised,
+  # once a batch rather than once a file. The names a test file defines for itself must
+  # therefore differ from those of the other files of its suite (a build with
+  # -DQD_UNITY_BATCH_SIZE=0 compiles each suite as one unit and shows every clash): a file whose
+  # names would clash keeps them in a namespace named after the file. Files from outside tests/
+  # that a suite compiles in stay on their own.
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${QD_UNITY_BUILD}
-                        UNITY_BUILD_BATCH_SIZE 8)
+                        UNITY_BUILD_BATCH_SIZE ${QD_UNITY_BATCH_SIZE})
   set(tests_dir ${PROJECT_SOURCE_DIR}/tests)
   foreach(source IN LISTS sources)
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE
