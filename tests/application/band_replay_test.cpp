@@ -10,6 +10,7 @@
 #include "test_bitmaps.h"
 
 namespace {
+namespace band_replay_test {
 
 using platform::Brush;
 using platform::PrintDocument;
@@ -333,4 +334,5 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(kKinds[std::get<0>(info.param)].name) + "_" + kDevices[std::get<1>(info.param)].name;
     });
 
+}  // namespace band_replay_test
 }  // namespace

@@ -11,6 +11,7 @@
 #include "stream_builder.h"
 
 namespace {
+namespace block_formats_test {
 
 using decodertest::Bytes;
 using namespace printer_stream;
@@ -154,4 +155,5 @@ TEST(PagePlanes, BlackIsPrintedOverColour) {
   EXPECT_EQ(PixelOf(line.data(), 8), (Rgb{200, 0, 0}));
 }
 
+}  // namespace block_formats_test
 }  // namespace

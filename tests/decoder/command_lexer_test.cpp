@@ -7,6 +7,7 @@
 #include "stream_builder.h"
 
 namespace {
+namespace command_lexer_test {
 
 using decodertest::kEsc;
 using namespace printer_stream;
@@ -137,4 +138,5 @@ TEST(CommandLexer, BytesOutsideCommandsArePassThroughUpToTheNextCommand) {
   }
 }
 
+}  // namespace command_lexer_test
 }  // namespace

@@ -11,6 +11,7 @@
 #include "stream_builder.h"
 
 namespace {
+namespace mutated_stream_test {
 
 using namespace decodertest;
 using printer_stream::PageRecord;
@@ -76,4 +77,5 @@ TEST(MutatedStreams, EndCleanlyWithAnErrorInsideTheStream) {
   }
 }
 
+}  // namespace mutated_stream_test
 }  // namespace

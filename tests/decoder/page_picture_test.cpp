@@ -13,6 +13,7 @@
 #include "temp_home.h"
 
 namespace {
+namespace page_picture_test {
 
 using namespace printer_stream;
 
@@ -138,4 +139,5 @@ TEST(PagePng, AFileThatCannotBeWrittenIsAnErrorAndLeavesNothing) {
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+}  // namespace page_picture_test
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine_fixtures.h"
 
 namespace {
+namespace engine_paths_test {
 
 using qdtest::Bitmap;
 using Picture = std::vector<std::string>;
@@ -289,4 +290,5 @@ TEST(EngineLineStyles, AFillMixWithABackgroundKeepsThePageWhereTheBrushMaskIsCle
   platform::DeleteBrush(brush);
 }
 
+}  // namespace engine_paths_test
 }  // namespace

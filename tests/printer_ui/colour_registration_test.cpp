@@ -9,6 +9,7 @@
 
 namespace qdtest {
 namespace {
+namespace colour_registration_test {
 
 using platform::ui::Describe;
 
@@ -222,5 +223,6 @@ TEST_F(ColourRegistration, AFileThatCannotBeWrittenLeavesOnlyTheSheetsTableChang
   EXPECT_EQ(std::memcmp(ColourFile().data(), before.data(), COLOR_FILE_SIZE), 0);
 }
 
+}  // namespace colour_registration_test
 }  // namespace
 }  // namespace qdtest

@@ -11,6 +11,7 @@
 
 namespace qdtest {
 namespace {
+namespace detail_colour_sheet_test {
 
 using platform::ui::Describe;
 using platform::ui::Scroll;
@@ -383,5 +384,6 @@ TEST_F(DetailColourSheet, ThePreviewFollowsTheSliders) {
   }
 }
 
+}  // namespace detail_colour_sheet_test
 }  // namespace
 }  // namespace qdtest

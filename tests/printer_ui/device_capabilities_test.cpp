@@ -15,6 +15,7 @@
 #include "shared/job_settings.h"
 
 namespace {
+namespace device_capabilities_test {
 
 using qdtest::PrinterOnCopy;
 using qdtest::TestPrinter;
@@ -223,4 +224,5 @@ TEST(DeviceCapabilities, NamesEndWithinTheFirstHalfOfTheirSlot) {
   }
 }
 
+}  // namespace device_capabilities_test
 }  // namespace

@@ -12,6 +12,7 @@
 #include "printer_ui_fixture.h"
 
 namespace {
+namespace printer_event_test {
 
 using qdtest::PrinterOnCopy;
 using qdtest::TestPrinter;
@@ -113,4 +114,5 @@ TEST(DrvPrinterEvent, DeletingTurnsTheDuplexWarningBackOnAndOtherEventsDoNothing
   EXPECT_EQ(StoredValue(), std::nullopt);
 }
 
+}  // namespace printer_event_test
 }  // namespace

@@ -18,6 +18,7 @@
 
 namespace qdtest {
 namespace {
+namespace stamp_dialog_test {
 
 using platform::ui::Click;
 using platform::ui::Image;
@@ -494,5 +495,6 @@ TEST_F(StampDialog, WithoutPermissionNothingCanBeChanged) {
   EXPECT_EQ(ui()->Stamp, 1);
 }
 
+}  // namespace stamp_dialog_test
 }  // namespace
 }  // namespace qdtest

@@ -12,6 +12,7 @@
 #include "stamp_attributes.h"
 
 namespace {
+namespace stamp_table_test {
 
 void SetText(WCHAR* field, const std::string& text) {
   std::memset(field, 0, STAMP_TEXT_UNITS * sizeof(WCHAR));
@@ -147,4 +148,5 @@ TEST(StampTable, ATextThatFillsItsEntryIsReadTerminated) {
   EXPECT_EQ(ui.StampText[STAMP_TEXT_UNITS - 1], 0);
 }
 
+}  // namespace stamp_table_test
 }  // namespace

@@ -13,6 +13,7 @@
 #include "rop_reference.h"
 
 namespace {
+namespace bitblt_rop_test {
 
 using qdtest::Bitmap;
 
@@ -313,4 +314,5 @@ TEST(BitBltDispatch, TheRoutineFollowsTheOperandClasses) {
       << "blackness needs nothing";
 }
 
+}  // namespace bitblt_rop_test
 }  // namespace

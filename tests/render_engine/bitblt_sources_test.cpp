@@ -12,6 +12,7 @@
 #include "raster_paths.h"
 
 namespace {
+namespace bitblt_sources_test {
 
 using qdtest::Bitmap;
 
@@ -188,4 +189,5 @@ TEST_F(BitBltSources, TargetsWithoutKernelsOfTheEnginesGoToTheGraphicsEngine) {
   EXPECT_EQ(Get(0, 0), 0x111111u);
 }
 
+}  // namespace bitblt_sources_test
 }  // namespace

@@ -11,6 +11,7 @@
 #include "raster_ops.h"
 
 namespace {
+namespace brushes_test {
 
 using qdtest::Bitmap;
 
@@ -272,4 +273,5 @@ TEST(BrushRecords, MixesBecomeRop4s) {
   EXPECT_EQ(MixToRop4(R2_NOTCOPYPEN), 0xFF0Fu) << "background 0 is R2_WHITE's slot";
 }
 
+}  // namespace brushes_test
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/graphics_objects.h"
 
 namespace {
+namespace converters_test {
 
 BYTE Weighted(BYTE red, BYTE green, BYTE blue) {
   return static_cast<BYTE>(red * 30 / 100 + green * 59 / 100 + (green >= 254 ? 1 : 0) + blue * 11 / 100);
@@ -167,4 +168,5 @@ TEST(Converters, TheTableFillsOnlyTheGreyAndColourColumns) {
   }
 }
 
+}  // namespace converters_test
 }  // namespace

@@ -16,6 +16,7 @@
 #include "surfaces.h"
 
 namespace {
+namespace paint_test {
 
 using qdtest::Bitmap;
 using qdtest::Clip;
@@ -217,4 +218,5 @@ TEST_F(Paint, AClipWithoutRectanglesIsFilledOverItsBounds) {
   EngDeleteClip(clip);
 }
 
+}  // namespace paint_test
 }  // namespace

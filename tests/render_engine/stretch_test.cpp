@@ -17,6 +17,7 @@
 #include "stretch_walk.h"
 
 namespace {
+namespace stretch_test {
 
 using qdtest::Bitmap;
 using qdtest::Clip;
@@ -601,4 +602,5 @@ TEST(StretchSetup, AWalkStartedPartWayGivesTheRunsOfTheModel) {
   }
 }
 
+}  // namespace stretch_test
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/graphics_objects.h"
 
 namespace {
+namespace text_test {
 
 using qdtest::Bitmap;
 using qdtest::Clip;
@@ -291,4 +292,5 @@ TEST_F(TextOut, EmptyExtraListsAndMissingObjectsDrawNothing) {
   EXPECT_EQ(Get(3, 3), 0x00FF00u) << "an empty string still draws its opaque box";
 }
 
+}  // namespace text_test
 }  // namespace

@@ -14,6 +14,7 @@
 #include "temp_home.h"
 
 namespace {
+namespace driver_services_um_test {
 
 std::u16string W(const std::string& s) { return platform::ToUtf16(s); }
 
@@ -104,4 +105,5 @@ TEST(UserModeServices, AsciiToUnicodeCutsToItsCapacity) {
   EXPECT_EQ(out[0], 0);
 }
 
+}  // namespace driver_services_um_test
 }  // namespace

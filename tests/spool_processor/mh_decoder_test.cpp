@@ -9,6 +9,7 @@
 
 namespace qdtest {
 namespace {
+namespace mh_decoder_test {
 
 std::vector<uint8_t> Packed(const std::string& bits) {
   std::vector<uint8_t> bytes((bits.size() + 7) / 8, 0);
@@ -63,5 +64,6 @@ TEST(MhDecoder, RefusesMalformedData) {
   }
 }
 
+}  // namespace mh_decoder_test
 }  // namespace
 }  // namespace qdtest

@@ -10,6 +10,7 @@
 
 namespace qdtest {
 namespace {
+namespace planes_effects_test {
 
 using printer_stream::CommandId;
 
@@ -245,5 +246,6 @@ TEST_F(PlaneEffects, EachPageReportsItsOwnInks) {
             (std::vector<std::string>{Esc("~U0011"), Esc("~U0110")}));
 }
 
+}  // namespace planes_effects_test
 }  // namespace
 }  // namespace qdtest

@@ -16,6 +16,7 @@
 #include "watermark_test_support.h"
 
 namespace {
+namespace watermark_lifetime_test {
 
 template <typename Proc>
 Proc Hook(HMODULE module, const char* name) {
@@ -194,4 +195,5 @@ TEST_F(StampLifetime, WithoutAPrinterContextTheJobPrintsWithoutStamp) {
   EXPECT_FALSE(output->pieces.empty()) << "the document's commands went out";
 }
 
+}  // namespace watermark_lifetime_test
 }  // namespace

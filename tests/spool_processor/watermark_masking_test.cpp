@@ -12,6 +12,7 @@
 #include "watermark_patterns.h"
 
 namespace {
+namespace watermark_masking_test {
 
 constexpr DWORD kRowBytes = 8;  // the watermark is 64 pixels wide
 constexpr DWORD kRows = 12;
@@ -258,4 +259,5 @@ TEST(WatermarkMasking, StampExtentOfARow) {
   }
 }
 
+}  // namespace watermark_masking_test
 }  // namespace

@@ -6,6 +6,7 @@
 #include "watermark_placement.h"
 
 namespace {
+namespace watermark_placement_test {
 
 constexpr LONG kWidth = 4961;
 constexpr LONG kLength = 7014;
@@ -68,4 +69,5 @@ TEST(WatermarkPlacement, TopCentreUnturnedTouchesTheTop) {
   EXPECT_EQ(StampReferencePoint(1000, 800, SIZE{400, 121}, 0, STAMP_TOP_CENTRE).x, 500);
 }
 
+}  // namespace watermark_placement_test
 }  // namespace

@@ -15,6 +15,7 @@
 #include "watermark_test_support.h"
 
 namespace {
+namespace watermark_rendering_test {
 
 constexpr LONG kWidth = 1201;  // 7 pixels of padding to whole bytes
 constexpr LONG kLength = 1600;
@@ -372,4 +373,5 @@ TEST(PlatformFontPrecision, TrueTypeOnlyPassesOverOtherOutlines) {
   DeleteDC(dc);
 }
 
+}  // namespace watermark_rendering_test
 }  // namespace

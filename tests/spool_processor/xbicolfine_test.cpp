@@ -8,6 +8,7 @@
 
 namespace qdtest {
 namespace {
+namespace xbicolfine_test {
 
 const std::map<char, Rgb> kLegend = {
     {'a', {200, 100, 50}}, {'b', {210, 100, 20}}, {'e', {230, 240, 250}}, {'A', {240, 100, 100}},
@@ -88,5 +89,6 @@ INSTANTIATE_TEST_SUITE_P(
                  0x00}),
     [](const testing::TestParamInfo<FineCase>& info) { return std::string(info.param.name); });
 
+}  // namespace xbicolfine_test
 }  // namespace
 }  // namespace qdtest

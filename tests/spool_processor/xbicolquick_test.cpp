@@ -11,6 +11,7 @@
 
 namespace qdtest {
 namespace {
+namespace xbicolquick_test {
 
 const std::map<char, Rgb> kLegend = {
     {'a', {200, 100, 50}}, {'b', {40, 120, 60}},  {'c', {47, 125, 61}},  {'d', {60, 30, 20}},
@@ -111,5 +112,6 @@ TEST(BlockArithmetic, QuotientsByReciprocalAreExact) {
   }
 }
 
+}  // namespace xbicolquick_test
 }  // namespace
 }  // namespace qdtest

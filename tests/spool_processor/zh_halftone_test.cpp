@@ -11,6 +11,7 @@
 
 namespace qdtest {
 namespace {
+namespace zh_halftone_test {
 
 std::array<uint8_t, 256> IdentityGamma() {
   std::array<uint8_t, 256> gamma;
@@ -114,5 +115,6 @@ TEST(ZHHalftone, ScreenedMeanGreyFollowsTheInput) {
   }
 }
 
+}  // namespace zh_halftone_test
 }  // namespace
 }  // namespace qdtest

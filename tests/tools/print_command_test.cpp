@@ -14,14 +14,11 @@
 #include "platform/winspool.h"
 #include "shared/spool_records.h"
 #include "temp_home.h"
+#include "tool_result.h"
 
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Result = qdtest::ToolResult;
 
 class PrintCommand : public ::testing::Test {
  protected:
@@ -281,8 +278,6 @@ TEST_F(PrintCommand, SpoolDumpShowsPassThroughDataAsSuch) {
   EXPECT_EQ(dump["records"][1]["hex"], "1b252d313233343558");
 }
 
-}  // namespace
-
 // Two blank pages through the whole set: the graphics driver writes the record stream, the
 // spool-side processor and the command module turn it into printer commands.
 TEST_F(PrintCommand, BlankPagesComeOutAsThePrintersCommandStream) {
@@ -323,8 +318,6 @@ TEST_F(PrintCommand, BlankPagesComeOutAsThePrintersCommandStream) {
     EXPECT_EQ(page["image_commands"], 0);
   }
 }
-
-namespace {
 
 // A PDF of A4 pages, each with a block of one colour (r g b in 0..1, as PDF writes them).
 std::string BlockPdf(const std::vector<std::string>& colours) {

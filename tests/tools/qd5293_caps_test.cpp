@@ -10,14 +10,11 @@
 #include "files.h"
 #include "shared/devmode.h"
 #include "temp_home.h"
+#include "tool_result.h"
 
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Result = qdtest::ToolResult;
 
 class PrinterInterfaceCommands : public ::testing::Test {
  protected:

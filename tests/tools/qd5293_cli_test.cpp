@@ -12,14 +12,11 @@
 #include "shared/devmode.h"
 #include "shared/job_settings.h"
 #include "temp_home.h"
+#include "tool_result.h"
 
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Result = qdtest::ToolResult;
 
 class Qd5293Command : public ::testing::Test {
  protected:

@@ -11,16 +11,13 @@
 #include "platform/printer_store.h"
 #include "shared/devmode.h"
 #include "temp_home.h"
+#include "tool_result.h"
 
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Result = qdtest::ToolResult;
 
-std::string Script(const std::string& name) { return QD_SHEET_SCRIPTS "/" + name; }
+using qdtest::Script;
 
 class SheetCommand : public ::testing::Test {
  protected:

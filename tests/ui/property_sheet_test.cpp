@@ -6,6 +6,7 @@
 
 namespace uitest {
 namespace {
+namespace property_sheet_test {
 
 using platform::ui::Click;
 using platform::ui::FindControl;
@@ -285,5 +286,6 @@ TEST_F(UiTest, CommonServiceStopsWhenInitFailsOrThePageLimitIsReached) {
   g_interface = nullptr;
 }
 
+}  // namespace property_sheet_test
 }  // namespace
 }  // namespace uitest
