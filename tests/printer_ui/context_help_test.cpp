@@ -29,7 +29,7 @@ TEST(ContextHelpTable, EveryControlHasOneContext) {
   // The ends of the ranges and the single controls of each dialog.
   const std::pair<DWORD, DWORD> expected[] = {
       {1001, 1},    {1002, 1},   {1012, 8},   {1020, 5},   {1022, 5},    {1026, 13},  {1501, 401},
-      {1508, 414},  {1513, 414}, {1514, 402}, {1521, 405}, {1527, 409},  {2001, 901}, {2014, 904},
+      {1508, 414},  {1513, 414}, {1514, 402}, {1521, 405}, {1522, 416}, {1525, 416}, {1527, 409},  {2001, 901}, {2014, 904},
       {2022, 908},  {2501, 801}, {2507, 817}, {2512, 802}, {2520, 818},  {2522, 819}, {2524, 813},
       {3001, 1001}, {3501, 201}, {3515, 201}, {3519, 9},   {3533, 1004}, {3534, 202}, {4002, 301},
       {4004, 301},  {4513, 103}, {4516, 104}, {5025, 506}, {5043, 506},  {5047, 506}, {5524, 1004},
@@ -39,10 +39,10 @@ TEST(ContextHelpTable, EveryControlHasOneContext) {
     ASSERT_EQ(contexts.count(id), 1u) << id;
     EXPECT_EQ(contexts.at(id), context) << id;
   }
-  for (DWORD absent : {1009u, 1013u, 1522u, 2508u, 2525u, 3002u, 4005u, 9103u}) {
+  for (DWORD absent : {1009u, 1013u, 1529u, 2508u, 2525u, 3002u, 4005u, 9103u}) {
     EXPECT_EQ(contexts.count(absent), 0u) << absent;
   }
-  EXPECT_EQ(contexts.size(), 221u);
+  EXPECT_EQ(contexts.size(), 223u);
 }
 
 // The last help request: command, control, context, and that the help file names its topic.

@@ -89,10 +89,8 @@ TEST_F(SheetCommand, RestoreDefaultsGivesTheDriversOwnDefaultsOverThePrintersSto
   Result defaults = Run("devmode defaults --printer Office --from-driver --json");
   ASSERT_EQ(defaults.status, 0) << defaults.err;
   auto expected = nlohmann::json::parse(defaults.out)["record"]["fields"];
-  // The colour page shows the EPD's colour mode 1 as a custom setting and stores it as 16,
-  // which prints the same.
+  // The colour page shows the EPD's colour mode 1 (Normal) and stores it unchanged.
   EXPECT_EQ(expected["ColorMode"], 1);
-  expected["ColorMode"] = 16;
   EXPECT_EQ(Fields(r), expected);
 }
 
