@@ -10,6 +10,7 @@
 #include "logo.h"
 #include "page_protocol.h"
 #include "platform/commctrl.h"
+#include "print_mode_dialog.h"
 #include "resource_ids.h"
 #include "scroll_steps.h"
 
@@ -201,6 +202,9 @@ void SaveColorSheet(HWND page, UiInfo* ui) {
   if (ui->ColorMode != mode || ui->CustomColorMode != customColorMode) {
     LoadCurrentColorSetting(ui);
   }
+  // Monochrome's fine screen is not a colour resolution: leaving monochrome takes the
+  // resolution colour prints it with, which the print-mode dialog offers.
+  if (ui->ColorMode != mode) ui->Resolution = ResolutionOfColorMode(ui->Resolution, ui->ColorMode);
 }
 
 void ColorSheetMenuLink(HWND page, UiInfo* ui) {

@@ -78,6 +78,27 @@ TEST_F(ColourPage, TheModeButtonsShowAndStoreTheColourMode) {
   }
 }
 
+// The fine screen (-1) is monochrome's own: a colour mode chosen on the page prints and
+// shows it as 300 dpi enhanced (-3); the other resolutions stay.
+TEST_F(ColourPage, LeavingMonochromeLeavesItsFineScreen) {
+  struct Case {
+    SHORT stored;
+    int button;
+    SHORT resolution;
+  };
+  for (const Case& c : {Case{-1, kStandard, -3}, Case{-1, kNormal, -3}, Case{-1, kCustom, -3},
+                        Case{-1, kMonochrome, -1}, Case{-2, kPhoto, -2}, Case{-4, kAutomatic, -4}}) {
+    const auto input = Input([&](DriverDevmode& d) {
+      d.dmPublic.dmColor = 1;
+      d.dmPrivate.ColorMode = 5;
+      d.dmPrivate.Resolution = c.stored;
+    });
+    RunDocumentSheet({[&] { ShowPage(1500); }, [&] { Click(c.button); }, [&] { Click(IDOK); }},
+                     &input);
+    EXPECT_EQ(Output().dmPrivate.Resolution, c.resolution) << c.stored << " " << c.button;
+  }
+}
+
 TEST_F(ColourPage, TheCustomChoiceListsTheRegisteredSettings) {
   WriteColourFile(WithRegisteredNames(ColourFile(), {u"Warm", u"Cool", u"Vivid 2"}));
   const auto input = Input([](DriverDevmode& d) {

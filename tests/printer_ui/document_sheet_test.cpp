@@ -181,6 +181,7 @@ TEST_F(DocumentSheet, LookingAtAPageOrDialogChangesNoSetting) {
          d.dmPrivate.CustomColorMode = 255;
        }},
       {"a colour preset", [](DriverDevmode& d) { d.dmPrivate.ColorMode = 3; }},
+      {"colour with monochrome's fine screen", [](DriverDevmode& d) { d.dmPrivate.Resolution = -1; }},
       {"a custom value the mode buttons show as Custom",
        [](DriverDevmode& d) { d.dmPrivate.ColorMode = 7; }},
       {"a stamp on", [](DriverDevmode& d) { d.dmPrivate.Stamp = 1; }},
