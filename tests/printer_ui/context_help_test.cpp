@@ -84,6 +84,27 @@ TEST_F(SheetHelp, ThePagesAskForTheContextOfTheControl) {
                   {HELP_WM_HELP, 3001, 1001}});
 }
 
+// The help button of the sheet's caption and of a dialog's: the control clicked next is the
+// one help is asked for, and it is not clicked.
+TEST_F(SheetHelp, TheCaptionsHelpButtonAsksForTheControlClickedNext) {
+  bool sheetButton = false, dialogButton = false;
+  int checkedAfter = -1;
+  RunDocumentSheet(DM_COPY,
+                   {[&] { sheetButton = platform::ui::PressCaptionHelp(Top()); },
+                    [] { platform::ui::Click(Control(1012)); },
+                    [&] { checkedAfter = platform::ui::Describe(Control(1012)).checked; },
+                    [] { ShowPage(OPTION_PAGE_TEMPLATE); },
+                    [] { platform::ui::Click(Control(2524)); },
+                    [&] { dialogButton = platform::ui::PressCaptionHelp(Top()); },
+                    [] { platform::ui::Click(Control(2002)); },
+                    [] { platform::ui::Click(Control(IDCANCEL)); },
+                    [] { platform::ui::Click(Control(IDCANCEL)); }});
+  EXPECT_TRUE(sheetButton);
+  EXPECT_TRUE(dialogButton);
+  EXPECT_EQ(checkedAfter, 0) << "landscape was not chosen";
+  ExpectRequests({{HELP_WM_HELP, 1012, 8}, {HELP_WM_HELP, 2002, 901}});
+}
+
 using DialogHelp = DialogTest;
 
 TEST_F(DialogHelp, TheDuplexWarningAsksForTheContextOfItsButtons) {

@@ -65,6 +65,16 @@ TEST_F(SheetCommand, AScriptOfOptionChangesGivesTheirJobSettings) {
   EXPECT_EQ(record.dmPrivate.Compress, 0);
 }
 
+TEST_F(SheetCommand, MnemonicsScrollingAndTheCaptionsHelpButtonWorkAsAUserUsesThem) {
+  Result r = Run("sheet --json --script '" + Script("keyboard.sheet") + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto fields = Fields(r);
+  EXPECT_EQ(fields["dmOrientation"], 2) << "Landscape, by its mnemonic and Space";
+  EXPECT_EQ(fields["dmPaperSize"], 8) << "the paper size focused by its label";
+  EXPECT_NE(fields["dmDuplex"], 1) << "duplex, not undone by the help click";
+  EXPECT_EQ(fields["DuplexMemoryDisplay"], 0) << "the warning's check box, by its mnemonic";
+}
+
 TEST_F(SheetCommand, TheMessageFieldRefusesWhatItCannotHold) {
   Result r = Run("sheet --json --script - < '" + Script("message_field.sheet") + "'");
   ASSERT_EQ(r.status, 0) << r.err;

@@ -234,12 +234,24 @@ const kinds = {
         if (item) actOn(d, {type: 'select', control: d.dataset.handle, index: Number(item.dataset.index)});
         else actOn(d, {type: 'click', control: d.dataset.handle});
       });
+      // The platform's list box scrolls by whole items: the browser's scrolling (wheel, scroll
+      // bar) asks it to put the item at the top there, and the list shows where it is.
+      d.addEventListener('scroll', () => {
+        if (d.dataset.shownTop === undefined) return;
+        const top = topItemAt(d);
+        if (top === Number(d.dataset.shownTop)) return;
+        clearTimeout(d.scrollTimer);
+        d.scrollTimer = setTimeout(() =>
+          act({type: 'scroll', control: d.dataset.handle, code: 'thumb', position: topItemAt(d)}), 80);
+      });
       return d;
     },
     update(d, c) {
       fillItems(d, c);
-      const chosen = d.querySelector('.item[aria-selected="true"]');
-      if (chosen) chosen.scrollIntoView({block: 'nearest'});
+      const item = d.querySelector('.item[data-index="' + c.top + '"]');
+      d.dataset.shownTop = c.top;
+      const scrollTop = item ? item.offsetTop - d.firstElementChild.offsetTop : 0;
+      if (Math.abs(d.scrollTop - scrollTop) >= 1) d.scrollTop = scrollTop;
     },
   },
   trackbar: {
@@ -321,6 +333,16 @@ function fillItems(container, c) {
     item.setAttribute('aria-selected', String(index === c.selected));
     container.append(item);
   });
+}
+
+// The first item whose top is at or below the list's scroll position.
+function topItemAt(list) {
+  const first = list.firstElementChild;
+  if (!first) return 0;
+  for (const item of list.children) {
+    if (item.offsetTop - first.offsetTop >= list.scrollTop - 1) return Number(item.dataset.index);
+  }
+  return list.children.length - 1;
 }
 
 function kindOf(c) { return kinds[c.kind] ? c.kind : 'static'; }

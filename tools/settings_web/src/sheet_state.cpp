@@ -118,6 +118,12 @@ ordered_json ControlJson(const WindowInfo& info, ImageStore* pictures) {
     j["minimum"] = info.minimum;
     j["maximum"] = info.maximum;
   }
+  if (info.kind == "listbox") {
+    // Scrolled by whole items: the top item, the last top item, the items shown at once.
+    j["top"] = info.position;
+    j["lastTop"] = info.maximum;
+    j["rows"] = info.page;
+  }
   if (info.kind == "static") {
     const uint32_t type = info.style & SS_TYPEMASK;
     j["align"] = type == SS_CENTER ? "center" : type == SS_RIGHT ? "right" : "left";

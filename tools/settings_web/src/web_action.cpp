@@ -270,7 +270,8 @@ bool PerformWebAction(const WebAction& action, std::string* error) {
       done = platform::ui::ShowDropDown(control, action.open);
       break;
     case WebActionType::Scroll:
-      if (info.kind != "trackbar" && info.kind != "scrollbar" && info.kind != "updown") {
+      if (info.kind != "trackbar" && info.kind != "scrollbar" && info.kind != "updown" &&
+          info.kind != "listbox") {
         return Fail(error, "control " + std::to_string(info.id) + " does not scroll");
       }
       done = platform::ui::Scroll(control, action.code, action.position);
