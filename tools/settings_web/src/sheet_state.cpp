@@ -57,7 +57,9 @@ ordered_json WindowJson(HWND window, bool topmost, ImageStore* pictures) {
                     {"height", info.rect.bottom - info.rect.top},
                     {"enabled", info.enabled},
                     {"visible", info.visible},
-                    {"topmost", topmost}};
+                    {"topmost", topmost},
+                    {"captionHelp", info.captionHelp},
+                    {"helpMode", info.helpMode}};
   if (info.kind == "propertysheet") {
     ordered_json pages = ordered_json::array();
     for (size_t i = 0; i < info.pageTitles.size(); ++i) {
