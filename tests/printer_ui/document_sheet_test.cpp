@@ -3,6 +3,7 @@
 // fails, and what the sheet leaves when it ends.
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "device_sheet.h"
@@ -163,6 +164,7 @@ TEST_F(DocumentSheet, LookingAtAPageOrDialogChangesNoSetting) {
       {"stamp dialog", OPTION_PAGE_TEMPLATE, 2524, IDOK},
       {"about page", ABOUT_PAGE_TEMPLATE, 0, 0},
   };
+
   struct Start {
     const char* name;
     std::function<void(DriverDevmode&)> change;
@@ -185,7 +187,15 @@ TEST_F(DocumentSheet, LookingAtAPageOrDialogChangesNoSetting) {
       {"a custom value the mode buttons show as Custom",
        [](DriverDevmode& d) { d.dmPrivate.ColorMode = 7; }},
       {"a stamp on", [](DriverDevmode& d) { d.dmPrivate.Stamp = 1; }},
+      {"a custom paper size",
+       [](DriverDevmode& d) {
+         d.dmPublic.dmPaperSize = 256;
+         d.dmPrivate.PaperSize = 256;
+         d.dmPrivate.CustomPaperWidthMm = 2500;
+         d.dmPrivate.CustomPaperLengthMm = 3000;
+       }},
   };
+  std::set<std::string> seen;  // the views that opened from at least one start
   for (const Start& start : starts) {
     DriverDevmode input{};
     SetDefaultDEVMODE(&input, printer_.Model().get(), 0);
@@ -214,10 +224,12 @@ TEST_F(DocumentSheet, LookingAtAPageOrDialogChangesNoSetting) {
       EXPECT_EQ(RunDocumentSheet(DM_COPY | DM_PROMPT | DM_MODIFY, actions, &bytes), CPSUI_OK)
           << start.name << ", " << v.name;
       if (!opened) continue;
+      seen.insert(v.name);
       EXPECT_EQ(std::memcmp(&Output(), &untouched, sizeof untouched), 0)
           << start.name << ", " << v.name << ": bytes" << Differences(untouched, Output());
     }
   }
+  EXPECT_EQ(seen.size(), std::size(views)) << "every page and dialog was looked at";
 }
 
 // The service's callback that takes the first page and refuses the second.
