@@ -152,6 +152,7 @@ TEST_F(DocumentSheet, LookingAtAPageOrDialogChangesNoSetting) {
     int page;
     int opener;  // the button that opens the dialog; 0: the page alone
     int closer;  // the dialog's button that ends it as the user's "done"
+    int dialogPage = 0;  // a page of the dialog's own sheet looked at too
   };
   const View views[] = {
       {"paper page", PAPER_PAGE_TEMPLATE, 0, 0},
@@ -159,6 +160,7 @@ TEST_F(DocumentSheet, LookingAtAPageOrDialogChangesNoSetting) {
       {"print mode", PAPER_PAGE_TEMPLATE, 1019, IDOK},
       {"colour page", COLOR_PAGE_TEMPLATE, 0, 0},
       {"colour details", COLOR_PAGE_TEMPLATE, 1523, IDOK},
+      {"colour details, density page", COLOR_PAGE_TEMPLATE, 1523, IDOK, 5500},
       {"colour registration", COLOR_PAGE_TEMPLATE, 1526, 6008},
       {"options page", OPTION_PAGE_TEMPLATE, 0, 0},
       {"stamp dialog", OPTION_PAGE_TEMPLATE, 2524, IDOK},
@@ -215,6 +217,11 @@ TEST_F(DocumentSheet, LookingAtAPageOrDialogChangesNoSetting) {
       if (v.opener != 0) {
         // A disabled opener (the registration dialog outside a custom setting) opens nothing.
         actions.push_back([&] { platform::ui::Click(Control(v.opener)); });
+        if (v.dialogPage != 0) {
+          actions.push_back([&] {
+            if (Top() != sheet) ShowPage(v.dialogPage);
+          });
+        }
         actions.push_back([&] {
           opened = Top() != sheet;
           if (opened) Click(Control(v.closer));
