@@ -176,6 +176,11 @@ TEST_F(UiTest, AltAndAMnemonicActAsTheControlThatMarksTheKey) {
   EXPECT_EQ(IsDlgButtonChecked(dialog, 3504), BST_UNCHECKED) << "a shared key only focuses";
   EnableWindow(Item(dialog, 3530), FALSE);
   EXPECT_FALSE(platform::ui::PressMnemonic(dialog, u'f')) << "a disabled control takes no key";
+  // Without Alt a key is a mnemonic too where the focused control takes no characters.
+  platform::ui::TypeText(Item(dialog, 3504), u"r");
+  EXPECT_EQ(GetFocus(), Item(dialog, 3505)) << "typed on a radio button";
+  platform::ui::TypeText(Item(dialog, 3517), u"r");
+  EXPECT_EQ(GetFocus(), Item(dialog, 3517)) << "an edit takes its characters";
   DestroyWindow(dialog);
 }
 

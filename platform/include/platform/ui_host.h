@@ -96,7 +96,9 @@ QD_PLATFORM_API bool SelectItem(HWND control, int index);  // list and combo box
 // Combo boxes: the user opens or closes the list (CB_SHOWDROPDOWN, which notifies the owner
 // with CBN_DROPDOWN or CBN_CLOSEUP); the combo box takes the focus.
 QD_PLATFORM_API bool ShowDropDown(HWND control, bool dropped);
-QD_PLATFORM_API bool TypeText(HWND control, const std::u16string& text);  // WM_CHAR each
+// WM_CHAR each; a character the focused control does not take (DLGC_WANTCHARS) is the
+// dialog's mnemonic, as with Alt.
+QD_PLATFORM_API bool TypeText(HWND control, const std::u16string& text);
 QD_PLATFORM_API bool PressKey(HWND control, UINT key, bool shift = false, bool control_ = false);
 QD_PLATFORM_API bool Paste(HWND control, const std::u16string& text);  // clipboard + WM_PASTE
 QD_PLATFORM_API bool ClearText(HWND control);  // select all, then delete

@@ -373,6 +373,12 @@ bool TypeText(HWND control, const std::u16string& text) {
   for (char16_t c : text) {
     HWND target = GetFocus();
     if (target == nullptr) break;
+    // A character the focused control does not take (a button's) is a mnemonic of its
+    // dialog, as with Alt.
+    if (c > u' ' && !(SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS)) {
+      user::DialogMnemonic(user::TopLevelOf(target), c);
+      continue;
+    }
     SendMessageW(target, WM_CHAR, c, 1);
   }
   Done();
