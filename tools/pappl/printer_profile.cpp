@@ -11,6 +11,7 @@
 #include "platform/document_driver.h"
 #include "platform/printer_interface.h"
 #include "platform/text.h"
+#include "shared/job_settings_values.h"
 #include "printer_interface_module.h"
 #include "shared/job_settings.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 constexpr DWORD kNotAnswered = 0xFFFFFFFFu;
 // The job settings' resolution codes (the graphics driver's print modes).
-constexpr SHORT kResolutionCodes[] = {-2, -4};
+constexpr SHORT kResolutionCodes[] = {RESOLUTION_300DPI, RESOLUTION_600DPI};
 
 class Capabilities {
  public:
