@@ -1,5 +1,5 @@
 // Start and end of document and page: the table walks with their skip rules.
-#include "command_module.h"
+#include "command_module/command_module.h"
 #include "command_walker.h"
 #include "shared/job_settings_values.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "command_module.h"
+#include "command_module/command_module.h"
 #include "shared/devmode.h"
 #include "shared/spool_records.h"
 
