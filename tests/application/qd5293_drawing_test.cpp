@@ -10,7 +10,7 @@
 #include "recording_printer.h"
 #include "shared/job_settings.h"
 #include "shared/spool_records.h"
-#include "spool_stream.h"
+#include "spool_stream/spool_stream.h"
 #include "test_bitmaps.h"
 
 namespace {

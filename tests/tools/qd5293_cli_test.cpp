@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "devmode_fields.h"
 #include "files.h"
+#include "job_records/devmode_fields.h"
 #include "shared/devmode.h"
 #include "shared/job_settings.h"
 #include "temp_home.h"

@@ -5,15 +5,15 @@
 #include <iterator>
 #include <memory>
 
-#include "command_error.h"
 #include "ipp_keywords.h"
-#include "json_text.h"
 #include "platform/document_driver.h"
 #include "platform/printer_interface.h"
 #include "platform/text.h"
-#include "shared/job_settings_values.h"
-#include "printer_interface_module.h"
+#include "printer_access/printer_interface_module.h"
 #include "shared/job_settings.h"
+#include "shared/job_settings_values.h"
+#include "tool_support/json_text.h"
+#include "tool_support/tool_error.h"
 
 namespace qdpappl {
 namespace {
