@@ -10,6 +10,7 @@
 
 #include "command_module/command_module.h"
 #include "shared/devmode.h"
+#include "shared/job_settings_values.h"
 #include "shared/spool_records.h"
 
 namespace qdtest {
