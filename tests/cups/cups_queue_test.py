@@ -192,6 +192,21 @@ JOBS = [
       "-o", "Stamp=DRAFT"],
      {"copies": 1, "paper": "A4", "resolution": 600, "duplex": False, "toner_save": True,
       "compressed": True, "colour": True}),
+] + [
+    # Every combination of copies and collation. The printer repeats each page, so it makes
+    # the uncollated copies (the job's copy count); collated ones CUPS makes, sending the
+    # document that many times with a copy count of 1.
+    ("qd5293-copies-%d-%s" % (copies, collate or "unsaid"),
+     ["-n", str(copies)] + (["-o", "collate=" + collate] if collate else []),
+     {"copies": 1 if collate == "true" else copies,
+      "pages": PAGES * copies if collate == "true" else PAGES})
+    for copies in (1, 2) for collate in (None, "true", "false")
+] + [
+    # Two-sided collated copies: each copy starts on a sheet of its own, so an odd document
+    # gets a blank back page.
+    ("qd5293-copies-2-true-duplex",
+     ["-n", "2", "-o", "collate=true", "-o", "Duplex=DuplexNoTumble"],
+     {"copies": 1, "duplex": True, "pages": 2 * (PAGES + PAGES % 2)}),
 ]
 
 
@@ -212,16 +227,20 @@ def check_job(queue, prefix, output, wanted, base):
     def expect(what, got, value):
         if got != value:
             problems.append("%s: %s is %r, not %r" % (queue, what, got, value))
-    expect("the page count", len(report["pages"]), PAGES)
+    expect("the page count", len(report["pages"]), wanted.get("pages", PAGES))
     expect("complete", report["complete"], True)
     expect("copies", settings["copies"], wanted["copies"])
-    expect("paper", settings["paper"]["name"], wanted["paper"])
-    expect("resolution", settings["print_mode"]["resolution"], wanted["resolution"])
-    expect("duplex", settings["duplex"], wanted["duplex"])
+    if "paper" in wanted:
+        expect("paper", settings["paper"]["name"], wanted["paper"])
+    if "resolution" in wanted:
+        expect("resolution", settings["print_mode"]["resolution"], wanted["resolution"])
+    if "duplex" in wanted:
+        expect("duplex", settings["duplex"], wanted["duplex"])
     if "toner_save" in wanted:
         expect("toner save", settings["toner_save"], wanted["toner_save"])
-    expect("compressed image commands", compression["compressed_commands"] > 0,
-           wanted["compressed"])
+    if "compressed" in wanted:
+        expect("compressed image commands", compression["compressed_commands"] > 0,
+               wanted["compressed"])
     for page in report["pages"]:
         expect("page %d complete" % page["page"], page["complete"], True)
         if "planes" in wanted:
@@ -280,7 +299,7 @@ def main():
                 run(programs, base, "lpstat", "-r", check=False).returncode == 0
         wait_for("cupsd to answer", ready, base, 20)
 
-        # Two queues on the same PPD, one job each, printing side by side.
+        # Queues on the same PPD, one job each, printing side by side.
         jobs = []
         for queue, options, wanted in JOBS:
             output = os.path.join(outdir, queue + ".prn")
@@ -306,8 +325,8 @@ def main():
             problems += check_job(queue, prefix, output, wanted, base)
         if problems:
             fail("; ".join(problems), base)
-        print("PASS: %d pages through cupsd, CUPS' filters, rastertoqd5293 and the backend, "
-              "decoded with the requested settings" % PAGES)
+        print("PASS: %d jobs of %d pages through cupsd, CUPS' filters, rastertoqd5293 and the "
+              "backend, decoded with the requested settings and copies" % (len(jobs), PAGES))
         return 0
     finally:
         if cupsd is not None and cupsd.poll() is None:
