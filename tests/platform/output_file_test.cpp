@@ -31,7 +31,8 @@ bool WriteWhole(const std::string& path, std::string* error) {
 bool WriteAsJob(const std::string& path, std::string* error) {
   std::unique_ptr<platform::JobOutput> out = platform::FileJobOutput(path);
   const size_t half = kOutput.size() / 2;
-  if (!out->Write(kOutput.data(), half) || !out->Write(kOutput.data() + half, kOutput.size() - half)) {
+  if (!out->Write(kOutput.data(), half) ||
+      !out->Write(kOutput.data() + half, kOutput.size() - half)) {
     *error = out->LastError();
     out->Discard();
     return false;

@@ -230,7 +230,8 @@ void PdfDocument::TellWarnings(const std::string& where) {
     }
     warnings_[i].clear();
   }
-  if (!repairTold_ && pdf_was_repaired(context(), pdf_document_from_fz_document(context(), document_))) {
+  pdf_document* pdf = pdf_document_from_fz_document(context(), document_);
+  if (!repairTold_ && pdf_was_repaired(context(), pdf)) {
     repairTold_ = true;
     warning_(name() + ": the PDF file is damaged (" +
              (fresh.empty() ? std::string("its cross-reference table") : Joined(fresh)) +
