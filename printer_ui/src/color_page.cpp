@@ -10,6 +10,7 @@
 #include "logo.h"
 #include "page_protocol.h"
 #include "platform/commctrl.h"
+#include "print_mode_dialog.h"
 #include "resource_ids.h"
 #include "scroll_steps.h"
 
@@ -30,6 +31,7 @@ enum : int {
   kThreshold = 1519,  // 3
   kLevelStep = 1520,
   kLastLevelControl = 1521,
+  kNormal = 1522,  // 1
   kDetails = 1523,
   kRegister = 1526,
   kBlackRemoval = 1527,
@@ -46,8 +48,9 @@ struct ModeButton {
   BYTE mode;
 };
 constexpr ModeButton kModes[] = {
-    {kStandard, 2}, {kPhoto, 3}, {kGraphics, 4}, {kMonochrome, COLOR_MODE_MONOCHROME},
-    {kCustom, COLOR_MODE_CUSTOM}, {kAutomatic, COLOR_MODE_AUTOMATIC},
+    {kAutomatic, COLOR_MODE_AUTOMATIC}, {kNormal, COLOR_MODE_NORMAL}, {kStandard, 2},
+    {kPhoto, 3}, {kGraphics, 4}, {kMonochrome, COLOR_MODE_MONOCHROME},
+    {kCustom, COLOR_MODE_CUSTOM},
 };
 
 int ButtonOfMode(BYTE mode) {
@@ -57,11 +60,30 @@ int ButtonOfMode(BYTE mode) {
   return kCustom;
 }
 
-BYTE ModeOfButton(int id) {
+void CheckModeButton(HWND page, BYTE mode) {
+  const int checked = ButtonOfMode(mode);
   for (const ModeButton& m : kModes) {
-    if (m.id == id) return m.mode;
+    CheckDlgButton(page, m.id, m.id == checked ? BST_CHECKED : BST_UNCHECKED);
   }
-  return 2;
+}
+
+// The mode of the checked button. A mode the buttons cannot show (a custom value other
+// than 16 shows as Custom) is kept while the Custom button stays checked, so that looking
+// at the page never changes the setting.
+BYTE ModeOfButtons(HWND page, BYTE stored) {
+  for (const ModeButton& m : kModes) {
+    if (IsDlgButtonChecked(page, m.id) != BST_CHECKED) continue;
+    if (m.id == kCustom && ButtonOfMode(stored) == kCustom) return stored;
+    return m.mode;
+  }
+  return stored;
+}
+
+bool IsModeButton(int id) {
+  for (const ModeButton& m : kModes) {
+    if (m.id == id) return true;
+  }
+  return false;
 }
 
 void EnableControl(HWND page, int id, bool enable) {
@@ -90,7 +112,7 @@ bool SelectedCustomNumber(HWND page, const UiInfo* ui, BYTE* number) {
 }
 
 bool IsStoringButton(int id) {
-  return (id >= kStandard && id <= kAutomatic) || id == kColorLevelOn || id == kPosterise ||
+  return IsModeButton(id) || id == kColorLevelOn || id == kPosterise ||
          id == kThreshold || id == kBlackRemoval;
 }
 
@@ -151,7 +173,7 @@ void SetBasicColorComboBox(HWND page, const CustomColorData* table, BYTE customC
 
 void InitColorSheet(HWND page, UiInfo* ui) {
   ui->Initialising = 1;
-  CheckRadioButton(page, kStandard, kAutomatic, ButtonOfMode(ui->ColorMode));
+  CheckModeButton(page, ui->ColorMode);
   SetBasicColorComboBox(page, ui->ColorTable, ui->CustomColorMode);
   SetCheckButton(page, kColorLevelOn, ui->ColorLevelOn);
   CheckRadioButton(page, kPosterise, kThreshold,
@@ -167,7 +189,7 @@ void SaveColorSheet(HWND page, UiInfo* ui) {
   if (!ui->Permission) return;
   const BYTE mode = ui->ColorMode;
   const BYTE customColorMode = ui->CustomColorMode;
-  ui->ColorMode = ModeOfButton(GetCheckRadioButtonID(page, kStandard, kAutomatic));
+  ui->ColorMode = ModeOfButtons(page, mode);
   BYTE number = 0;
   if (SelectedCustomNumber(page, ui, &number)) ui->CustomColorMode = number;
   ui->ColorLevelOn = GetCheckButton(page, kColorLevelOn);
@@ -180,6 +202,9 @@ void SaveColorSheet(HWND page, UiInfo* ui) {
   if (ui->ColorMode != mode || ui->CustomColorMode != customColorMode) {
     LoadCurrentColorSetting(ui);
   }
+  // Monochrome's fine screen is not a colour resolution: leaving monochrome takes the
+  // resolution colour prints it with, which the print-mode dialog offers.
+  if (ui->ColorMode != mode) ui->Resolution = ResolutionOfColorMode(ui->Resolution, ui->ColorMode);
 }
 
 void ColorSheetMenuLink(HWND page, UiInfo* ui) {

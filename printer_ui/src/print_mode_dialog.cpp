@@ -27,8 +27,8 @@ constexpr SHORT kResolution300Enhanced = -3;
 constexpr SHORT kResolution600 = -4;
 constexpr SHORT kResolution300Fine = -1;
 
-int ButtonOfResolution(SHORT resolution) {
-  switch (resolution) {
+int ButtonOfResolution(SHORT resolution, BYTE colorMode) {
+  switch (ResolutionOfColorMode(resolution, colorMode)) {
     case kResolution600:
       return k600;
     case kResolution300:
@@ -91,6 +91,13 @@ void FreeHTUIAddress(HtuiEntries* entries) {
   *entries = {};
 }
 
+SHORT ResolutionOfColorMode(SHORT resolution, BYTE colorMode) {
+  if (resolution == kResolution300Fine && colorMode != COLOR_MODE_MONOCHROME) {
+    return kResolution300Enhanced;
+  }
+  return resolution;
+}
+
 DEVHTADJDATA HalftoneAdjustmentOf(UiInfo* ui, DEVHTINFO* defaults) {
   const bool monochrome = ui->ColorMode == COLOR_MODE_MONOCHROME;
   DWORD dpi = 300;
@@ -112,7 +119,7 @@ void PrintModeMenuLink(HWND dialog, UiInfo* ui) {
 
 void InitPrintModeDlg(HWND dialog, UiInfo* ui) {
   ui->Initialising = 1;
-  CheckRadioButton(dialog, k300, k300Fine, ButtonOfResolution(ui->Resolution));
+  CheckRadioButton(dialog, k300, k300Fine, ButtonOfResolution(ui->Resolution, ui->ColorMode));
   PrintModeMenuLink(dialog, ui);
   if (!ui->Permission) {
     // The fine screen and the halftone adjustment change the settings too.
@@ -124,7 +131,11 @@ void InitPrintModeDlg(HWND dialog, UiInfo* ui) {
 
 void SavePrintModeDlg(HWND dialog, UiInfo* ui) {
   if (ui->Permission != 1) return;
-  switch (GetCheckRadioButtonID(dialog, k300, k300Fine)) {
+  // A value the checked button shows (one the buttons do not name shows as 300 dpi
+  // enhanced) stays as it is: looking at the dialog changes nothing.
+  const int checked = GetCheckRadioButtonID(dialog, k300, k300Fine);
+  if (checked == ButtonOfResolution(ui->Resolution, ui->ColorMode)) return;
+  switch (checked) {
     case k300:
       ui->Resolution = kResolution300;
       break;

@@ -23,6 +23,9 @@ void SavePrintModeDlg(HWND dialog, UiInfo* ui);
 void CommandPrintModeDlg(HWND dialog, UiInfo* ui, WPARAM wParam);
 // Resolution -1 and the halftone adjustment are offered for monochrome printing only.
 void PrintModeMenuLink(HWND dialog, UiInfo* ui);
+// The resolution a colour mode is printed with: the fine screen -1 is monochrome's own, and
+// a colour mode prints it as 300 dpi enhanced (-3), the button the dialog shows it by.
+SHORT ResolutionOfColorMode(SHORT resolution, BYTE colorMode);
 
 // The halftone module and its two entries, as long as it is loaded.
 struct HtuiEntries {

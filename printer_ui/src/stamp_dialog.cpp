@@ -243,11 +243,13 @@ void MenulinkWatermark(HWND dialog, UiInfo* ui) {
   }
   if (!on) return;
   if (ui->Permission) {
+    // Register and Modify act on the edited stamp only, and an entry without text is a free
+    // one: neither is offered when pressing it would do nothing.
+    const bool edited = ui->StampNumber == EDITED_STAMP && ui->StampText[0] != 0;
     EnableControl(dialog, STAMP_DELETE, IsUserStamp(ui->StampNumber));
     EnableControl(dialog, STAMP_REGISTER,
-                  ui->StampNumber == EDITED_STAMP &&
-                      !IsStampEntryInUse(ui->StampTable[LAST_USER_STAMP]));
-    EnableControl(dialog, STAMP_MODIFY, IsUserStamp(ui->StampBaseNumber));
+                  edited && !IsStampEntryInUse(ui->StampTable[LAST_USER_STAMP]));
+    EnableControl(dialog, STAMP_MODIFY, edited && IsUserStamp(ui->StampBaseNumber));
   }
   QuietFill quiet(ui);
   const LRESULT face =
@@ -287,6 +289,9 @@ void CommandWatermarkSheet(HWND dialog, UiInfo* ui, WPARAM wParam) {
       if (code == CBN_SELCHANGE &&
           SendDlgItemMessageW(dialog, STAMP_TEXT, CB_GETCURSEL, 0, 0) != CB_ERR) {
         SaveWatermarkSheet(dialog, ui);
+        // A chosen entry is the stamp now, not an edit of the entry an earlier edit came
+        // from; editing it again notes it as the base.
+        if (ui->StampNumber != EDITED_STAMP) ui->StampBaseNumber = NO_BASE_STAMP;
         InsertWatermarkList(dialog, ui, 0);
         MenulinkWatermark(dialog, ui);
         RepaintStampPreview(dialog);

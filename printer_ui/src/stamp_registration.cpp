@@ -59,7 +59,9 @@ BOOL ModifyWatermark(HWND dialog, UiInfo* ui) {
 
 BOOL DeleteWatermark(HWND dialog, UiInfo* ui) {
   if (!RemoveUserStamp(ui->StampTable, ui->StampNumber)) return 0;
+  // The stamp becomes entry 0; the entry an earlier edit came from may have moved or gone.
   ui->StampNumber = DEFAULT_STAMP_ENTRY;
+  ui->StampBaseNumber = NO_BASE_STAMP;
   WatermarkToStampInfo(ui, ui->StampTable, ui->StampNumber);
   ShowTableChange(dialog, ui);
   RepaintStampPreview(dialog);

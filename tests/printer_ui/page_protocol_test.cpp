@@ -143,10 +143,8 @@ TEST_F(PageProtocol, RestoreDefaultsRefreshesEveryPageWithTheDriversDefaults) {
   EXPECT_EQ(duplexMemoryDisplay, 1);
   DriverDevmode defaults{};
   SetDefaultDEVMODE(&defaults, printer_.Model().get(), 0);
-  // The colour page shows the EPD's colour mode 1 as a custom setting and stores it as 16,
-  // which prints the same.
+  // The colour page shows the EPD's colour mode 1 (Normal) and stores it unchanged.
   EXPECT_EQ(defaults.dmPrivate.ColorMode, 1);
-  defaults.dmPrivate.ColorMode = 16;
   EXPECT_EQ(std::memcmp(&Output(), &defaults, sizeof defaults), 0);
 }
 
