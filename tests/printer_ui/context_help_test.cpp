@@ -1,14 +1,14 @@
 // Context help: one table of (control, context) pairs for every dialog, and the help requests
 // of the pages and dialogs carrying the context of the control asked about.
-#include "context_help.h"
+#include "sheets/context_help.h"
 
 #include <map>
 
-#include "duplex_warning.h"
 #include "files.h"
-#include "resource_ids.h"
 #include "sheet_fixture.h"
+#include "sheets/duplex_warning.h"
 #include "small_dialogs_fixture.h"
+#include "state/resource_ids.h"
 
 namespace qdtest {
 namespace {

@@ -6,14 +6,14 @@
 #include <set>
 #include <string>
 
-#include "device_sheet.h"
-#include "entry_points.h"
+#include "module/entry_points.h"
 #include "platform/winddiui.h"
 #include "printer_ui_fixture.h"
-#include "property_sheet_pages.h"
-#include "resource_ids.h"
 #include "shared/job_settings.h"
 #include "sheet_fixture.h"
+#include "sheets/device_sheet.h"
+#include "sheets/property_sheet_pages.h"
+#include "state/resource_ids.h"
 
 namespace qdtest {
 namespace {

@@ -3,18 +3,18 @@
 // restore defaults on the About page replaces the settings of every page.
 #include <cstring>
 
-#include "about_page.h"
 #include "files.h"
-#include "option_page.h"
 #include "platform/kernel32.h"
 #include "platform/printer_store.h"
 #include "platform/ui_host.h"
 #include "printer_ui_fixture.h"
-#include "property_sheet_pages.h"
-#include "resource_ids.h"
 #include "shared/job_settings.h"
 #include "sheet_fixture.h"
-#include "ui_info_conversion.h"
+#include "sheets/about_page.h"
+#include "sheets/option_page.h"
+#include "sheets/property_sheet_pages.h"
+#include "state/resource_ids.h"
+#include "state/ui_info_conversion.h"
 
 namespace qdtest {
 namespace {

@@ -3,10 +3,10 @@
 // halftone module.
 #include <string>
 
+#include "colour/print_mode_dialog.h"
 #include "files.h"
 #include "platform/kernel32.h"
 #include "platform/text.h"
-#include "print_mode_dialog.h"
 #include "shared/job_settings.h"
 #include "small_dialogs_fixture.h"
 

@@ -1,21 +1,21 @@
 // The stamp dialog: choosing and editing stamps, registering, modifying and deleting the
 // user's entries in the stamp file, the trackbars, the font-size field and its spin button,
 // and the preview drawn into pixels.
-#include "stamp_dialog.h"
+#include "stamp/stamp_dialog.h"
 
 #include <cstring>
 #include <functional>
 #include <map>
 
-#include "confirm_change_status.h"
-#include "platform/diagnostics.h"
+#include "module/registration_files.h"
 #include "platform/commctrl.h"
+#include "platform/diagnostics.h"
 #include "platform/wingdi.h"
-#include "registration_files.h"
-#include "stamp_attributes.h"
+#include "stamp/confirm_change_status.h"
+#include "stamp/stamp_attributes.h"
+#include "stamp/stamp_preview.h"
+#include "stamp/stamp_table.h"
 #include "stamp_dialog_fixture.h"
-#include "stamp_preview.h"
-#include "stamp_table.h"
 
 namespace qdtest {
 namespace {
