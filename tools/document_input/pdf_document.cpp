@@ -12,6 +12,7 @@ extern "C" {
 
 #include "group_flattening.h"
 #include "pdf_band_renderer.h"
+#include "picture_decoding.h"
 #include "placement_check.h"
 
 namespace docinput {
@@ -237,8 +238,14 @@ bool PdfDocument::renderPage(int pageIndex, const PagePlacement& placement, Pixe
   const fz_matrix ctm = PlacementMatrix(bounds_[static_cast<size_t>(pageIndex)], placement);
   std::string failure;
   const bool flatten = !ListHasBlending(context(), list);
+  // Bands on several threads would each decode the pictures they cross.
+  DecodedPictures pictures;
+  if (contexts_.size() > 1) {
+    DecodePictures(context(), list, ctm, {0, 0, bitmap->width, bitmap->height}, &pictures);
+  }
   const bool rendered = RenderBands(contexts_, &scratch_, list, ctm, flatten, bitmap,
                                     rowsRendered, &failure);
+  DropPictures(context(), &pictures);
   fz_drop_display_list(context(), list);
   if (!rendered) {
     return Fail(error, pageName + " cannot be rendered (" +

@@ -1,0 +1,33 @@
+// Pictures of a page decoded once, before its bands are drawn. MuPDF decodes a picture for
+// the part of it that a band's clip shows and keeps that part by its area, so every band
+// (and every render thread) that a picture crosses decoded it again from its file: a JPEG
+// is decoded from its top down to the band's last row, and a full-page camera photograph
+// cost about half a dozen decodes a page. Decoded whole at the resolution it is drawn at,
+// the picture is kept in MuPDF's store under the whole-picture key, which each band's
+// lookup falls back on.
+#pragma once
+
+extern "C" {
+#include <mupdf/fitz.h>
+}
+
+namespace docinput {
+
+// The decoded pictures of one page, held until the page's bands are drawn.
+struct DecodedPictures {
+  fz_pixmap** pixmaps = nullptr;
+  int count = 0;
+  int capacity = 0;
+};
+
+// Decodes the pictures that `list`, drawn through `ctm` onto a page of `page` pixels, shows
+// mostly on the page, each once at the resolution it is drawn at (as MuPDF would choose it
+// for a band), unless that would take more than a picture's share of memory: those are left
+// to the bands as before. A picture that cannot be decoded here is left to the bands too,
+// which report it. Never throws.
+void DecodePictures(fz_context* ctx, fz_display_list* list, fz_matrix ctm, fz_irect page,
+                    DecodedPictures* pictures);
+
+void DropPictures(fz_context* ctx, DecodedPictures* pictures);
+
+}  // namespace docinput
