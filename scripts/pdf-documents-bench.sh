@@ -84,7 +84,7 @@ for doc in text drawings long photos; do
     done
     qd="$work/qd-$doc-$cores"
     gs="$work/gs-$doc-$cores"
-    ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b > 0 ? a / b : 0 }'; }
+    ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
     echo "| $doc | $pages | $cores | qd5293 print | $(median "$qd" 1) | $(median "$qd" 2) |" \
       "$(median "$qd" 3) | $(ratio "$(median "$qd" 1)" "$(median "$gs" 1)") |" \
       "$(ratio "$(median "$qd" 2)" "$(median "$gs" 2)") |"
