@@ -26,4 +26,17 @@ bool RenderBands(const std::vector<fz_context*>& contexts,
                  fz_matrix ctm, bool flattenGroups, Bitmap* bitmap,
                  const Document::RowsRendered& rendered, std::string* failure);
 
+// Rows of room a strip's buffer needs above and below its rows for RenderStrip in `format`.
+int32_t StripMargin(PixelFormat format);
+
+// Rows [top, top + rows) of a page of width × height pixels, drawn through `ctm` onto white
+// into `pixels` (`format`, rows `stride` apart): drawn in RGB with the rows around it that
+// bands overlap by, and cut, so that strips meet without seams as bands do. Colour strips
+// are drawn where they lie, their margins (StripMargin rows above and below) in the caller's
+// buffer; grey ones into `scratch` and converted.
+bool RenderStrip(fz_context* ctx, std::vector<uint8_t>* scratch, fz_display_list* list,
+                 fz_matrix ctm, bool flattenGroups, int32_t width, int32_t height, int32_t top,
+                 int32_t rows, PixelFormat format, uint8_t* pixels, ptrdiff_t stride,
+                 std::string* failure);
+
 }  // namespace docinput
