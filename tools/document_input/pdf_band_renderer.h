@@ -33,10 +33,12 @@ int32_t StripMargin(PixelFormat format);
 // into `pixels` (`format`, rows `stride` apart): drawn in RGB with the rows around it that
 // bands overlap by, and cut, so that strips meet without seams as bands do. Colour strips
 // are drawn where they lie, their margins (StripMargin rows above and below) in the caller's
-// buffer; grey ones into `scratch` and converted.
+// buffer; grey ones into `scratch` and converted. With `sampledPictures` pictures are drawn
+// by their nearest pixels rather than interpolated (for pages whose pictures are all drawn
+// at least at their size and ask for no interpolation).
 bool RenderStrip(fz_context* ctx, std::vector<uint8_t>* scratch, fz_display_list* list,
-                 fz_matrix ctm, bool flattenGroups, int32_t width, int32_t height, int32_t top,
-                 int32_t rows, PixelFormat format, uint8_t* pixels, ptrdiff_t stride,
-                 std::string* failure);
+                 fz_matrix ctm, bool flattenGroups, bool sampledPictures, int32_t width,
+                 int32_t height, int32_t top, int32_t rows, PixelFormat format, uint8_t* pixels,
+                 ptrdiff_t stride, std::string* failure);
 
 }  // namespace docinput
