@@ -31,6 +31,8 @@ bool Unsafe(Open open) { return open == kSoftClip || open == kMask || open == kT
 struct Flattener {
   fz_device base;
   fz_device* target;
+  bool flatten;
+  const DecodedPictures* pictures;
   Open* open;
   int depth;
   int capacity;
@@ -127,7 +129,8 @@ void FillShade(fz_context* ctx, fz_device* device, fz_shade* shade, fz_matrix ct
 
 void FillImage(fz_context* ctx, fz_device* device, fz_image* image, fz_matrix ctm, float alpha,
                fz_color_params params) {
-  fz_fill_image(ctx, Target(device), image, ctm, alpha, params);
+  fz_fill_image(ctx, Target(device), DecodedPicture(Of(device)->pictures, image), ctm, alpha,
+                params);
 }
 
 void FillImageMask(fz_context* ctx, fz_device* device, fz_image* image, fz_matrix ctm,
@@ -164,7 +167,7 @@ void BeginGroup(fz_context* ctx, fz_device* device, fz_rect area, fz_colorspace*
                 int isolated, int knockout, int blendmode, float alpha) {
   const bool plain = blendmode == FZ_BLEND_NORMAL && alpha == 1.0f && knockout == 0 &&
                      (colourspace == nullptr || colourspace == fz_device_rgb(ctx));
-  if (plain && Of(device)->unsafe == 0) {
+  if (plain && Of(device)->flatten && Of(device)->unsafe == 0) {
     Push(ctx, device, kFlatGroup);
     return;
   }
@@ -223,8 +226,15 @@ bool ListHasBlending(fz_context* ctx, fz_display_list* list) {
 }
 
 fz_device* NewGroupFlattener(fz_context* ctx, fz_device* target) {
+  return NewPageFilter(ctx, target, true, nullptr);
+}
+
+fz_device* NewPageFilter(fz_context* ctx, fz_device* target, bool flattenGroups,
+                         const DecodedPictures* pictures) {
   Flattener* f = fz_new_derived_device(ctx, Flattener);
   f->target = fz_keep_device(ctx, target);
+  f->flatten = flattenGroups;
+  f->pictures = pictures;
   f->base.hints = target->hints;
   f->base.flags = target->flags;
   f->base.close_device = CloseDevice;

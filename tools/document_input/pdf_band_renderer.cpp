@@ -134,8 +134,9 @@ void ConvertRows(const uint8_t* rgb, int32_t width, int32_t rows, PixelFormat fo
 // One band of a page `width` pixels wide drawn by `ctx` into `samples` (its rows `stride`
 // apart); false with the message in `failure` when MuPDF fails.
 bool DrawBand(fz_context* ctx, fz_display_list* list, fz_matrix ctm, bool flattenGroups,
-              bool sampledPictures, int32_t width, fz_colorspace* colourspace, int32_t top,
-              int32_t rows, unsigned char* samples, int stride, std::string* failure) {
+              const DecodedPictures* pictures, int32_t width, fz_colorspace* colourspace,
+              int32_t top, int32_t rows, unsigned char* samples, int stride,
+              std::string* failure) {
   fz_pixmap* pixmap = nullptr;
   fz_device* draw = nullptr;
   fz_device* device = nullptr;
@@ -148,8 +149,12 @@ bool DrawBand(fz_context* ctx, fz_display_list* list, fz_matrix ctm, bool flatte
     pixmap->y = top;
     fz_clear_pixmap_with_value(ctx, pixmap, 255);
     draw = fz_new_draw_device(ctx, fz_identity, pixmap);
-    if (sampledPictures) fz_enable_device_hints(ctx, draw, FZ_DONT_INTERPOLATE_IMAGES);
-    device = flattenGroups ? NewGroupFlattener(ctx, draw) : fz_keep_device(ctx, draw);
+    if (pictures != nullptr && !pictures->smoothed) {
+      fz_enable_device_hints(ctx, draw, FZ_DONT_INTERPOLATE_IMAGES);
+    }
+    device = flattenGroups || pictures != nullptr
+                 ? NewPageFilter(ctx, draw, flattenGroups, pictures)
+                 : fz_keep_device(ctx, draw);
     // Only what reaches the band is run: each band would otherwise look every glyph of the
     // page up in the shared glyph cache.
     const fz_rect band = {0, static_cast<float>(top), static_cast<float>(width),
@@ -191,7 +196,7 @@ void Work(fz_context* ctx, BandJob* job, std::vector<uint8_t>* scratch, std::str
     const int32_t top = band * job->bandRows;
     const int32_t rows = std::min(job->bandRows, bitmap.height - top);
     if (direct) {
-      if (!DrawBand(ctx, job->list, job->ctm, job->flattenGroups, false, bitmap.width, colourspace, top,
+      if (!DrawBand(ctx, job->list, job->ctm, job->flattenGroups, nullptr, bitmap.width, colourspace, top,
                     rows, bitmap.row(top), static_cast<int>(bitmap.stride), failure)) {
         job->failed = true;
         return;
@@ -206,7 +211,7 @@ void Work(fz_context* ctx, BandJob* job, std::vector<uint8_t>* scratch, std::str
     const int32_t drawTop = job->bands == 1 ? top : std::max(0, top - kBandOverlap);
     const int32_t drawBottom =
         job->bands == 1 ? top + rows : std::min(bitmap.height, top + rows + kBandOverlap);
-    if (!DrawBand(ctx, job->list, job->ctm, job->flattenGroups, false, bitmap.width, colourspace,
+    if (!DrawBand(ctx, job->list, job->ctm, job->flattenGroups, nullptr, bitmap.width, colourspace,
                   drawTop, drawBottom - drawTop, scratch->data(), scratchStride, failure)) {
       job->failed = true;
       return;
@@ -224,15 +229,15 @@ int32_t StripMargin(PixelFormat format) {
 }
 
 bool RenderStrip(fz_context* ctx, std::vector<uint8_t>* scratch, fz_display_list* list,
-                 fz_matrix ctm, bool flattenGroups, bool sampledPictures, int32_t width,
-                 int32_t height, int32_t top, int32_t rows, PixelFormat format, uint8_t* pixels,
-                 ptrdiff_t stride, std::string* failure) {
+                 fz_matrix ctm, bool flattenGroups, const DecodedPictures* pictures,
+                 int32_t width, int32_t height, int32_t top, int32_t rows, PixelFormat format,
+                 uint8_t* pixels, ptrdiff_t stride, std::string* failure) {
   const int32_t drawTop = std::max(0, top - kBandOverlap);
   const int32_t drawBottom = std::min(height, top + rows + kBandOverlap);
   if (StripMargin(format) > 0) {
     // Drawn in RGB where the strip and its margins lie, and turned in place.
     uint8_t* first = pixels - static_cast<ptrdiff_t>(top - drawTop) * stride;
-    if (!DrawBand(ctx, list, ctm, flattenGroups, sampledPictures, width, fz_device_rgb(ctx),
+    if (!DrawBand(ctx, list, ctm, flattenGroups, pictures, width, fz_device_rgb(ctx),
                   drawTop, drawBottom - drawTop, first, static_cast<int>(stride), failure)) {
       return false;
     }
@@ -243,7 +248,7 @@ bool RenderStrip(fz_context* ctx, std::vector<uint8_t>* scratch, fz_display_list
   const size_t scratchBytes =
       static_cast<size_t>(scratchStride) * static_cast<size_t>(drawBottom - drawTop);
   if (scratch->size() < scratchBytes) scratch->resize(scratchBytes);
-  if (!DrawBand(ctx, list, ctm, flattenGroups, sampledPictures, width, fz_device_rgb(ctx),
+  if (!DrawBand(ctx, list, ctm, flattenGroups, pictures, width, fz_device_rgb(ctx),
                 drawTop, drawBottom - drawTop, scratch->data(), scratchStride, failure)) {
     return false;
   }

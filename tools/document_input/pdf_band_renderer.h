@@ -11,6 +11,7 @@ extern "C" {
 
 #include "document_input/bitmap.h"
 #include "document_input/document.h"
+#include "picture_decoding.h"
 
 namespace docinput {
 
@@ -33,12 +34,13 @@ int32_t StripMargin(PixelFormat format);
 // into `pixels` (`format`, rows `stride` apart): drawn in RGB with the rows around it that
 // bands overlap by, and cut, so that strips meet without seams as bands do. Colour strips
 // are drawn where they lie, their margins (StripMargin rows above and below) in the caller's
-// buffer; grey ones into `scratch` and converted. With `sampledPictures` pictures are drawn
-// by their nearest pixels rather than interpolated (for pages whose pictures are all drawn
-// at least at their size and ask for no interpolation).
+// buffer; grey ones into `scratch` and converted. The page's decoded pictures are drawn
+// from their pixels; when none of them is drawn smaller than it is or asks to be
+// interpolated, by their nearest pixels (PDF's default, as Ghostscript prints pictures)
+// rather than interpolated, which took a third of a photo page's time.
 bool RenderStrip(fz_context* ctx, std::vector<uint8_t>* scratch, fz_display_list* list,
-                 fz_matrix ctm, bool flattenGroups, bool sampledPictures, int32_t width,
-                 int32_t height, int32_t top, int32_t rows, PixelFormat format, uint8_t* pixels,
-                 ptrdiff_t stride, std::string* failure);
+                 fz_matrix ctm, bool flattenGroups, const DecodedPictures* pictures,
+                 int32_t width, int32_t height, int32_t top, int32_t rows, PixelFormat format,
+                 uint8_t* pixels, ptrdiff_t stride, std::string* failure);
 
 }  // namespace docinput

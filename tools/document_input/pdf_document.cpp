@@ -185,7 +185,7 @@ class PdfPageStrips final : public PageStrips {
     std::string failure;
     if (RenderStrip(document_.contexts_[static_cast<size_t>(worker)],
                     &document_.scratch_[static_cast<size_t>(worker)], list_, ctm_, flatten_,
-                    !pictures_.smoothed, width_, height_, top, rows, format_, pixels, stride,
+                    &pictures_, width_, height_, top, rows, format_, pixels, stride,
                     &failure)) {
       return true;
     }

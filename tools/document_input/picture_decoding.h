@@ -2,9 +2,12 @@
 // the part of it that a band's clip shows and keeps that part by its area, so every band
 // (and every render thread) that a picture crosses decoded it again from its file: a JPEG
 // is decoded from its top down to the band's last row, and a full-page camera photograph
-// cost about half a dozen decodes a page. Decoded whole at the resolution it is drawn at,
-// the picture is kept in MuPDF's store under the whole-picture key, which each band's
-// lookup falls back on.
+// cost about half a dozen decodes a page. Here each picture is decoded whole, at the
+// resolution MuPDF would choose for drawing it, and the bands draw a picture made of those
+// pixels (NewPageFilter). A plain JPEG picture (8 bits, grey or RGB, none of PDF's decode
+// arrays, colour keys or masks, drawn at half its size or more) is decoded by libjpeg
+// straight into its pixmap, as MuPDF's DCT filter reads it: MuPDF would decode it into a
+// buffer of the same size first and copy it, a transient 54 MB for an 18-megapixel photo.
 #pragma once
 
 extern "C" {
@@ -13,9 +16,11 @@ extern "C" {
 
 namespace docinput {
 
-// The decoded pictures of one page, held until the page's bands are drawn.
+// The decoded pictures of one page, held until the page's bands are drawn: each picture of
+// the page and the picture made of its decoded pixels, which the bands draw instead.
 struct DecodedPictures {
-  fz_pixmap** pixmaps = nullptr;
+  fz_image** pictures = nullptr;
+  fz_image** decoded = nullptr;
   int count = 0;
   int capacity = 0;
   // Whether some picture of the page is drawn smaller than it is, or asks to be
@@ -32,5 +37,8 @@ void DecodePictures(fz_context* ctx, fz_display_list* list, fz_matrix ctm, fz_ir
                     DecodedPictures* pictures);
 
 void DropPictures(fz_context* ctx, DecodedPictures* pictures);
+
+// The decoded picture that stands for `image`, or `image` itself when it was not decoded.
+fz_image* DecodedPicture(const DecodedPictures* pictures, fz_image* image);
 
 }  // namespace docinput
