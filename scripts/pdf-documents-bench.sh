@@ -6,7 +6,10 @@
 #   long      nettle.pdf (nettle-dev), pages 1-60
 #   photos    4 pages, each one camera photograph (Sony DSC, 5640 x 3172 and 3840 x 2160) of
 #             mate-backgrounds (abstract/Elephants_5640x3172.jpg, Elephants_3840x2160.jpg),
-#             made into an A4 landscape PDF by img2pdf
+#             in baseline JPEG as cameras write it (the package ships them re-saved as
+#             progressive JPEG; jpegtran turns them back losslessly), made into an A4
+#             landscape PDF by img2pdf
+#   progressive  the same pages with the package's progressive JPEG files as they are
 # Each program runs RUNS times (default 3) per document, alternating, on all cores and
 # pinned to two (taskset -c CPUS, default 2,3); the medians of wall time, CPU time (user +
 # system) and peak memory (maximum resident set, GNU time) of the whole process are shown as
@@ -19,7 +22,8 @@ cd "$(dirname "$0")/.."
 runs=${1:-3}
 pinned=${2:-2,3}
 scripts/setup.sh --packages
-wanted=(ghostscript img2pdf time fontconfig asymptote-doc nettle-dev mate-backgrounds)
+wanted=(ghostscript img2pdf libjpeg-turbo-progs time fontconfig asymptote-doc nettle-dev
+  mate-backgrounds)
 missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -47,13 +51,18 @@ zcat /usr/share/doc/fontconfig/fontconfig-user.pdf.gz >"$work/text.pdf"
 cp /usr/share/doc/asymptote/asymptote.pdf "$work/drawings.pdf"
 zcat /usr/share/doc/nettle-dev/nettle.pdf.gz >"$work/long.pdf"
 photos=/usr/share/backgrounds/mate/abstract
-img2pdf --pagesize 'A4^T' -o "$work/photos.pdf" "$photos/Elephants_5640x3172.jpg" \
+for p in Elephants_5640x3172 Elephants_3840x2160; do
+  jpegtran -copy all -outfile "$work/$p.jpg" "$photos/$p.jpg"
+done
+img2pdf --pagesize 'A4^T' -o "$work/photos.pdf" "$work/Elephants_5640x3172.jpg" \
+  "$work/Elephants_3840x2160.jpg" "$work/Elephants_5640x3172.jpg" "$work/Elephants_3840x2160.jpg"
+img2pdf --pagesize 'A4^T' -o "$work/progressive.pdf" "$photos/Elephants_5640x3172.jpg" \
   "$photos/Elephants_3840x2160.jpg" "$photos/Elephants_5640x3172.jpg" \
   "$photos/Elephants_3840x2160.jpg"
 
 # The pages of each document: first and last.
-declare -A first=([text]=1 [drawings]=132 [long]=1 [photos]=1)
-declare -A last=([text]=15 [drawings]=136 [long]=60 [photos]=4)
+declare -A first=([text]=1 [drawings]=132 [long]=1 [photos]=1 [progressive]=1)
+declare -A last=([text]=15 [drawings]=136 [long]=60 [photos]=4 [progressive]=4)
 
 # One run: wall seconds, CPU seconds and peak memory (MiB) of the command, appended to FILE.
 measure() {
@@ -69,7 +78,7 @@ median() { sort -n -k"$2" "$1" | awk -v k="$2" '{ v[NR] = $k } END { print v[int
 
 echo "| document | pages | cores | program | wall (s) | CPU (s) | peak memory (MiB) | wall qd/gs | CPU qd/gs |"
 echo "|---|---|---|---|---|---|---|---|---|"
-for doc in text drawings long photos; do
+for doc in text drawings long photos progressive; do
   pdf="$work/$doc.pdf"
   pages=$((last[$doc] - first[$doc] + 1))
   for cores in all two; do
