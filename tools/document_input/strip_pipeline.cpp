@@ -16,8 +16,11 @@ namespace {
 // it is drawn again: measured on a text manual on two cores, 128 rows took 20 % more time
 // than 256, and 512 no less; 256 rows at 600 dpi A4 colour are 3.8 MB.
 constexpr int32_t kStripRows = 256;
-// Strips rendered or being rendered ahead of the replay, beyond one per worker.
+// Strips rendered or being rendered ahead of the replay, beyond one per worker, and the
+// memory they may take: at 600 dpi A4 colour, five strips (measured as fast as ten with
+// eight workers on a text manual, the replay and coding being the slower side).
 constexpr int kStripsAhead = 2;
+constexpr size_t kStripBytesAhead = size_t{24} << 20;
 // White gaps shorter than this many rows are drawn with the rows around them: fewer, larger
 // drawing calls.
 constexpr int32_t kShortestGap = 64;
@@ -291,7 +294,14 @@ StripPipeline::StripPipeline(Document& document, std::vector<int> pages,
     s.info.push_back(std::move(page));
   }
   const int workers = std::max(1, document.stripWorkers());
-  s.ahead = workers + kStripsAhead;
+  // As many strips ahead as the memory for them allows, at least three (one drawn, one
+  // rendered, one being rendered) and at most one per worker and two more.
+  size_t widest = 0;
+  for (size_t n = 0; n < s.pages.size(); ++n) {
+    widest = std::max(widest, static_cast<size_t>(s.Stride(static_cast<int>(n))));
+  }
+  const size_t stripBytes = std::max<size_t>(1, widest * kStripRows);
+  s.ahead = std::clamp(static_cast<int>(kStripBytesAhead / stripBytes), 3, workers + kStripsAhead);
   for (int w = 0; w < workers; ++w) {
     threads_.emplace_back([state = state_.get(), w] { state->Work(w); });
   }
