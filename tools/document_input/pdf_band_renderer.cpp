@@ -25,13 +25,15 @@ constexpr int32_t kMinBandRows = 64;
 constexpr int32_t kBandOverlap = 16;
 
 struct BandJob {
-  BandJob(fz_display_list* l, fz_matrix m, bool f, Bitmap* b, int32_t rows, int32_t count,
-          const Document::RowsRendered& r)
-      : list(l), ctm(m), flattenGroups(f), bitmap(b), bandRows(rows), bands(count), rendered(r) {}
+  BandJob(fz_display_list* l, fz_matrix m, bool f, const DecodedPictures* p, Bitmap* b,
+          int32_t rows, int32_t count, const Document::RowsRendered& r)
+      : list(l), ctm(m), flattenGroups(f), pictures(p), bitmap(b), bandRows(rows), bands(count),
+        rendered(r) {}
 
   fz_display_list* list;
   fz_matrix ctm;
   bool flattenGroups;
+  const DecodedPictures* pictures;
   Bitmap* bitmap;
   int32_t bandRows;
   int32_t bands;
@@ -196,7 +198,7 @@ void Work(fz_context* ctx, BandJob* job, std::vector<uint8_t>* scratch, std::str
     const int32_t top = band * job->bandRows;
     const int32_t rows = std::min(job->bandRows, bitmap.height - top);
     if (direct) {
-      if (!DrawBand(ctx, job->list, job->ctm, job->flattenGroups, nullptr, bitmap.width, colourspace, top,
+      if (!DrawBand(ctx, job->list, job->ctm, job->flattenGroups, job->pictures, bitmap.width, colourspace, top,
                     rows, bitmap.row(top), static_cast<int>(bitmap.stride), failure)) {
         job->failed = true;
         return;
@@ -211,7 +213,7 @@ void Work(fz_context* ctx, BandJob* job, std::vector<uint8_t>* scratch, std::str
     const int32_t drawTop = job->bands == 1 ? top : std::max(0, top - kBandOverlap);
     const int32_t drawBottom =
         job->bands == 1 ? top + rows : std::min(bitmap.height, top + rows + kBandOverlap);
-    if (!DrawBand(ctx, job->list, job->ctm, job->flattenGroups, nullptr, bitmap.width, colourspace,
+    if (!DrawBand(ctx, job->list, job->ctm, job->flattenGroups, job->pictures, bitmap.width, colourspace,
                   drawTop, drawBottom - drawTop, scratch->data(), scratchStride, failure)) {
       job->failed = true;
       return;
@@ -259,12 +261,12 @@ bool RenderStrip(fz_context* ctx, std::vector<uint8_t>* scratch, fz_display_list
 
 bool RenderBands(const std::vector<fz_context*>& contexts,
                  std::vector<std::vector<uint8_t>>* scratch, fz_display_list* list,
-                 fz_matrix ctm, bool flattenGroups, Bitmap* bitmap,
-                 const Document::RowsRendered& rendered, std::string* failure) {
+                 fz_matrix ctm, bool flattenGroups, const DecodedPictures* pictures,
+                 Bitmap* bitmap, const Document::RowsRendered& rendered, std::string* failure) {
   const int32_t contextCount = static_cast<int32_t>(contexts.size());
   const int32_t wanted = contextCount == 1 ? 1 : contextCount * kBandsPerThread;
   const int32_t bandRows = std::max(kMinBandRows, (bitmap->height + wanted - 1) / wanted);
-  BandJob job(list, ctm, flattenGroups, bitmap, bandRows,
+  BandJob job(list, ctm, flattenGroups, pictures, bitmap, bandRows,
               (bitmap->height + bandRows - 1) / bandRows, rendered);
   const size_t workers = std::min(contexts.size(), static_cast<size_t>(job.bands));
   if (scratch->size() < workers) scratch->resize(workers);

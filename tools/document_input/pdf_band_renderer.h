@@ -21,11 +21,12 @@ namespace docinput {
 // caller from page to page) and converted, which is faster than MuPDF drawing in grey.
 // `rendered` (may be empty) is told each time the bands from the top that are done grow.
 // With `flattenGroups` the groups that change nothing are drawn straight onto the bands
-// (for lists without blending). On failure `failure` holds MuPDF's message.
+// (for lists without blending); the page's decoded pictures (may be null) are drawn as
+// RenderStrip draws them. On failure `failure` holds MuPDF's message.
 bool RenderBands(const std::vector<fz_context*>& contexts,
                  std::vector<std::vector<uint8_t>>* scratch, fz_display_list* list,
-                 fz_matrix ctm, bool flattenGroups, Bitmap* bitmap,
-                 const Document::RowsRendered& rendered, std::string* failure);
+                 fz_matrix ctm, bool flattenGroups, const DecodedPictures* pictures,
+                 Bitmap* bitmap, const Document::RowsRendered& rendered, std::string* failure);
 
 // Rows of room a strip's buffer needs above and below its rows for RenderStrip in `format`.
 int32_t StripMargin(PixelFormat format);

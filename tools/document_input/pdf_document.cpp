@@ -21,6 +21,11 @@ namespace docinput {
 namespace {
 
 constexpr int kMaxRenderThreads = 8;
+// MuPDF's store of what its contexts share (fonts, pictures as read from the file, decoded
+// parts of pictures): with its default of 256 MB, the pictures of every page printed so far
+// stayed in memory. A page's decoded pictures are held by the page itself
+// (picture_decoding.h), so the store needs only what pages share.
+constexpr size_t kStoreBytes = size_t{32} << 20;
 
 // MuPDF's own messages, kept for ours instead of going to stderr.
 void KeepMessage(void* user, const char* message) {
@@ -209,7 +214,7 @@ bool PdfDocument::CreateContexts(int renderThreads) {
   int threads = renderThreads > 0 ? renderThreads : UsableCores();
   threads = std::clamp(threads, 1, kMaxRenderThreads);
   const fz_locks_context locks = {&locks_, MupdfLocks::Lock, MupdfLocks::Unlock};
-  fz_context* base = fz_new_context(nullptr, &locks, FZ_STORE_DEFAULT);
+  fz_context* base = fz_new_context(nullptr, &locks, kStoreBytes);
   if (!base) return false;
   contexts_.push_back(base);
   for (int i = 1; i < threads; ++i) {
@@ -300,7 +305,8 @@ bool PdfDocument::renderPage(int pageIndex, const PagePlacement& placement, Pixe
   if (contexts_.size() > 1) {
     DecodePictures(context(), list, ctm, {0, 0, bitmap->width, bitmap->height}, &pictures);
   }
-  const bool rendered = RenderBands(contexts_, &scratch_, list, ctm, flatten, bitmap,
+  const bool rendered = RenderBands(contexts_, &scratch_, list, ctm, flatten,
+                                    contexts_.size() > 1 ? &pictures : nullptr, bitmap,
                                     rowsRendered, &failure);
   DropPictures(context(), &pictures);
   fz_drop_display_list(context(), list);
