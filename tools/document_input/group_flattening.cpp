@@ -1,5 +1,7 @@
 #include "group_flattening.h"
 
+#include <cmath>
+
 namespace docinput {
 
 namespace {
@@ -129,8 +131,24 @@ void FillShade(fz_context* ctx, fz_device* device, fz_shade* shade, fz_matrix ct
 
 void FillImage(fz_context* ctx, fz_device* device, fz_image* image, fz_matrix ctm, float alpha,
                fz_color_params params) {
-  fz_fill_image(ctx, Target(device), DecodedPicture(Of(device)->pictures, image), ctm, alpha,
-                params);
+  const Flattener* f = Of(device);
+  if (f->pictures == nullptr) {
+    fz_fill_image(ctx, Target(device), image, ctm, alpha, params);
+    return;
+  }
+  // Drawn at least at its size and not asking for interpolation, a picture is drawn by its
+  // nearest pixels, PDF's default, as Ghostscript prints it: MuPDF's bilinear painting of
+  // an enlarged photograph took a third of its page's time. Reduced pictures keep MuPDF's
+  // filtered scaling.
+  const bool sampled = !image->interpolate &&
+                       std::sqrt(ctm.a * ctm.a + ctm.b * ctm.b) >= static_cast<float>(image->w) &&
+                       std::sqrt(ctm.c * ctm.c + ctm.d * ctm.d) >= static_cast<float>(image->h);
+  const bool wasSampled = (Target(device)->hints & FZ_DONT_INTERPOLATE_IMAGES) != 0;
+  if (sampled && !wasSampled) fz_enable_device_hints(ctx, Target(device), FZ_DONT_INTERPOLATE_IMAGES);
+  fz_fill_image(ctx, Target(device), DecodedPicture(f->pictures, image), ctm, alpha, params);
+  if (sampled && !wasSampled) {
+    fz_disable_device_hints(ctx, Target(device), FZ_DONT_INTERPOLATE_IMAGES);
+  }
 }
 
 void FillImageMask(fz_context* ctx, fz_device* device, fz_image* image, fz_matrix ctm,

@@ -25,7 +25,9 @@ bool ListHasBlending(fz_context* ctx, fz_display_list* list);
 fz_device* NewGroupFlattener(fz_context* context, fz_device* target);
 
 // The same with the flattening of groups chosen (`flattenGroups`, for lists without
-// blending), and the pictures of `pictures` (may be null) filled from their decoded pixels.
+// blending), and, with `pictures`, the pictures filled from their decoded pixels, those
+// drawn at least at their own size (and not asking for /Interpolate) by their nearest
+// pixels.
 fz_device* NewPageFilter(fz_context* context, fz_device* target, bool flattenGroups,
                          const DecodedPictures* pictures);
 

@@ -151,9 +151,6 @@ bool DrawBand(fz_context* ctx, fz_display_list* list, fz_matrix ctm, bool flatte
     pixmap->y = top;
     fz_clear_pixmap_with_value(ctx, pixmap, 255);
     draw = fz_new_draw_device(ctx, fz_identity, pixmap);
-    if (pictures != nullptr && !pictures->smoothed) {
-      fz_enable_device_hints(ctx, draw, FZ_DONT_INTERPOLATE_IMAGES);
-    }
     device = flattenGroups || pictures != nullptr
                  ? NewPageFilter(ctx, draw, flattenGroups, pictures)
                  : fz_keep_device(ctx, draw);

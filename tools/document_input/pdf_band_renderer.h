@@ -36,9 +36,7 @@ int32_t StripMargin(PixelFormat format);
 // bands overlap by, and cut, so that strips meet without seams as bands do. Colour strips
 // are drawn where they lie, their margins (StripMargin rows above and below) in the caller's
 // buffer; grey ones into `scratch` and converted. The page's decoded pictures are drawn
-// from their pixels; when none of them is drawn smaller than it is or asks to be
-// interpolated, by their nearest pixels (PDF's default, as Ghostscript prints pictures)
-// rather than interpolated, which took a third of a photo page's time.
+// from their pixels (NewPageFilter).
 bool RenderStrip(fz_context* ctx, std::vector<uint8_t>* scratch, fz_display_list* list,
                  fz_matrix ctm, bool flattenGroups, const DecodedPictures* pictures,
                  int32_t width, int32_t height, int32_t top, int32_t rows, PixelFormat format,

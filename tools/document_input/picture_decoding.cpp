@@ -151,10 +151,6 @@ void Keep(fz_context* ctx, DecodedPictures* p, fz_image* image, fz_matrix ctm, i
 void Decode(fz_context* ctx, fz_device* device, fz_image* image, fz_matrix ctm) {
   Decoder* d = reinterpret_cast<Decoder*>(device);
   if (image == nullptr || image->w <= 0 || image->h <= 0) return;
-  if (image->interpolate || std::sqrt(ctm.a * ctm.a + ctm.b * ctm.b) < image->w ||
-      std::sqrt(ctm.c * ctm.c + ctm.d * ctm.d) < image->h) {
-    d->pictures->smoothed = true;
-  }
   if (image->decoded || image->scalable) return;
   // A picture mostly off the page is decoded by the bands for the part they show.
   const fz_irect drawn = fz_round_rect(fz_transform_rect(fz_unit_rect, ctm));

@@ -23,9 +23,6 @@ struct DecodedPictures {
   fz_image** decoded = nullptr;
   int count = 0;
   int capacity = 0;
-  // Whether some picture of the page is drawn smaller than it is, or asks to be
-  // interpolated (/Interpolate).
-  bool smoothed = false;
 };
 
 // Decodes the pictures that `list`, drawn through `ctm` onto a page of `page` pixels, shows
