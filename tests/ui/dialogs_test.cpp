@@ -136,6 +136,88 @@ TEST_F(UiTest, KeysOfTheDialogManager) {
   EXPECT_EQ(DialogBoxParamW(Resources(), MAKEINTRESOURCEW(4500), nullptr, EndingProcedure, 0), IDCANCEL);
 }
 
+// Alt+key: the control whose text marks the key takes it, searching on from the focus. The
+// print detail dialog has "&Left" and "&Line:" sharing L, which then only move the focus.
+TEST_F(UiTest, AltAndAMnemonicActAsTheControlThatMarksTheKey) {
+  Recorder recorder;
+  HWND dialog = OpenDialog(3500, &recorder);
+  ASSERT_NE(dialog, nullptr);
+  struct Step {
+    char16_t key;
+    bool taken;
+    int focused;  // the control with the focus afterwards
+    int clicked;  // the BN_CLICKED it sent, 0: none
+  };
+  const Step steps[] = {
+      {u'r', true, 3505, 3505},   // the radio button "&Right": focused and chosen
+      {u'M', true, 3517, 0},      // the label "Binding &margin:" focuses its edit
+      {u'f', true, 3530, 3530},   // the check box "&Frame around the pages"
+      {u'd', true, 3533, 3533},   // the push button "&Defaults"
+      {u'l', true, 3504, 0},      // "&Left" and "&Line:": the next one after the focus ...
+      {u'L', true, 3532, 0},      // ... then the other, whose combo box takes the focus
+      {u'q', false, 3532, 0},     // no control has Q: a beep, nothing moves
+  };
+  for (const Step& step : steps) {
+    recorder.events.clear();
+    const size_t beeps = platform::ui::Beeps().size();
+    EXPECT_EQ(platform::ui::PressMnemonic(dialog, step.key), step.taken) << char(step.key);
+    HWND focus = GetFocus();
+    if (GetDlgCtrlID(focus) == 0 && GetParent(focus) != nullptr) focus = GetParent(focus);  // a combo's field
+    EXPECT_EQ(GetDlgCtrlID(focus), step.focused) << char(step.key);
+    std::vector<int> clicked;
+    for (const Event& e : recorder.Of(WM_COMMAND)) {
+      if (e.code == BN_CLICKED) clicked.push_back(e.id);
+    }
+    EXPECT_EQ(clicked, step.clicked == 0 ? std::vector<int>{} : std::vector<int>{step.clicked})
+        << char(step.key);
+    EXPECT_EQ(platform::ui::Beeps().size() - beeps, step.taken ? 0u : 1u) << char(step.key);
+  }
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 3505), BST_CHECKED);
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 3504), BST_UNCHECKED) << "a shared key only focuses";
+  EnableWindow(Item(dialog, 3530), FALSE);
+  EXPECT_FALSE(platform::ui::PressMnemonic(dialog, u'f')) << "a disabled control takes no key";
+  // Without Alt a key is a mnemonic too where the focused control takes no characters.
+  platform::ui::TypeText(Item(dialog, 3504), u"r");
+  EXPECT_EQ(GetFocus(), Item(dialog, 3505)) << "typed on a radio button";
+  platform::ui::TypeText(Item(dialog, 3517), u"r");
+  EXPECT_EQ(GetFocus(), Item(dialog, 3517)) << "an edit takes its characters";
+  DestroyWindow(dialog);
+}
+
+// The caption's help button: shown by dialogs made with it; pressing it makes the next click
+// a help request for the control clicked, and only the next one.
+TEST_F(UiTest, TheCaptionsHelpButtonTurnsTheNextClickIntoAHelpRequest) {
+  Recorder plain;
+  HWND warning = OpenDialog(9100, &plain);
+  EXPECT_FALSE(platform::ui::Describe(warning).captionHelp);
+  EXPECT_FALSE(platform::ui::PressCaptionHelp(warning)) << "a caption without the button";
+  DestroyWindow(warning);
+  Recorder recorder;
+  HWND dialog = OpenDialog(4500, &recorder);
+  EXPECT_TRUE(platform::ui::Describe(dialog).captionHelp);
+  ASSERT_TRUE(platform::ui::PressCaptionHelp(dialog));
+  EXPECT_TRUE(platform::ui::Describe(dialog).helpMode);
+  HWND inches = Item(dialog, 4513);
+  std::vector<int> helped;
+  recorder.handler = [&](HWND, UINT message, WPARAM, LPARAM lParam, bool* handled) -> INT_PTR {
+    if (message != WM_HELP) return FALSE;
+    helped.push_back(reinterpret_cast<const HELPINFO*>(lParam)->iCtrlId);
+    *handled = true;
+    return TRUE;
+  };
+  EXPECT_TRUE(Click(inches));
+  EXPECT_EQ(helped, std::vector<int>{4513});
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 4513), BST_UNCHECKED) << "the click only asked for help";
+  EXPECT_FALSE(platform::ui::Describe(dialog).helpMode);
+  EXPECT_TRUE(Click(inches));
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 4513), BST_CHECKED) << "the next click is a click";
+  EXPECT_EQ(helped.size(), 1u);
+  ASSERT_TRUE(platform::ui::PressCaptionHelp(dialog));
+  platform::ui::PressKey(Item(dialog, 4502), VK_END);
+  EXPECT_FALSE(platform::ui::Describe(dialog).helpMode) << "any other action ends help mode";
+  DestroyWindow(dialog);
+}
+
 TEST_F(UiTest, WindowDataParentChainAndDestructionOrder) {
   Recorder recorder;
   HWND dialog = OpenDialog(9100, &recorder);

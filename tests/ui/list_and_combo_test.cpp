@@ -1,5 +1,8 @@
 // Combo boxes (drop-down list with item data, with an edit field, owner-drawn) and list
 // boxes (owner-drawn with the owner's background brush).
+#include <string>
+
+#include "platform/text.h"
 #include "ui_test_support.h"
 
 namespace uitest {
@@ -183,6 +186,55 @@ TEST_F(UiTest, OwnerDrawnListBoxIsDrawnByItsOwnerOnItsBackgroundBrush) {
   EXPECT_EQ(image.At(20, 3 * height), 0xFFC0C0C0u);
   DestroyWindow(dialog);
   DeleteObject(background);
+}
+
+// A list box scrolls by whole items, as its scroll bar, the keys and LB_SETTOPINDEX move it,
+// never past its last page, and keeps the item chosen by the user or the program in view.
+TEST_F(UiTest, AListBoxScrollsByWholeItemsAndKeepsTheSelectionInView) {
+  Recorder recorder;
+  HWND dialog = OpenDialog(6000, &recorder);
+  HWND list = Item(dialog, 6002);
+  constexpr int kItems = 20;
+  for (int i = 0; i < kItems; ++i) {
+    const std::u16string text = u"Item " + platform::ToUtf16(std::to_string(i));
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+  const int rows = platform::ui::Describe(list).page;
+  ASSERT_GT(rows, 2);
+  ASSERT_LT(rows, kItems / 2);
+  const int last = kItems - rows;
+  EXPECT_EQ(platform::ui::Describe(list).maximum, last);
+  using platform::ui::Scroll;
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    int top;
+  };
+  const Step steps[] = {
+      {"line down", [&] { Scroll(list, SB_LINEDOWN); }, 1},
+      {"page down", [&] { Scroll(list, SB_PAGEDOWN); }, 1 + rows},
+      {"thumb beyond the end", [&] { Scroll(list, SB_THUMBPOSITION, 50); }, last},
+      {"line down at the end", [&] { Scroll(list, SB_LINEDOWN); }, last},
+      {"top", [&] { Scroll(list, SB_TOP); }, 0},
+      {"line up at the top", [&] { Scroll(list, SB_LINEUP); }, 0},
+      {"bottom", [&] { Scroll(list, SB_BOTTOM); }, last},
+      {"page up", [&] { Scroll(list, SB_PAGEUP); }, last - rows},
+      {"the first item chosen", [&] { platform::ui::SelectItem(list, 0); }, 0},
+      {"End", [&] { platform::ui::PressKey(list, VK_END); }, last},
+      {"Home", [&] { platform::ui::PressKey(list, VK_HOME); }, 0},
+      {"Page Down", [&] { platform::ui::PressKey(list, VK_NEXT); }, 0},
+      {"Down past the page", [&] { platform::ui::PressKey(list, VK_DOWN); }, 1},
+      {"LB_SETCURSEL of an item below", [&] { SendMessageW(list, LB_SETCURSEL, 15, 0); }, 16 - rows},
+      {"LB_SETTOPINDEX past the last page", [&] { SendMessageW(list, LB_SETTOPINDEX, 19, 0); }, last},
+      {"the last item chosen", [&] { platform::ui::SelectItem(list, kItems - 1); }, last},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), step.top) << step.name;
+    EXPECT_EQ(platform::ui::Describe(list).position, step.top) << step.name;
+  }
+  EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), kItems - 1);
+  DestroyWindow(dialog);
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST(HelpFile, EveryContextIdOfTheHelpTableHasATopic) {
   ASSERT_TRUE(in);
   nlohmann::json help = nlohmann::json::parse(in);
   std::vector<int> ids = Join({{1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13}, {101, 102, 103, 104},
-                               {201, 202, 204, 205, 206, 301}, Range(401, 415, {406}), Range(501, 506),
+                               {201, 202, 204, 205, 206, 301}, Range(401, 416, {406}), Range(501, 506),
                                {601, 602}, Range(701, 706), Range(801, 819, {810}), Range(901, 912),
                                Range(1001, 1004)});
   for (int id : ids) {
