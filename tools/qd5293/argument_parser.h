@@ -10,7 +10,8 @@
 // An option with a value is given as "--opt VALUE" or "--opt=VALUE", under any of its
 // spellings (a short alias like -o too); the word after it is its value even when it starts
 // with '-'. A word that starts with '-' is an option; "-" is one too, unless the operands take
-// it (standard input). Options and operands may come in any order.
+// it (standard input). Options and operands may come in any order. --help and -h are no
+// declared options: RunReportingErrors answers them (AsksForHelp) before the body parses.
 #pragma once
 
 #include <functional>
