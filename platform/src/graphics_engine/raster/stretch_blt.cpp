@@ -59,6 +59,10 @@ class HalftoneColours {
   HalftoneColours(XLATEOBJ* pxlo, const engine::ColorTranslator& translate, ULONG targetBpp)
       : translate_(translate), bpp_(targetBpp) {
     known_ = engine::PalettesOfXlate(pxlo, &source_, &destination_);
+    if (known_ && source_.mode == PAL_INDEXED) {
+      indexed_.reserve(source_.colors.size());
+      for (ULONG i = 0; i < source_.colors.size(); ++i) indexed_.push_back(source_.Decode(i));
+    }
     if (known_ && destination_.mode == PAL_INDEXED && !destination_.colors.empty()) {
       ULONG darkest = 0, lightest = 0;
       int low = 1 << 30, high = -1;
@@ -77,6 +81,7 @@ class HalftoneColours {
   }
 
   engine::Rgb ColourOf(ULONG sourceValue) const {
+    if (sourceValue < indexed_.size()) return indexed_[sourceValue];
     if (known_) return source_.Decode(sourceValue);
     const ULONG v = translate_(sourceValue);
     switch (bpp_) {
@@ -116,6 +121,7 @@ class HalftoneColours {
   bool known_ = false;
   engine::PaletteData source_;
   engine::PaletteData destination_;
+  std::vector<engine::Rgb> indexed_;  // the decoded colours of an indexed source palette
   ULONG black_ = 0;
   ULONG white_ = 1;
 };
