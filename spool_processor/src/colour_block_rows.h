@@ -1,7 +1,8 @@
 // The frame shared by the three colour coders: one call codes a group of block rows of a
 // 24-bit band, block by block from left to right, row by row. A coder supplies its block
 // height, its coded block size, its source limit, its cache and the coding of one block that
-// is neither all white nor all black.
+// is neither all white nor all black. `fast` (CoderFastPaths) chooses the fast forms of the
+// white-row check and of the pixel statistics; both forms give the same bytes.
 #pragma once
 
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "block_reader.h"
 #include "coder_paths.h"
 #include "colour_correction_cache.h"
+#include "pixel_ops.h"
 
 struct ColorBandCall {
   DWORD padColumns;
@@ -85,13 +87,14 @@ BYTE CodeBlockRow(const ColorBandCall& call, BYTE* lines, DWORD linesPresent, BY
     std::memset(out, 0xFF, pendingWhite);
     out += pendingWhite;
     pendingWhite = 0;
-    const PixelClasses classes = ClassifyPixels(pixels);
+    const PixelClasses classes =
+        fast ? VectorPixelOps::Classify(pixels) : PlainPixelOps::Classify(pixels);
     const int mix = MixOf(classes);
     if (mix == BlockMix::Black) {
       std::memset(out, 0x00, kBytes);
       inks |= PlaneFlag::NoBlack;
     } else {
-      Coder::CodeBlock(pixels, classes, mix, correction, out, inks);
+      Coder::CodeBlock(pixels, classes, mix, correction, fast, out, inks);
     }
     out += kBytes;
   }
