@@ -283,7 +283,7 @@ class Decoder {
     bool written = true;
     if (sink_ != nullptr) {
       std::string error;
-      written = sink_->WritePage(page_, *planes_, error);
+      written = sink_->TakePage(page_, planes_, error);
       if (!written) r_.outputError = error;
     }
     r_.pages.push_back(std::move(page_));

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -76,6 +77,10 @@ class PageSink {
   // Takes one page, complete or not; may name the picture it wrote in page.picturePath.
   // False, with a message, stops decoding.
   virtual bool WritePage(PageRecord& page, const PagePlanes& planes, std::string& error) = 0;
+  // The same, the sink taking the planes over (it may leave them); by default WritePage.
+  virtual bool TakePage(PageRecord& page, std::unique_ptr<PagePlanes>& planes, std::string& error) {
+    return WritePage(page, *planes, error);
+  }
 };
 
 struct DecodeOptions {
