@@ -3,7 +3,7 @@
 // SSE2 instructions (16 pixels of a channel at once; every x86-64 processor has them). On other
 // targets VectorPixelOps is the plain form, which compilers vectorise as they can. The
 // classifier tables are built for each form (the generic one stays reachable through
-// QD5293_GENERIC_PATHS and SetCoderFastPaths).
+// QD5293_GENERIC=1 and SetCoderFastPaths).
 #pragma once
 
 #include "block_pixels.h"
