@@ -41,7 +41,9 @@ struct PlainPixelOps {
 
 namespace pixel_ops_detail {
 
-inline __m128i Load(const BYTE* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+inline __m128i Load(const BYTE* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
 
 // Bit n of the result: the top bit of byte n of each 16-byte vector, vector k at bit 16 k.
 template <int N, class Bytes>
@@ -114,7 +116,8 @@ struct VectorPixelOps {
       for (int n = 0; n < N; n += 16) {
         const __m128i value = Load(pixels.channel[channel] + n);
         // Pixels outside the group count as 255 for the low bound and 0 for the high one.
-        low = _mm_min_epu8(low, _mm_or_si128(value, _mm_andnot_si128(in[n / 16], _mm_set1_epi8(-1))));
+        low =
+            _mm_min_epu8(low, _mm_or_si128(value, _mm_andnot_si128(in[n / 16], _mm_set1_epi8(-1))));
         high = _mm_max_epu8(high, _mm_and_si128(value, in[n / 16]));
       }
       bounds.low[channel] = LowestByte(low);

@@ -1,6 +1,8 @@
 // The pages of a decoded stream written side by side against the same stream written one
 // page after the other: the same picture files byte for byte and the same report, also when
 // a picture cannot be written.
+#include "printer_stream/png_pages.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +12,6 @@
 
 #include "files.h"
 #include "printer_stream/decode_report.h"
-#include "printer_stream/png_pages.h"
 #include "stream_builder.h"
 #include "temp_home.h"
 
@@ -29,7 +30,9 @@ std::string SevenPages(bool cutOff) {
   for (int page = 0; page < 7; ++page) {
     // One block row of 2-colour blocks (8 bytes each), one block coloured by the page.
     std::string row(64, '\xFF');
-    for (int i = 0; i < 8; ++i) row[static_cast<size_t>(8 * (page % 8) + i)] = static_cast<char>(17 * page + i);
+    for (int i = 0; i < 8; ++i) {
+      row[static_cast<size_t>(8 * (page % 8) + i)] = static_cast<char>(17 * page + i);
+    }
     stream += RawImage(false, 4 * (page % 4), 64, row) + EndPage();
   }
   if (cutOff) return stream + RawImage(false, 0, 64, std::string(64, '\x10')).substr(0, 40);

@@ -53,6 +53,21 @@ void PagePlanes::PaintBlockRows(BlockFormat format, int y, const uint8_t* data, 
   }
 }
 
+void PagePlanes::KeepBlockRows(BlockFormat format, int y, const uint8_t* data, int blockRows) {
+  const size_t bytes = BlockRowBytes(format, static_cast<size_t>(width_)) * static_cast<size_t>(blockRows);
+  kept_.push_back({format, y, keptBytes_.size(), blockRows});
+  keptBytes_.insert(keptBytes_.end(), data, data + bytes);
+}
+
+void PagePlanes::PaintKept() {
+  for (const KeptRows& rows : kept_) {
+    PaintBlockRows(rows.format, rows.y, keptBytes_.data() + rows.offset, rows.blockRows);
+  }
+  kept_.clear();
+  keptBytes_.clear();
+  keptBytes_.shrink_to_fit();
+}
+
 void PagePlanes::ComposeLine(int y, uint8_t* rgb) const {
   const size_t width = static_cast<size_t>(width_);
   const std::vector<uint8_t>& colour = colour_[static_cast<size_t>(y)];

@@ -69,6 +69,7 @@ class ParallelSink : public PageSink {
     workers_.emplace_back([this, number, planes = std::move(planes), picture = page.picture,
                            resolution = ResolutionOf(page)] {
       std::string message;
+      planes->PaintKept();
       const bool ok = WritePagePng((directory_ / PictureName(number)).string(), *planes, picture,
                                    resolution, message);
       std::lock_guard done(mutex_);

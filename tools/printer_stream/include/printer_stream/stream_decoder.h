@@ -77,8 +77,11 @@ class PageSink {
   // Takes one page, complete or not; may name the picture it wrote in page.picturePath.
   // False, with a message, stops decoding.
   virtual bool WritePage(PageRecord& page, const PagePlanes& planes, std::string& error) = 0;
-  // The same, the sink taking the planes over (it may leave them); by default WritePage.
+  // What the decoder calls: the planes with the page's image commands kept, not yet painted
+  // (PagePlanes::PaintKept), for the sink to take over (it may leave them). By default they
+  // are painted here and go to WritePage.
   virtual bool TakePage(PageRecord& page, std::unique_ptr<PagePlanes>& planes, std::string& error) {
+    planes->PaintKept();
     return WritePage(page, *planes, error);
   }
 };
