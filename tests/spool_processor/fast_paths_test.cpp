@@ -179,5 +179,28 @@ TEST_F(FastPaths, MhConvertGivesTheSameBytes) {
   }
 }
 
+TEST_F(FastPaths, GreyScreenGivesTheSameBytes) {
+  std::mt19937 random(12);
+  std::vector<uint8_t> gamma(256);
+  for (uint8_t& g : gamma) g = static_cast<uint8_t>(random());
+  std::vector<uint8_t> line(2000);
+  for (uint8_t& p : line) p = static_cast<uint8_t>(random());
+  for (int trial = 0; trial < 200; ++trial) {
+    // Ranges inside one byte, across two, and long ones, from any pixel to any pixel.
+    const DWORD first = random() % 1000;
+    const DWORD length = 1 + (trial % 3 == 0 ? random() % 16 : random() % 1000);
+    const LONG pageLine = static_cast<LONG>(random() % 64) - 16;
+    const SHORT orientation = static_cast<SHORT>(1 + random() % 2);
+    std::vector<uint8_t> outputs[2] = {std::vector<uint8_t>(260, 0xAA),
+                                       std::vector<uint8_t>(260, 0xAA)};
+    for (int fast = 0; fast < 2; ++fast) {
+      SetCoderFastPaths(fast == 1);
+      ZHHalftone(outputs[fast].data(), line.data(), gamma.data(), first, pageLine, first + length,
+                 orientation);
+    }
+    EXPECT_EQ(outputs[1], outputs[0]) << first << " " << length;
+  }
+}
+
 }  // namespace
 }  // namespace qdtest
