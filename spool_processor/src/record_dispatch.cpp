@@ -1,5 +1,7 @@
 #include "record_dispatch.h"
 
+#include <cstring>
+
 #include "band_image.h"
 #include "command_builders.h"
 #include "image_effects.h"
@@ -34,9 +36,21 @@ BOOL SaveFixedPayload(SplContext* context, LONG kind, const BYTE* payload) {
   }
 }
 
-// A record without payload, handled as its name arrives.
+bool BuildsCommand(LONG kind) {
+  return kind == SpoolRecord::StartDoc || kind == SpoolRecord::StartPage ||
+         kind == SpoolRecord::EndPage || kind == SpoolRecord::EndDoc ||
+         kind == SpoolRecord::AbortDoc;
+}
+
+// A record without payload, handled as its name arrives. A record that builds a command
+// before the job's settings and page records is refused: no command is built from missing
+// data.
 BOOL HandleBareRecord(SplContext* context, LONG kind, DWORD* written) {
   BOOL ok = TRUE;
+  if (BuildsCommand(kind) && !HasJobRecords(context)) {
+    FlushOutputBuffer(context, written);
+    return FALSE;
+  }
   switch (kind) {
     case SpoolRecord::StartDoc:
       ok = CreateStartDocCommand(context);
@@ -84,6 +98,42 @@ BOOL HandleImageEnd(SplContext* context, LONG kind, DWORD* written) {
   return ok;
 }
 
+// A part of the fixed-size payload of the awaited record. The payload may come over several
+// writes: its parts are collected until it is whole. A part that begins with a record name,
+// unless it holds the whole payload, is that record: the awaited payload never came whole, and
+// the record is refused.
+BOOL HandleFixedPayload(SplContext* context, LONG kind, const BYTE* payload, DWORD bytes,
+                        DWORD* used, DWORD* written) {
+  const DWORD size = FixedPayloadSize(kind);
+  const DWORD due = size - context->payloadLength;
+  if (bytes == 0) {
+    *written = SPOOL_NAME_SIZE;
+    return TRUE;
+  }
+  BOOL ok = FALSE;
+  const bool wholePayload = context->payloadLength == 0 && bytes >= size;
+  if (!wholePayload && QueryUmpdCommandID(payload, bytes) != 0) {
+    *used = 0;
+  } else {
+    *used = bytes < due ? bytes : due;
+    if (*used == size) {
+      ok = SaveFixedPayload(context, kind, payload);
+    } else {
+      std::memcpy(context->payloadBytes + context->payloadLength, payload, *used);
+      context->payloadLength += *used;
+      if (context->payloadLength < size) {
+        *written = SPOOL_NAME_SIZE;
+        return TRUE;
+      }
+      ok = SaveFixedPayload(context, kind, context->payloadBytes);
+    }
+  }
+  context->currentRecord = 0;
+  context->payloadLength = 0;
+  FlushOutputBuffer(context, written);
+  return ok;
+}
+
 // The record of the given kind, with the payload bytes this write holds for it. *used: the
 // payload bytes taken; the rest of the write is the next record's.
 BOOL HandleRecord(SplContext* context, LONG kind, const BYTE* payload, DWORD bytes, DWORD* used,
@@ -101,30 +151,19 @@ BOOL HandleRecord(SplContext* context, LONG kind, const BYTE* payload, DWORD byt
   if (kind >= SpoolRecord::ColorImageEnd && kind <= SpoolRecord::BlackTextEnd) {
     return HandleImageEnd(context, kind, written);
   }
-  if (kind == SpoolRecord::JobName || FixedPayloadSize(kind) != 0) {
+  if (kind == SpoolRecord::JobName) {
     if (bytes == 0) {
       *written = SPOOL_NAME_SIZE;
       return TRUE;
     }
     context->currentRecord = 0;
-    BOOL ok;
-    if (kind == SpoolRecord::JobName) {
-      *used = bytes;
-      ok = SaveJobName(context, payload, bytes);
-    } else if (bytes < FixedPayloadSize(kind)) {
-      // A short payload is refused; one that is a record name is that record, its awaited
-      // payload never came.
-      *used = QueryUmpdCommandID(payload, bytes) != 0 ? 0 : bytes;
-      ok = FALSE;
-    } else {
-      *used = FixedPayloadSize(kind);
-      ok = SaveFixedPayload(context, kind, payload);
-    }
-    DWORD flushed = 0;
-    FlushOutputBuffer(context, &flushed);
-    *written = flushed;
+    *used = bytes;
+    const BOOL ok = SaveJobName(context, payload, bytes);
+    FlushOutputBuffer(context, written);
     return ok;
   }
+  if (FixedPayloadSize(kind) != 0) return HandleFixedPayload(context, kind, payload, bytes, used,
+                                                             written);
   context->currentRecord = 0;
   return HandleBareRecord(context, kind, written);
 }

@@ -50,6 +50,9 @@ inline constexpr DWORD SPL_BAND_REFUSED = 0x80;
 // Record kind of the open band's image record (7..10), 0 before the image record arrives.
 inline constexpr DWORD SPL_BAND_KIND_SHIFT = 8;
 inline constexpr DWORD SPL_BAND_KIND_MASK = 0xFF00;
+// A sound settings record and a sound page record were taken: commands can be built.
+inline constexpr DWORD SPL_SETTINGS_TAKEN = 0x10000;
+inline constexpr DWORD SPL_PAPER_TAKEN = 0x20000;
 
 // The rendered stamp of the job: printer and memory device contexts, the page bitmap and its
 // header (a 40-byte bitmap info header followed by a two-entry palette), and the buffer of the
@@ -82,6 +85,10 @@ struct SplContext {
   DWORD jobId;
   WCHAR* jobName;       // UTF-16 without terminator, in a block of its length + 2 zero bytes
   DWORD currentRecord;  // kind whose payload is awaited; 0: the next write begins with a name
+  // The part of a fixed-size payload (settings, page geometry, image size) that came so far,
+  // when the payload arrives over several writes.
+  DWORD payloadLength;
+  BYTE payloadBytes[DRIVER_DEVMODE_SIZE];
   DWORD commandLength;  // command bytes pending in commandBuffer
   BYTE* commandBuffer;
   DWORD reserved1;
@@ -118,6 +125,12 @@ struct SplContext {
   GroupSize groupSize;
   DWORD signatureEnd;
 };
+
+// Whether the job's settings and page records have come, so that commands can be built.
+inline bool HasJobRecords(const SplContext* context) {
+  constexpr DWORD kBoth = SPL_SETTINGS_TAKEN | SPL_PAPER_TAKEN;
+  return (context->stateFlags & kBoth) == kBoth;
+}
 
 // The context behind a job handle, or null when the handle is not a whole context.
 SplContext* SplContextFromHandle(HANDLE job);

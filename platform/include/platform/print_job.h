@@ -25,7 +25,9 @@ class JobOutput {
   virtual std::string LastError() const = 0;
 };
 
-// A file written beside its final path and renamed over it when the job finishes.
+// A file named by the user (platform/output_file.h): a regular file is written beside its
+// path and renamed over it when the job finishes, a FIFO or a device straight into, and a
+// symbolic link is followed.
 QD_PLATFORM_API std::unique_ptr<JobOutput> FileJobOutput(const std::string& path);
 // An open descriptor such as standard output; it stays open.
 QD_PLATFORM_API std::unique_ptr<JobOutput> DescriptorJobOutput(int fd);
@@ -44,7 +46,8 @@ QD_PLATFORM_API HANDLE StartPrintJob(HANDLE printer, std::unique_ptr<JobOutput> 
 QD_PLATFORM_API void StartJobPage(HANDLE job);
 QD_PLATFORM_API void EndJobPage(HANDLE job);
 // Ends the job (DrvSplEndDoc, DrvSplClose) and finishes its output. False with a message when
-// any write failed; the output is then discarded.
+// any write failed or the spool-side module refused any of the job's writes; the output is then
+// discarded.
 QD_PLATFORM_API bool EndPrintJob(HANDLE job, std::string* error);
 // Abandons the job (DrvSplAbort, DrvSplClose); the output is discarded.
 QD_PLATFORM_API void AbortPrintJob(HANDLE job);

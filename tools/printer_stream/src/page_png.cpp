@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/output_file.h"
 #include "printer_stream/png_stream.h"
 
 namespace printer_stream {
@@ -82,7 +83,14 @@ bool WriteRowsThroughZlib(PngOutput& out, const PagePlanes& planes, const PagePi
 
 bool WritePagePng(const std::string& path, const PagePlanes& planes, const PagePicture& picture,
                   int resolution, std::string& error) {
-  const std::string partial = path + ".part";
+  platform::OutputFile target;
+  if (!platform::ResolveOutputFile(path, &target, &error)) {
+    error = "cannot write " + error;
+    return false;
+  }
+  // A regular file is written beside its place and renamed there when whole; a FIFO or a
+  // device straight into.
+  const std::string partial = target.replace ? target.path + ".part" : target.path;
   PngOutput out;
   out.file = std::fopen(partial.c_str(), "wb");
   if (out.file == nullptr) {
@@ -104,11 +112,11 @@ bool WritePagePng(const std::string& path, const PagePlanes& planes, const PageP
   if (!written || !closed) {
     error = "cannot write " + path + ": " +
             (out.message[0] != 0 ? std::string(out.message) : std::string(std::strerror(errno)));
-    std::remove(partial.c_str());
+    if (target.replace) std::remove(partial.c_str());
     return false;
   }
-  if (std::rename(partial.c_str(), path.c_str()) != 0) {
-    error = "cannot rename " + partial + " to " + path + ": " + std::strerror(errno);
+  if (target.replace && std::rename(partial.c_str(), target.path.c_str()) != 0) {
+    error = "cannot rename " + partial + " to " + target.path + ": " + std::strerror(errno);
     std::remove(partial.c_str());
     return false;
   }

@@ -136,9 +136,11 @@ DecodeReport DecodeToPngFiles(std::span<const uint8_t> stream, const DecodeOptio
   // Decoding went on past the page that failed: decode again, stopping where the sequential
   // writer would have stopped, and take away the later pictures.
   for (int number : sink.written()) {
-    if (number > failure->first) {
-      std::error_code ignored;
-      fs::remove(directory / PictureName(number), ignored);
+    const fs::path picture = directory / PictureName(number);
+    std::error_code ignored;
+    // A FIFO or a device the picture went into stays.
+    if (number > failure->first && fs::is_regular_file(fs::symlink_status(picture, ignored))) {
+      fs::remove(picture, ignored);
     }
   }
   ReplaySink replay(failure->first, failure->second);

@@ -13,7 +13,8 @@ namespace printer_stream {
 // Decodes `stream` and writes each page's picture into `directory` with up to `threads`
 // pages at once (1: each page as it ends, decoding waiting for it). When a picture cannot
 // be written, decoding stops at that page as it does one page after the other: the report
-// names the error, and no picture of a later page is left in the directory.
+// names the error, and no picture file of a later page is left in the directory (a FIFO or
+// device named like one is left as it is).
 DecodeReport DecodeToPngFiles(std::span<const uint8_t> stream, const DecodeOptions& options,
                               const std::filesystem::path& directory, unsigned threads);
 
