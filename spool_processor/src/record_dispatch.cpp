@@ -11,77 +11,67 @@
 
 namespace {
 
-// Payload bytes of the records with a fixed payload, else 0.
-DWORD FixedPayloadSize(LONG kind) {
-  switch (kind) {
-    case SpoolRecord::Devmode:
-      return DRIVER_DEVMODE_SIZE;
-    case SpoolRecord::PaperInfo:
-      return sizeof(PaperInfo);
-    case SpoolRecord::ImageSize:
-      return sizeof(ImageSizeRecord);
-    default:
-      return 0;
+BOOL MarkResetPending(SplContext* context) {
+  context->stateFlags |= SPL_RESET_PENDING;
+  return TRUE;
+}
+
+// The document prints the stamp of its settings. Without a printer device context the job
+// prints without it; the record itself was sound.
+BOOL PrepareStamp(SplContext* context) {
+  CreateWatermark(context);
+  return TRUE;
+}
+
+BOOL AdvanceBand(SplContext* context) {
+  ++context->paper.BandIndex;
+  return TRUE;
+}
+
+// What the processor does with each record that is neither a band's image nor its end, nor
+// the job name: a record with a fixed payload is kept when the payload is whole; a record
+// without payload acts as its name arrives. A record that builds a command is refused before
+// the job's settings and page records have come: no command is built from missing data.
+struct RecordHandling {
+  LONG kind;
+  DWORD payloadSize;
+  BOOL (*savePayload)(SplContext*, const BYTE*);
+  BOOL (*act)(SplContext*);
+  bool buildsCommand;
+};
+
+constexpr RecordHandling kRecordHandling[] = {
+    {SpoolRecord::Devmode, DRIVER_DEVMODE_SIZE, SaveDevmode, nullptr, false},
+    {SpoolRecord::PaperInfo, sizeof(PaperInfo), SavePaperInfo, nullptr, false},
+    {SpoolRecord::ImageSize, sizeof(ImageSizeRecord), SaveImageSize, nullptr, false},
+    {SpoolRecord::StartDoc, 0, nullptr, CreateStartDocCommand, true},
+    {SpoolRecord::StartPage, 0, nullptr, CreateStartPageCommand, true},
+    {SpoolRecord::ResetPage, 0, nullptr, MarkResetPending, false},
+    {SpoolRecord::EndPage, 0, nullptr, CreateEndPageCommand, true},
+    {SpoolRecord::EndDoc, 0, nullptr, CreateEndDocCommand, true},
+    {SpoolRecord::AbortDoc, 0, nullptr, CreateAbortDocCommand, true},
+    {SpoolRecord::Watermark, 0, nullptr, PrepareStamp, false},
+    {SpoolRecord::NextBand, 0, nullptr, AdvanceBand, false},
+};
+
+const RecordHandling* HandlingOf(LONG kind) {
+  for (const RecordHandling& h : kRecordHandling) {
+    if (h.kind == kind) return &h;
   }
+  return nullptr;
 }
 
-BOOL SaveFixedPayload(SplContext* context, LONG kind, const BYTE* payload) {
-  switch (kind) {
-    case SpoolRecord::Devmode:
-      return SaveDevmode(context, payload);
-    case SpoolRecord::PaperInfo:
-      return SavePaperInfo(context, payload);
-    default:
-      return SaveImageSize(context, payload);
+// A record without payload, handled as its name arrives.
+BOOL HandleBareRecord(SplContext* context, const RecordHandling* handling, DWORD* written) {
+  if (handling == nullptr || handling->act == nullptr) {
+    *written = 0;
+    return FALSE;
   }
-}
-
-bool BuildsCommand(LONG kind) {
-  return kind == SpoolRecord::StartDoc || kind == SpoolRecord::StartPage ||
-         kind == SpoolRecord::EndPage || kind == SpoolRecord::EndDoc ||
-         kind == SpoolRecord::AbortDoc;
-}
-
-// A record without payload, handled as its name arrives. A record that builds a command
-// before the job's settings and page records is refused: no command is built from missing
-// data.
-BOOL HandleBareRecord(SplContext* context, LONG kind, DWORD* written) {
-  BOOL ok = TRUE;
-  if (BuildsCommand(kind) && !HasJobRecords(context)) {
+  if (handling->buildsCommand && !HasJobRecords(context)) {
     FlushOutputBuffer(context, written);
     return FALSE;
   }
-  switch (kind) {
-    case SpoolRecord::StartDoc:
-      ok = CreateStartDocCommand(context);
-      break;
-    case SpoolRecord::StartPage:
-      ok = CreateStartPageCommand(context);
-      break;
-    case SpoolRecord::ResetPage:
-      context->stateFlags |= SPL_RESET_PENDING;
-      break;
-    case SpoolRecord::EndPage:
-      ok = CreateEndPageCommand(context);
-      break;
-    case SpoolRecord::EndDoc:
-      ok = CreateEndDocCommand(context);
-      break;
-    case SpoolRecord::AbortDoc:
-      ok = CreateAbortDocCommand(context);
-      break;
-    case SpoolRecord::Watermark:
-      // The document prints the stamp of its settings. Without a printer device context the
-      // job prints without it; the record itself was sound.
-      CreateWatermark(context);
-      break;
-    case SpoolRecord::NextBand:
-      ++context->paper.BandIndex;
-      break;
-    default:
-      *written = 0;
-      return FALSE;
-  }
+  const BOOL ok = handling->act(context);
   FlushOutputBuffer(context, written);
   return ok;
 }
@@ -102,9 +92,9 @@ BOOL HandleImageEnd(SplContext* context, LONG kind, DWORD* written) {
 // writes: its parts are collected until it is whole. A part that begins with a record name,
 // unless it holds the whole payload, is that record: the awaited payload never came whole, and
 // the record is refused.
-BOOL HandleFixedPayload(SplContext* context, LONG kind, const BYTE* payload, DWORD bytes,
-                        DWORD* used, DWORD* written) {
-  const DWORD size = FixedPayloadSize(kind);
+BOOL HandleFixedPayload(SplContext* context, const RecordHandling& handling, const BYTE* payload,
+                        DWORD bytes, DWORD* used, DWORD* written) {
+  const DWORD size = handling.payloadSize;
   const DWORD due = size - context->payloadLength;
   if (bytes == 0) {
     *written = SPOOL_NAME_SIZE;
@@ -117,7 +107,7 @@ BOOL HandleFixedPayload(SplContext* context, LONG kind, const BYTE* payload, DWO
   } else {
     *used = bytes < due ? bytes : due;
     if (*used == size) {
-      ok = SaveFixedPayload(context, kind, payload);
+      ok = handling.savePayload(context, payload);
     } else {
       std::memcpy(context->payloadBytes + context->payloadLength, payload, *used);
       context->payloadLength += *used;
@@ -125,7 +115,7 @@ BOOL HandleFixedPayload(SplContext* context, LONG kind, const BYTE* payload, DWO
         *written = SPOOL_NAME_SIZE;
         return TRUE;
       }
-      ok = SaveFixedPayload(context, kind, context->payloadBytes);
+      ok = handling.savePayload(context, context->payloadBytes);
     }
   }
   context->currentRecord = 0;
@@ -162,10 +152,12 @@ BOOL HandleRecord(SplContext* context, LONG kind, const BYTE* payload, DWORD byt
     FlushOutputBuffer(context, written);
     return ok;
   }
-  if (FixedPayloadSize(kind) != 0) return HandleFixedPayload(context, kind, payload, bytes, used,
-                                                             written);
+  const RecordHandling* handling = HandlingOf(kind);
+  if (handling != nullptr && handling->payloadSize != 0) {
+    return HandleFixedPayload(context, *handling, payload, bytes, used, written);
+  }
   context->currentRecord = 0;
-  return HandleBareRecord(context, kind, written);
+  return HandleBareRecord(context, handling, written);
 }
 
 // One record (or the awaited part of one) from the start of data. *consumed: the bytes taken;
