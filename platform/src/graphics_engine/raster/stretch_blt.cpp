@@ -6,6 +6,7 @@
 // the target value. The sampled row then goes through the same row composer as every other
 // transfer, with the mask choosing between copying (1) and keeping the target (0).
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -181,8 +182,16 @@ class RowSampler {
             static_cast<BYTE>((b + n / 2) / n)};
   }
 
-  ULONG SampleOne(const Run& rows, const Run& column) const {
+  ULONG SampleOne(const Run& rows, const Run& column) {
     if (mode_ == COLORONCOLOR) return At(column.first, rows.first);
+    if (mode_ == HALFTONE && targetBpp_ == 1 && source_.bpp <= 8 && rows.end - rows.first == 1 &&
+        column.end - column.first == 1) {
+      // One source pixel of at most 256 values: its level, once per value and call.
+      const ULONG value = Raw(column.first, rows.first);
+      short& level = levels_[value & 0xFF];
+      if (level < 0) level = static_cast<short>(tones_.LevelOf(colours_.ColourOf(value)));
+      return static_cast<ULONG>(level);
+    }
     if (mode_ == HALFTONE) {
       const engine::Rgb mean = Mean(rows, column);
       if (targetBpp_ == 1) return static_cast<ULONG>(tones_.LevelOf(mean));
@@ -205,6 +214,11 @@ class RowSampler {
   const HalftoneColours& colours_;
   const engine::ToneAdjustment& tones_;
   Run cached_{0, 0};
+  std::array<short, 256> levels_ = [] {
+    std::array<short, 256> unknown;
+    unknown.fill(-1);
+    return unknown;
+  }();
   std::vector<ULONG> values_;
 };
 
