@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "block_coders.h"
-#include "mh_convert.h"
+#include "coders/block_coders.h"
+#include "compression/mh_convert.h"
 #include "printer_stream/black_blocks.h"
 #include "printer_stream/block_format.h"
 #include "printer_stream/colour_blocks.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "mh_code_tables.h"
-#include "mh_convert.h"
+#include "compression/mh_code_tables.h"
+#include "compression/mh_convert.h"
+#include "compression/mh_runs.h"
 #include "mh_decoder.h"
-#include "mh_runs.h"
 #include "test_bands.h"
 
 namespace qdtest {
