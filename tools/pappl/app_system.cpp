@@ -1,5 +1,6 @@
 #include "app_system.h"
 
+#include <grp.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "admin_access.h"
+#include "dnssd_devices.h"
 #include "driver_data.h"
 #include "document_job.h"
 #include "printer_app.h"
@@ -19,6 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kAppName = "qd5293-printer-app";
+constexpr const char* kVersion = "1.0";
+constexpr const char* kDefaultAdminGroup = "lpadmin";
 
 std::string DefaultStateDirectory() {
   if (::getuid() == 0) return std::string("/var/lib/") + kAppName;
@@ -59,6 +64,62 @@ void ReleaseEndedJob(pappl_system_t*, pappl_printer_t*, pappl_job_t* job, pappl_
   if (job != nullptr && (event & PAPPL_EVENT_JOB_COMPLETED) != 0) ReleaseRasterJob(job);
 }
 
+bool GroupId(const char* name, gid_t* gid) {
+  group record{};
+  group* found = nullptr;
+  char strings[16384];
+  if (getgrnam_r(name, &record, strings, sizeof strings, &found) != 0 || found == nullptr) {
+    return false;
+  }
+  *gid = found->gr_gid;
+  return true;
+}
+
+// admin-group, local-admin, auth-service and socket-mode.
+bool ReadAdminOptions(int count, cups_option_t* options, PrinterApp* app) {
+  AdminPolicy& admin = app->admin;
+  admin.serverUid = ::getuid();
+  const char* group = Option(count, options, "admin-group",
+                             ::getuid() == 0 ? kDefaultAdminGroup : "none");
+  const bool groupGiven = cupsGetOption("admin-group", count, options) != nullptr;
+  if (std::strcmp(group, "none") != 0) {
+    if (GroupId(group, &admin.adminGid)) {
+      admin.adminGroup = group;
+    } else if (groupGiven) {
+      std::fprintf(stderr, "%s: admin-group=%s: no such group\n", kAppName, group);
+      return false;
+    }
+  }
+  const std::string local = Option(count, options, "local-admin", "admins");
+  if (local != "admins" && local != "everyone") {
+    std::fprintf(stderr, "%s: local-admin=%s: 'admins' or 'everyone'\n", kAppName,
+                 local.c_str());
+    return false;
+  }
+  admin.everyLocalUser = local == "everyone";
+  const std::string service = Option(count, options, "auth-service", kAppName);
+  admin.pamService = service == "none" ? "" : service;
+
+  mode_t mode = admin.everyLocalUser ? 0666 : admin.adminGroup.empty() ? 0600 : 0660;
+  if (const char* text = cupsGetOption("socket-mode", count, options)) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 8);
+    if (*text == 0 || *end != 0 || value < 0 || value > 0777) {
+      std::fprintf(stderr, "%s: socket-mode=%s is not an octal file mode\n", kAppName, text);
+      return false;
+    }
+    mode = static_cast<mode_t>(value);
+  }
+  // Whoever can connect to the socket administers the server.
+  if ((mode & 0002) != 0 && !admin.everyLocalUser) {
+    std::fprintf(stderr, "%s: socket-mode=%03o lets every user administer; that needs "
+                 "local-admin=everyone\n", kAppName, static_cast<unsigned>(mode));
+    return false;
+  }
+  app->socketMode = mode;
+  return true;
+}
+
 }  // namespace
 
 pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data) {
@@ -85,6 +146,8 @@ pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data)
   }
   app->fileDeviceDirectory = fs::weakly_canonical(fileDevices, ec).string();
 
+  if (!ReadAdminOptions(numOptions, options, app)) return nullptr;
+
   std::string error;
   if (!OpenPrinterApp(stateDirectory, app, &error)) {
     std::fprintf(stderr, "%s: %s\n", kAppName, error.c_str());
@@ -103,14 +166,27 @@ pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data)
                               PAPPL_SOPTIONS_WEB_LOG | PAPPL_SOPTIONS_WEB_SECURITY;
   if (IsLoopback(listen)) soptions |= PAPPL_SOPTIONS_NO_TLS;
   const char* logFile = Option(numOptions, options, "log-file", "-");
-  const char* authService = cupsGetOption("auth-service", numOptions, options);
   pappl_system_t* system = papplSystemCreate(
       soptions, "QD5293 Printer Application", static_cast<int>(port), "_print,_universal",
       spoolDirectory.c_str(), logFile, LogLevel(Option(numOptions, options, "log-level", "info")),
-      authService, false);
+      nullptr, false);
   if (system == nullptr) {
     std::fprintf(stderr, "%s: the printer application cannot be made\n", kAppName);
     return nullptr;
+  }
+  papplSystemSetAuthCallback(system, "Basic", AdminAccess, &app->admin);
+  if (!app->admin.adminGroup.empty()) {
+    papplSystemSetAdminGroup(system, app->admin.adminGroup.c_str());
+  }
+  pappl_version_t version{};
+  std::snprintf(version.name, sizeof version.name, "%s", kAppName);
+  std::snprintf(version.sversion, sizeof version.sversion, "%s", kVersion);
+  version.version[0] = 1;
+  papplSystemSetVersions(system, 1, &version);
+  papplSystemSetFooterHTML(system, "QD5293 Printer Application 1.0");
+  if (!DnssdDaemonAnswers()) {
+    papplLog(system, PAPPL_LOGLEVEL_WARN, "No Avahi daemon answers: DNS-SD is off.");
+    DisableDnssdDevices();
   }
   if (!papplSystemAddListeners(system, listen.c_str())) {
     std::fprintf(stderr, "%s: cannot listen on %s port %d\n", kAppName, listen.c_str(),

@@ -3,7 +3,10 @@
 #include <pappl/pappl.h>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
+#include "app_server.h"
 #include "app_system.h"
 #include "driver_data.h"
 #include "printer_app.h"
@@ -31,16 +34,43 @@ void Usage(void*) {
       "  server-name=NAME       the host name in printer URIs\n"
       "  log-file=FILE|-        the log (default standard error)\n"
       "  log-level=LEVEL        debug, info, warn or error\n"
-      "  auth-service=NAME      the PAM service that authorises administration\n"
+      "  admin-group=GROUP|none the group whose members administer (default: lpadmin as\n"
+      "                         root, else none); root and the server's user always do\n"
+      "  local-admin=admins|everyone\n"
+      "                         everyone: every local user administers (a single-user\n"
+      "                         machine; default admins)\n"
+      "  auth-service=NAME|none the PAM service for password logins of administrators over\n"
+      "                         the network or from other local users (default\n"
+      "                         qd5293-printer-app; none: no password logins)\n"
+      "  socket-mode=OCTAL      the mode of the domain socket (default 0660, 0600 without an\n"
+      "                         admin group); it belongs to the server's user and the admin\n"
+      "                         group, lies at /run/qd5293-printer-app.sock as root, else\n"
+      "                         $TMPDIR/qd5293-printer-appUID.sock, and is removed at exit\n"
+      "Sub-commands other than server, devices and drivers need a running server.\n"
       "The printer driver is \"qd5293\"; a printer is added with\n"
       "  qd5293-printer-app add -d NAME -m qd5293 -v socket://HOST (or usb://..., or\n"
       "  file:///DIRECTORY below the file device directory)");
+}
+
+bool TalksToServer(const char* command) {
+  for (const char* local : {"server", "devices", "drivers", "--help", "-h", "--version"}) {
+    if (std::strcmp(command, local) == 0) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
   static qdpappl::PrinterApp app;
+  const char* slash = std::strrchr(argv[0], '/');
+  const std::string baseName = slash != nullptr ? slash + 1 : argv[0];
+  if (argc >= 2 && std::strcmp(argv[1], "server") == 0) {
+    return qdpappl::RunServer(baseName, argc - 2, argv + 2, &app);
+  }
+  if (argc >= 2 && TalksToServer(argv[1]) && !qdpappl::ServerReachable(baseName, argc, argv)) {
+    return 1;
+  }
   int driverCount = 0;
   pappl_pr_driver_t* drivers = qdpappl::DriverList(&driverCount);
   return papplMainloop(argc, argv, "1.0", nullptr, driverCount, drivers, nullptr,

@@ -1,0 +1,39 @@
+// Who may administer the printer application (add, change, pause and delete printers, change
+// the system): root, the server's own user and the members of the admin group. Printing and
+// reading the state stay open to every client.
+//
+// Over the domain socket the kernel checks it: the socket belongs to the server's user and the
+// admin group and is not open to others (see app_server.h). Over TCP, PAPPL asks AdminAccess:
+// a client on the loopback interface is known by the owner of its socket (the kernel's socket
+// table, as for peer credentials); any other client, and a local user who is not an
+// administrator, authenticates with HTTP Basic against the PAM service, over TLS unless it is
+// on the loopback interface, and must then be an administrator itself.
+#pragma once
+
+#include <pappl/pappl.h>
+#include <sys/types.h>
+
+#include <string>
+
+namespace qdpappl {
+
+struct AdminPolicy {
+  uid_t serverUid = 0;
+  gid_t adminGid = static_cast<gid_t>(-1);  // -1: no admin group
+  std::string adminGroup;                   // its name, for messages
+  std::string pamService;                   // empty: no password logins
+  bool everyLocalUser = false;              // a single-user machine: every local client administers
+};
+
+// Whether the user administers: root, the server's user or a member of the admin group
+// (primary or supplementary).
+bool IsAdministrator(const AdminPolicy& policy, uid_t uid);
+
+// The owner of the client's TCP socket, when both ends are on this machine's loopback interface
+// (looked up by its addresses in the kernel's socket table). False when it cannot be known.
+bool LoopbackPeerUid(int fd, uid_t* uid);
+
+// PAPPL's authorisation callback for administrative requests over TCP; data is the AdminPolicy.
+http_status_t AdminAccess(pappl_client_t* client, const char* group, gid_t groupId, void* data);
+
+}  // namespace qdpappl
