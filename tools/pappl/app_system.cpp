@@ -15,6 +15,7 @@
 #include "document_job.h"
 #include "printer_app.h"
 #include "raster_job.h"
+#include "test_page_job.h"
 
 namespace qdpappl {
 namespace {
@@ -129,6 +130,7 @@ pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data)
       fs::absolute(Option(numOptions, options, "state-directory",
                           DefaultStateDirectory().c_str()), ec).string();
   const std::string spoolDirectory = stateDirectory + "/spool";
+  app->spoolDirectory = spoolDirectory;
   fs::create_directories(spoolDirectory, ec);
   if (ec) {
     std::fprintf(stderr, "%s: cannot make the state directory %s: %s\n", kAppName,
@@ -200,12 +202,14 @@ pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data)
   if (hostName != nullptr) papplSystemSetHostName(system, hostName);
   // Set here already, so that the printers of the saved state can be made.
   int driverCount = 0;
-  pappl_pr_driver_t* drivers = DriverList(&driverCount);
-  papplSystemSetPrinterDrivers(system, driverCount, drivers, nullptr, nullptr, DriverCallback,
-                               app);
+  pappl_pr_driver_t* drivers = DriverList(&driverCount, app);
+  papplSystemSetPrinterDrivers(system, driverCount, drivers, AutoAddDriver, nullptr,
+                               DriverCallback, app);
   // Filters to the printer's own format are chosen before PAPPL's own to raster.
   papplSystemAddMIMEFilter(system, "application/pdf", kPrinterFormat, PrintDocumentJob, app);
   papplSystemAddMIMEFilter(system, "image/png", kPrinterFormat, PrintDocumentJob, app);
+  papplSystemSetMIMECallback(system, TestPageMimeType, nullptr);
+  papplSystemAddMIMEFilter(system, kTestPageFormat, kPrinterFormat, PrintTestPageJob, app);
 
   papplSystemSetEventCallback(system, ReleaseEndedJob, nullptr);
 

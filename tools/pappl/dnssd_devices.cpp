@@ -34,6 +34,9 @@ bool DnssdDaemonAnswers() {
 }
 
 void DisableDnssdDevices() {
+  // PAPPL registers its own schemes when it first looks one up; a scheme added before that
+  // would stand alone.
+  papplDeviceIsSupported("dnssd://printer._ipp._tcp.local./");
   papplDeviceAddScheme("dnssd", PAPPL_DEVTYPE_DNS_SD, nullptr, RefuseOpen, CloseNothing,
                        ReadNothing, WriteNothing, nullptr, nullptr);
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "command_error.h"
+#include "device_id.h"
 #include "driver_data.h"
 #include "platform/home.h"
 #include "platform/printer_store.h"
@@ -38,6 +39,7 @@ bool OpenPrinterApp(const std::string& stateDirectory, PrinterApp* app, std::str
       return false;
     }
     app->mediaNames = MediaNames(app->profile);
+    app->deviceId = qd5293::PrinterDeviceId(app->profile.deviceName);
     return true;
   } catch (const qd5293::CommandError& e) {
     *error = e.what();

@@ -20,6 +20,9 @@ struct PrinterApp {
   std::vector<std::string> mediaNames;  // what the driver data's media list points at
   // The only directory that file: devices may write in (absolute, without a trailing slash).
   std::string fileDeviceDirectory;
+  std::string spoolDirectory;
+  // The printer's IEEE 1284 device ID, as its PPD declares it.
+  std::string deviceId;
   AdminPolicy admin;
   mode_t socketMode = 0600;  // of the domain socket
 };
