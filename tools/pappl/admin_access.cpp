@@ -110,15 +110,33 @@ std::string BasicLogin(pappl_client_t* client, const AdminPolicy& policy) {
   return user;
 }
 
+bool IsPrintRequest(pappl_client_t* client) {
+  switch (papplClientGetOperation(client)) {
+    case IPP_OP_PRINT_JOB:
+    case IPP_OP_PRINT_URI:
+    case IPP_OP_VALIDATE_JOB:
+    case IPP_OP_CREATE_JOB:
+    case IPP_OP_SEND_DOCUMENT:
+    case IPP_OP_SEND_URI:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 bool IsAdministrator(const AdminPolicy& policy, uid_t uid) {
+  return IsMember(policy, uid, policy.adminGid);
+}
+
+bool IsMember(const AdminPolicy& policy, uid_t uid, gid_t gid) {
   if (uid == 0 || uid == policy.serverUid) return true;
-  if (policy.adminGid == static_cast<gid_t>(-1)) return false;
+  if (gid == static_cast<gid_t>(-1)) return false;
   passwd user{};
   std::vector<char> strings;
   if (!UserRecord(uid, &user, &strings)) return false;
-  if (user.pw_gid == policy.adminGid) return true;
+  if (user.pw_gid == gid) return true;
   int count = 64;
   std::vector<gid_t> groups(static_cast<size_t>(count));
   if (getgrouplist(user.pw_name, user.pw_gid, groups.data(), &count) < 0) {
@@ -126,7 +144,7 @@ bool IsAdministrator(const AdminPolicy& policy, uid_t uid) {
     if (getgrouplist(user.pw_name, user.pw_gid, groups.data(), &count) < 0) return false;
   }
   for (int i = 0; i < count; ++i) {
-    if (groups[static_cast<size_t>(i)] == policy.adminGid) return true;
+    if (groups[static_cast<size_t>(i)] == gid) return true;
   }
   return false;
 }
@@ -184,14 +202,20 @@ bool LoopbackPeerUid(int fd, uid_t* uid) {
   return true;
 }
 
-http_status_t AdminAccess(pappl_client_t* client, const char*, gid_t, void* data) {
+http_status_t AdminAccess(pappl_client_t* client, const char* group, gid_t groupId, void* data) {
   const auto& policy = *static_cast<const AdminPolicy*>(data);
+  // PAPPL asks here for printing too: open to all unless the printer names a print group.
+  const bool printing = IsPrintRequest(client);
+  if (printing && (group == nullptr || *group == 0)) return HTTP_STATUS_CONTINUE;
   http_t* http = papplClientGetHTTP(client);
   const http_addr_t* address = httpGetAddress(http);
   if (address != nullptr && address->addr.sa_family == AF_LOCAL) return HTTP_STATUS_CONTINUE;
   uid_t uid = 0;
   const bool local = LoopbackPeerUid(httpGetFd(http), &uid);
-  if (local && (policy.everyLocalUser || IsAdministrator(policy, uid))) {
+  const auto allowed = [&](uid_t who) {
+    return IsAdministrator(policy, who) || (printing && IsMember(policy, who, groupId));
+  };
+  if (local && (policy.everyLocalUser || allowed(uid))) {
     return HTTP_STATUS_CONTINUE;
   }
   if (!local && !httpIsEncrypted(http) && !httpAddrLocalhost(address)) {
@@ -204,11 +228,12 @@ http_status_t AdminAccess(pappl_client_t* client, const char*, gid_t, void* data
   passwd* found = nullptr;
   std::vector<char> strings(16384);
   if (getpwnam_r(user.c_str(), &record, strings.data(), strings.size(), &found) != 0 || !found ||
-      !IsAdministrator(policy, record.pw_uid)) {
-    papplLogClient(client, PAPPL_LOGLEVEL_WARN, "'%s' is not an administrator.", user.c_str());
+      !allowed(record.pw_uid)) {
+    papplLogClient(client, PAPPL_LOGLEVEL_WARN, "'%s' is not in the group '%s'.", user.c_str(),
+                   printing ? group : policy.adminGroup.c_str());
     return HTTP_STATUS_FORBIDDEN;
   }
-  papplLogClient(client, PAPPL_LOGLEVEL_INFO, "Administrator '%s' logged in.", user.c_str());
+  papplLogClient(client, PAPPL_LOGLEVEL_INFO, "'%s' logged in.", user.c_str());
   return HTTP_STATUS_CONTINUE;
 }
 

@@ -29,11 +29,16 @@ struct AdminPolicy {
 // (primary or supplementary).
 bool IsAdministrator(const AdminPolicy& policy, uid_t uid);
 
+// Root, the server's user or a member of the group gid (-1: no group, so no one else).
+bool IsMember(const AdminPolicy& policy, uid_t uid, gid_t gid);
+
 // The owner of the client's TCP socket, when both ends are on this machine's loopback interface
 // (looked up by its addresses in the kernel's socket table). False when it cannot be known.
 bool LoopbackPeerUid(int fd, uid_t* uid);
 
-// PAPPL's authorisation callback for administrative requests over TCP; data is the AdminPolicy.
+// PAPPL's authorisation callback over TCP, for administrative requests and for print requests
+// to a printer with a print group (which its members and administrators may use); data is the
+// AdminPolicy.
 http_status_t AdminAccess(pappl_client_t* client, const char* group, gid_t groupId, void* data);
 
 }  // namespace qdpappl

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "admin_access.h"
-#include "dnssd_devices.h"
 #include "driver_data.h"
 #include "document_job.h"
 #include "printer_app.h"
@@ -186,10 +185,7 @@ pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data)
   version.version[0] = 1;
   papplSystemSetVersions(system, 1, &version);
   papplSystemSetFooterHTML(system, "QD5293 Printer Application 1.0");
-  if (!DnssdDaemonAnswers()) {
-    papplLog(system, PAPPL_LOGLEVEL_WARN, "No Avahi daemon answers: DNS-SD is off.");
-    DisableDnssdDevices();
-  }
+  if (!app->dnssd) papplLog(system, PAPPL_LOGLEVEL_WARN, "No Avahi daemon answers: DNS-SD is off.");
   if (!papplSystemAddListeners(system, listen.c_str())) {
     std::fprintf(stderr, "%s: cannot listen on %s port %d\n", kAppName, listen.c_str(),
                  papplSystemGetHostPort(system));

@@ -1,25 +1,11 @@
 #include "dnssd_devices.h"
 
 #include <avahi-client/client.h>
+#include <avahi-client/lookup.h>
 #include <avahi-common/simple-watch.h>
-#include <pappl/pappl.h>
+#include <dlfcn.h>
 
 namespace qdpappl {
-namespace {
-
-bool RefuseOpen(pappl_device_t* device, const char* uri, const char*) {
-  papplDeviceError(device, "Cannot open '%s': DNS-SD is off (no Avahi daemon answered when the "
-                   "printer application started).", uri);
-  return false;
-}
-
-void CloseNothing(pappl_device_t*) {}
-
-ssize_t ReadNothing(pappl_device_t*, void*, size_t) { return -1; }
-
-ssize_t WriteNothing(pappl_device_t*, const void*, size_t) { return -1; }
-
-}  // namespace
 
 bool DnssdDaemonAnswers() {
   AvahiSimplePoll* poll = avahi_simple_poll_new();
@@ -33,12 +19,19 @@ bool DnssdDaemonAnswers() {
   return answers;
 }
 
-void DisableDnssdDevices() {
-  // PAPPL registers its own schemes when it first looks one up; a scheme added before that
-  // would stand alone.
-  papplDeviceIsSupported("dnssd://printer._ipp._tcp.local./");
-  papplDeviceAddScheme("dnssd", PAPPL_DEVTYPE_DNS_SD, nullptr, RefuseOpen, CloseNothing,
-                       ReadNothing, WriteNothing, nullptr, nullptr);
-}
-
 }  // namespace qdpappl
+
+extern "C" AvahiServiceBrowser* avahi_service_browser_new(
+    AvahiClient* client, AvahiIfIndex interface, AvahiProtocol protocol, const char* type,
+    const char* domain, AvahiLookupFlags flags, AvahiServiceBrowserCallback callback,
+    void* userdata) {
+  if (client == nullptr) return nullptr;
+  using Create = AvahiServiceBrowser* (*)(AvahiClient*, AvahiIfIndex, AvahiProtocol,
+                                          const char*, const char*, AvahiLookupFlags,
+                                          AvahiServiceBrowserCallback, void*);
+  static const auto avahiCreate =
+      reinterpret_cast<Create>(::dlsym(RTLD_NEXT, "avahi_service_browser_new"));
+  return avahiCreate != nullptr
+             ? avahiCreate(client, interface, protocol, type, domain, flags, callback, userdata)
+             : nullptr;
+}

@@ -8,6 +8,7 @@
 
 #include "app_server.h"
 #include "app_system.h"
+#include "dnssd_devices.h"
 #include "driver_data.h"
 #include "printer_app.h"
 
@@ -65,6 +66,7 @@ int main(int argc, char* argv[]) {
   static qdpappl::PrinterApp app;
   const char* slash = std::strrchr(argv[0], '/');
   const std::string baseName = slash != nullptr ? slash + 1 : argv[0];
+  app.dnssd = qdpappl::DnssdDaemonAnswers();
   if (argc >= 2 && std::strcmp(argv[1], "server") == 0) {
     return qdpappl::RunServer(baseName, argc - 2, argv + 2, &app);
   }

@@ -24,6 +24,7 @@ struct PrinterApp {
   // The printer's IEEE 1284 device ID, as its PPD declares it.
   std::string deviceId;
   AdminPolicy admin;
+  bool dnssd = false;  // whether an Avahi daemon answered at start
   mode_t socketMode = 0600;  // of the domain socket
 };
 
