@@ -13,6 +13,7 @@
 #include "driver_data.h"
 #include "document_job.h"
 #include "printer_app.h"
+#include "printer_status.h"
 #include "raster_job.h"
 #include "test_page_job.h"
 
@@ -62,6 +63,20 @@ bool SaveState(pappl_system_t* system, void* data) {
 void ReleaseEndedJob(pappl_system_t*, pappl_printer_t*, pappl_job_t* job, pappl_event_t event,
                      void*) {
   if (job != nullptr && (event & PAPPL_EVENT_JOB_COMPLETED) != 0) ReleaseRasterJob(job);
+}
+
+// The toners of printers that have none yet: PAPPL tells of a new printer while it holds the
+// printer's lock, so new printers get theirs here, on the server's timer.
+void SetMissingSupplies(pappl_printer_t* printer, void* data) {
+  pappl_supply_t supply;
+  if (papplPrinterGetSupplies(printer, 1, &supply) == 0) {
+    SetPrinterSupplies(printer, static_cast<const PrinterApp*>(data)->profile.colour);
+  }
+}
+
+bool SupplyNewPrinters(pappl_system_t* system, void* data) {
+  papplSystemIteratePrinters(system, SetMissingSupplies, data);
+  return true;
 }
 
 bool GroupId(const char* name, gid_t* gid) {
@@ -164,7 +179,8 @@ pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data)
     return nullptr;
   }
   pappl_soptions_t soptions = PAPPL_SOPTIONS_MULTI_QUEUE | PAPPL_SOPTIONS_WEB_INTERFACE |
-                              PAPPL_SOPTIONS_WEB_LOG | PAPPL_SOPTIONS_WEB_SECURITY;
+                              PAPPL_SOPTIONS_WEB_LOG | PAPPL_SOPTIONS_WEB_NETWORK |
+                              PAPPL_SOPTIONS_WEB_SECURITY;
   if (IsLoopback(listen)) soptions |= PAPPL_SOPTIONS_NO_TLS;
   const char* logFile = Option(numOptions, options, "log-file", "-");
   pappl_system_t* system = papplSystemCreate(
@@ -212,6 +228,8 @@ pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data)
   static std::string stateFile;
   stateFile = stateDirectory + "/state";
   papplSystemLoadState(system, stateFile.c_str());
+  papplSystemIteratePrinters(system, SetMissingSupplies, app);
+  papplSystemAddTimerCallback(system, 0, 1, SupplyNewPrinters, app);
   papplSystemSetSaveCallback(system, SaveState, &stateFile);
   return system;
 }

@@ -113,6 +113,7 @@ bool DriverCallback(pappl_system_t* system, const char* driverName, const char* 
   d->status_cb = UpdatePrinterStatus;
   d->testpage_cb = MakeTestPageFile;
   d->identify_cb = IdentifyPrinter;
+  d->has_supplies = true;
   d->identify_supported = PAPPL_IDENTIFY_ACTIONS_DISPLAY;
   d->identify_default = PAPPL_IDENTIFY_ACTIONS_DISPLAY;
   if (driverAttributes != nullptr) *driverAttributes = DriverAttributes();

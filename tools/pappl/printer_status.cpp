@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "printer_app.h"
 
 namespace qdpappl {
 namespace {
@@ -45,15 +44,12 @@ std::string PanelMessageJob(const std::string& message) {
   return "\x1bVQD5293" "\x1bR1," + field + "," "\x1bG";
 }
 
+void SetPrinterSupplies(pappl_printer_t* printer, bool colour) {
+  std::vector<pappl_supply_t> supplies = PrinterSupplies(colour);
+  papplPrinterSetSupplies(printer, static_cast<int>(supplies.size()), supplies.data());
+}
+
 bool UpdatePrinterStatus(pappl_printer_t* printer) {
-  pappl_supply_t current[4];
-  if (papplPrinterGetSupplies(printer, 4, current) == 0) {
-    pappl_pr_driver_data_t data;
-    papplPrinterGetDriverData(printer, &data);
-    const auto* app = static_cast<const PrinterApp*>(data.extension);
-    std::vector<pappl_supply_t> supplies = PrinterSupplies(app != nullptr && app->profile.colour);
-    papplPrinterSetSupplies(printer, static_cast<int>(supplies.size()), supplies.data());
-  }
   if (IsFileDevice(papplPrinterGetDeviceURI(printer))) return true;
   // Null both when the device does not open and when a job holds it.
   pappl_device_t* device = papplPrinterOpenDevice(printer);

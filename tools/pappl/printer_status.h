@@ -19,8 +19,11 @@ std::vector<pappl_supply_t> PrinterSupplies(bool colour);
 // information command and the end of the job.
 std::string PanelMessageJob(const std::string& message);
 
-// PAPPL's status callback: sets the supplies once and the 'offline' reason from whether the
-// device opens (file devices are not tried; a device in use is left as it is).
+// Gives the printer its toners.
+void SetPrinterSupplies(pappl_printer_t* printer, bool colour);
+
+// PAPPL's status callback: the 'offline' reason from whether the device opens (file devices
+// are not tried; a device in use is left as it is).
 bool UpdatePrinterStatus(pappl_printer_t* printer);
 
 // PAPPL's Identify-Printer callback: the message (or the printer's name) on the panel.
