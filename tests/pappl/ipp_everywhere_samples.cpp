@@ -1,9 +1,10 @@
-// Writes the documents that ipptool's ipp-everywhere.test prints, beside the test: the PDF
-// named with -f and the PWG raster pages the test names (FILE pwg-raster-samples-DPIdpi/
-// TYPE/NAME-TYPE-DPIdpi.pwg). Every raster file is one real page of the size its name gives
-// (4x6 inches, A4 or US Letter), at its resolution and colour space: white with a black frame
-// half an inch inside the edges and a square of colour (grey in the grey spaces) in the middle.
-// usage: ipp_everywhere_samples DIRECTORY PDF-NAME [RASTER-PATH ...]
+// Writes the documents that ipptool's ipp-everywhere.test (and the tests it includes) prints,
+// beside the test: PDF files (document-a4.pdf, document-letter.pdf: one page of that size with
+// a blue block) and the PWG raster pages the test names (pwg-raster-samples-DPIdpi/TYPE/
+// NAME-TYPE-DPIdpi.pwg). Every raster file is one real page of the size its name gives (4x6
+// inches, A4 or US Letter), at its resolution and colour space: white with a black frame half
+// an inch inside the edges and a square of colour (grey in the grey spaces) in the middle.
+// usage: ipp_everywhere_samples DIRECTORY FILE...
 #include <cups/raster.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -105,23 +106,25 @@ bool WriteRaster(const std::filesystem::path& path, const std::string& type, uns
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s DIRECTORY PDF-NAME [RASTER-PATH ...]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s DIRECTORY FILE...\n", argv[0]);
     return 2;
   }
   const std::filesystem::path dir = argv[1];
-  // An A4 page with a blue block.
-  if (!qdsamples::WriteColourBlockPdf((dir / argv[2]).string(),
-                                      {{595.28, 841.89, 72, 72, 300, 200, 0, 0, 255}})) {
-    std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
-    return 1;
-  }
   static const std::regex kRasterName(
       R"(pwg-raster-samples-(\d+)dpi/([a-z]+-\d+)/(.+)-[a-z]+-\d+-\d+dpi\.pwg)");
-  for (int i = 3; i < argc; ++i) {
+  for (int i = 2; i < argc; ++i) {
     std::smatch m;
     const std::string relative = argv[i];
-    if (!std::regex_match(relative, m, kRasterName) ||
-        !WriteRaster(dir / relative, m[2], static_cast<unsigned>(std::stoul(m[1])), m[3])) {
+    bool written = false;
+    if (relative == "document-a4.pdf" || relative == "document-letter.pdf") {
+      const bool a4 = relative == "document-a4.pdf";
+      written = qdsamples::WriteColourBlockPdf(
+          (dir / relative).string(),
+          {{a4 ? 595.28 : 612.0, a4 ? 841.89 : 792.0, 72, 72, 300, 200, 0, 0, 255}});
+    } else if (std::regex_match(relative, m, kRasterName)) {
+      written = WriteRaster(dir / relative, m[2], static_cast<unsigned>(std::stoul(m[1])), m[3]);
+    }
+    if (!written) {
       std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[i]);
       return 1;
     }

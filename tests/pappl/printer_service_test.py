@@ -203,7 +203,8 @@ def main():
             shutil.copy(os.path.join(args.test_dir, test), suite)
         with open(os.path.join(suite, "ipp-everywhere.test")) as f:
             rasters = sorted(set(re.findall(r"FILE (pwg-raster-samples\S+)", f.read())))
-        subprocess.run([args.samples, suite, "document-a4.pdf"] + rasters, check=True, timeout=TIMEOUT)
+        subprocess.run([args.samples, suite, "document-a4.pdf", "document-letter.pdf"] + rasters,
+                       check=True, timeout=TIMEOUT)
         # printer-up-time counts whole seconds and must be above zero.
         time.sleep(max(0.0, 1.1 - (time.monotonic() - started)))
         done = subprocess.run([args.ipptool, "-t", "-T", "30", "-f", "document-a4.pdf",
@@ -212,7 +213,11 @@ def main():
         results = re.findall(r"\[(PASS|FAIL|SKIP)\]", done.stdout)
         counts = {k: results.count(k) for k in ("PASS", "SKIP", "FAIL")}
         print("ipp-everywhere.test: %(PASS)d passed, %(SKIP)d skipped, %(FAIL)d failed" % counts)
-        failed = [l for l in done.stdout.splitlines() if "[FAIL]" in l or "EXPECTED" in l or "GOT" in l]
+        lines = done.stdout.splitlines()
+        failed = []
+        for i, line in enumerate(lines):
+            if "[FAIL]" in line:
+                failed += lines[i:i + 6]
         check(done.returncode == 0 and counts["FAIL"] == 0 and counts["PASS"] > 0,
               "ipp-everywhere.test failed (exit %d):\n%s\n%s" % (done.returncode, "\n".join(failed[:40]), done.stderr[-2000:]))
 
@@ -227,10 +232,13 @@ def main():
         check(not os.path.exists(socket_path), "the socket was left behind")
         return 0
     except (Failure, subprocess.SubprocessError, OSError) as e:
-        print("FAIL: %s: %s" % (type(e).__name__, e), file=sys.stderr)
         if os.path.exists(log):
             with open(log, errors="replace") as f:
                 sys.stderr.write("".join(f.readlines()[-40:]))
+        if server is not None and server.poll() is not None:
+            print("the server ended with %d: %s" % (server.returncode, server.stderr.read().decode()[-2000:]),
+                  file=sys.stderr)
+        print("FAIL: %s: %s" % (type(e).__name__, e), file=sys.stderr)
         return 1
     finally:
         if server is not None and server.poll() is None:

@@ -126,8 +126,19 @@ bool IsPrintRequest(pappl_client_t* client) {
 
 }  // namespace
 
-bool IsAdministrator(const AdminPolicy& policy, uid_t uid) {
-  return IsMember(policy, uid, policy.adminGid);
+gid_t AdminGroupId(pappl_system_t* system) {
+  char name[256];
+  if (papplSystemGetAdminGroup(system, name, sizeof name) == nullptr || name[0] == 0 ||
+      std::strcmp(name, "none") == 0) {
+    return static_cast<gid_t>(-1);
+  }
+  group record{};
+  group* found = nullptr;
+  std::vector<char> strings(16384);
+  if (getgrnam_r(name, &record, strings.data(), strings.size(), &found) != 0 || !found) {
+    return static_cast<gid_t>(-1);
+  }
+  return found->gr_gid;
 }
 
 bool IsMember(const AdminPolicy& policy, uid_t uid, gid_t gid) {
@@ -212,8 +223,9 @@ http_status_t AdminAccess(pappl_client_t* client, const char* group, gid_t group
   if (address != nullptr && address->addr.sa_family == AF_LOCAL) return HTTP_STATUS_CONTINUE;
   uid_t uid = 0;
   const bool local = LoopbackPeerUid(httpGetFd(http), &uid);
+  const gid_t adminGid = AdminGroupId(papplClientGetSystem(client));
   const auto allowed = [&](uid_t who) {
-    return IsAdministrator(policy, who) || (printing && IsMember(policy, who, groupId));
+    return IsMember(policy, who, adminGid) || (printing && IsMember(policy, who, groupId));
   };
   if (local && (policy.everyLocalUser || allowed(uid))) {
     return HTTP_STATUS_CONTINUE;
@@ -229,8 +241,7 @@ http_status_t AdminAccess(pappl_client_t* client, const char* group, gid_t group
   std::vector<char> strings(16384);
   if (getpwnam_r(user.c_str(), &record, strings.data(), strings.size(), &found) != 0 || !found ||
       !allowed(record.pw_uid)) {
-    papplLogClient(client, PAPPL_LOGLEVEL_WARN, "'%s' is not in the group '%s'.", user.c_str(),
-                   printing ? group : policy.adminGroup.c_str());
+    papplLogClient(client, PAPPL_LOGLEVEL_WARN, "'%s' may not do this.", user.c_str());
     return HTTP_STATUS_FORBIDDEN;
   }
   papplLogClient(client, PAPPL_LOGLEVEL_INFO, "'%s' logged in.", user.c_str());

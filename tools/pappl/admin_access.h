@@ -1,6 +1,7 @@
 // Who may administer the printer application (add, change, pause and delete printers, change
-// the system): root, the server's own user and the members of the admin group. Printing and
-// reading the state stay open to every client.
+// the system): root, the server's own user and the members of the admin group (PAPPL's admin
+// group: set at start, changed on the web interface's Security page). Printing and reading the
+// state stay open to every client, unless a printer names a print group.
 //
 // Over the domain socket the kernel checks it: the socket belongs to the server's user and the
 // admin group and is not open to others (see app_server.h). Over TCP, PAPPL asks AdminAccess:
@@ -19,18 +20,16 @@ namespace qdpappl {
 
 struct AdminPolicy {
   uid_t serverUid = 0;
-  gid_t adminGid = static_cast<gid_t>(-1);  // -1: no admin group
-  std::string adminGroup;                   // its name, for messages
-  std::string pamService;                   // empty: no password logins
-  bool everyLocalUser = false;              // a single-user machine: every local client administers
+  std::string pamService;        // empty: no password logins
+  bool everyLocalUser = false;   // a single-user machine: every local client administers
 };
 
-// Whether the user administers: root, the server's user or a member of the admin group
-// (primary or supplementary).
-bool IsAdministrator(const AdminPolicy& policy, uid_t uid);
-
-// Root, the server's user or a member of the group gid (-1: no group, so no one else).
+// Root, the server's user or a member (primary or supplementary) of the group gid (-1: no
+// group, so no one else).
 bool IsMember(const AdminPolicy& policy, uid_t uid, gid_t gid);
+
+// PAPPL's admin group now, -1 for none.
+gid_t AdminGroupId(pappl_system_t* system);
 
 // The owner of the client's TCP socket, when both ends are on this machine's loopback interface
 // (looked up by its addresses in the kernel's socket table). False when it cannot be known.

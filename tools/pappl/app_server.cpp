@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "admin_access.h"
 #include "app_system.h"
 
 namespace qdpappl {
@@ -89,6 +90,27 @@ bool UriReachable(const std::string& baseName, const char* uri) {
   return true;
 }
 
+// The socket's group follows PAPPL's admin group (changed on the Security page); without one
+// it is the server's own group.
+struct SocketGroup {
+  std::string path;
+  gid_t gid;
+};
+
+gid_t SocketGid(pappl_system_t* system) {
+  const gid_t admin = AdminGroupId(system);
+  return admin == static_cast<gid_t>(-1) ? ::getgid() : admin;
+}
+
+bool FollowAdminGroup(pappl_system_t* system, void* data) {
+  auto* socketGroup = static_cast<SocketGroup*>(data);
+  const gid_t gid = SocketGid(system);
+  if (gid != socketGroup->gid && ::chown(socketGroup->path.c_str(), ::getuid(), gid) == 0) {
+    socketGroup->gid = gid;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string ServerSocketPath(const std::string& baseName, uid_t uid) {
@@ -153,9 +175,10 @@ int RunServer(const std::string& baseName, int argc, char* argv[], PrinterApp* a
   if (system == nullptr) return 1;
 
   // libcups makes the socket open to all; it is narrowed before the server runs.
+  SocketGroup socketGroup{socketPath, SocketGid(system)};
   bool listening = papplSystemAddListeners(system, socketPath.c_str());
   if (listening) {
-    listening = ::chown(socketPath.c_str(), ::getuid(), app->admin.adminGid) == 0 &&
+    listening = ::chown(socketPath.c_str(), ::getuid(), socketGroup.gid) == 0 &&
                 ::chmod(socketPath.c_str(), app->socketMode) == 0;
   }
   if (!listening) {
@@ -165,6 +188,7 @@ int RunServer(const std::string& baseName, int argc, char* argv[], PrinterApp* a
     ::unlink(socketPath.c_str());
     return 1;
   }
+  papplSystemAddTimerCallback(system, 0, 1, FollowAdminGroup, &socketGroup);
   papplSystemRun(system);
   papplSystemDelete(system);
   ::unlink(socketPath.c_str());

@@ -2,10 +2,10 @@
 //
 // The server listens on TCP (see app_system.h) and on a domain socket for the sub-commands:
 // /run/NAME.sock as root, else $TMPDIR/NAMEUID.sock (NAME: the program's name), the paths
-// PAPPL's sub-commands look for. The socket belongs to the server's user and the admin group,
-// mode socket-mode (default 0660, or 0600 without an admin group; 0666 with
-// local-admin=everyone), and is removed when the server ends. A second server on the same
-// socket is refused.
+// PAPPL's sub-commands look for. The socket belongs to the server's user and the admin group
+// (the server's own group without one; it follows changes of the admin group), mode
+// socket-mode (default 0660; 0666 with local-admin=everyone), and is removed when the server
+// ends. A second server on the same socket is refused.
 #pragma once
 
 #include <sys/types.h>

@@ -94,16 +94,13 @@ bool GroupId(const char* name, gid_t* gid) {
 bool ReadAdminOptions(int count, cups_option_t* options, PrinterApp* app) {
   AdminPolicy& admin = app->admin;
   admin.serverUid = ::getuid();
-  const char* group = Option(count, options, "admin-group",
-                             ::getuid() == 0 ? kDefaultAdminGroup : "none");
-  const bool groupGiven = cupsGetOption("admin-group", count, options) != nullptr;
-  if (std::strcmp(group, "none") != 0) {
-    if (GroupId(group, &admin.adminGid)) {
-      admin.adminGroup = group;
-    } else if (groupGiven) {
+  if (const char* group = cupsGetOption("admin-group", count, options)) {
+    gid_t gid = 0;
+    if (std::strcmp(group, "none") != 0 && !GroupId(group, &gid)) {
       std::fprintf(stderr, "%s: admin-group=%s: no such group\n", kAppName, group);
       return false;
     }
+    app->adminGroupOption = group;
   }
   const std::string local = Option(count, options, "local-admin", "admins");
   if (local != "admins" && local != "everyone") {
@@ -115,7 +112,7 @@ bool ReadAdminOptions(int count, cups_option_t* options, PrinterApp* app) {
   const std::string service = Option(count, options, "auth-service", kAppName);
   admin.pamService = service == "none" ? "" : service;
 
-  mode_t mode = admin.everyLocalUser ? 0666 : admin.adminGroup.empty() ? 0600 : 0660;
+  mode_t mode = admin.everyLocalUser ? 0666 : 0660;
   if (const char* text = cupsGetOption("socket-mode", count, options)) {
     char* end = nullptr;
     const long value = std::strtol(text, &end, 8);
@@ -186,15 +183,12 @@ pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data)
   pappl_system_t* system = papplSystemCreate(
       soptions, "QD5293 Printer Application", static_cast<int>(port), "_print,_universal",
       spoolDirectory.c_str(), logFile, LogLevel(Option(numOptions, options, "log-level", "info")),
-      nullptr, false);
+      app->admin.pamService.empty() ? nullptr : app->admin.pamService.c_str(), false);
   if (system == nullptr) {
     std::fprintf(stderr, "%s: the printer application cannot be made\n", kAppName);
     return nullptr;
   }
   papplSystemSetAuthCallback(system, "Basic", AdminAccess, &app->admin);
-  if (!app->admin.adminGroup.empty()) {
-    papplSystemSetAdminGroup(system, app->admin.adminGroup.c_str());
-  }
   pappl_version_t version{};
   std::snprintf(version.name, sizeof version.name, "%s", kAppName);
   std::snprintf(version.sversion, sizeof version.sversion, "%s", kVersion);
@@ -228,6 +222,15 @@ pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data)
   static std::string stateFile;
   stateFile = stateDirectory + "/state";
   papplSystemLoadState(system, stateFile.c_str());
+  // The option outweighs the saved choice; without either, root's server takes lpadmin.
+  gid_t defaultGid = 0;
+  if (!app->adminGroupOption.empty()) {
+    papplSystemSetAdminGroup(system, app->adminGroupOption == "none"
+                                         ? nullptr : app->adminGroupOption.c_str());
+  } else if (::getuid() == 0 && AdminGroupId(system) == static_cast<gid_t>(-1) &&
+             GroupId(kDefaultAdminGroup, &defaultGid)) {
+    papplSystemSetAdminGroup(system, kDefaultAdminGroup);
+  }
   papplSystemIteratePrinters(system, SetMissingSupplies, app);
   papplSystemAddTimerCallback(system, 0, 1, SupplyNewPrinters, app);
   papplSystemSetSaveCallback(system, SaveState, &stateFile);

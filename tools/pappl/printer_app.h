@@ -24,6 +24,7 @@ struct PrinterApp {
   // The printer's IEEE 1284 device ID, as its PPD declares it.
   std::string deviceId;
   AdminPolicy admin;
+  std::string adminGroupOption;  // admin-group as given ("none": none), empty when not given
   bool dnssd = false;  // whether an Avahi daemon answered at start
   mode_t socketMode = 0600;  // of the domain socket
 };
