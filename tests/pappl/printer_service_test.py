@@ -5,7 +5,8 @@ Runs as root (as CI does; exits 77, skipped, otherwise), since it checks what an
 user may do: the server runs as root, and `nobody` (by setpriv) may print but not pause,
 create or delete printers, over TCP or the domain socket. Also: sub-commands report "cannot
 connect" and start no server when none runs, list what the server holds, the domain socket is
-not world-writable and is removed at exit, and ipptool's ipp-everywhere.test passes with its
+not world-writable and is removed at exit, a printer nothing answers for is 'offline', and
+ipptool's ipp-everywhere.test passes with its
 sample documents beside it (the pass, skip and fail counts are printed).
 """
 import argparse
@@ -195,6 +196,20 @@ def main():
         check(status == "successful-ok", "root cannot pause: %s" % status)
         wait_until("the paused printer", lambda: printer_state(args.ipptool, printer_uri, workdir) == "stopped")
         check(run_app("resume", "-d", "one").returncode == 0, "resume failed")
+
+        # A printer nothing answers for is offline.
+        dead_port = free_port()
+        check(run_app("add", "-d", "unreachable", "-m", "qd5293", "-v",
+                      "socket://127.0.0.1:%d" % dead_port).returncode == 0, "add unreachable")
+
+        def reasons():
+            _, out = ipp_request(args.ipptool, "ipp://localhost:%d/ipp/print/unreachable" % port, workdir,
+                                 "reasons", """  OPERATION Get-Printer-Attributes
+%s
+  ATTR keyword requested-attributes printer-state-reasons""" % (OPERATION % "printer-uri"))
+            return "offline" in out
+        wait_until("the unreachable printer's 'offline'", reasons, timeout=10)
+        check(run_app("delete", "-d", "unreachable").returncode == 0, "delete unreachable")
 
         # ipp-everywhere.test with its sample documents beside it.
         suite = os.path.join(workdir, "ipptool")

@@ -120,6 +120,65 @@ std::string ServerSocketPath(const std::string& baseName, uid_t uid) {
          std::to_string(uid) + ".sock";
 }
 
+int DeletePrinter(const std::string& baseName, int argc, char* argv[]) {
+  const char* name = OptionValue(argc, argv, "-d");
+  if (name == nullptr || *name == 0) {
+    std::fprintf(stderr, "%s: delete needs -d PRINTER\n", baseName.c_str());
+    return 1;
+  }
+  int error = 0;
+  std::string socketPath = ServerSocketPath(baseName, ::getuid());
+  if (!SocketAnswers(socketPath, &error) && ::getuid() != 0) {
+    socketPath = ServerSocketPath(baseName, 0);
+  }
+  http_t* http = httpConnect2(socketPath.c_str(), 0, nullptr, AF_UNSPEC,
+                              HTTP_ENCRYPTION_IF_REQUESTED, 1, kConnectMilliseconds, nullptr);
+  if (http == nullptr) {
+    std::fprintf(stderr, "%s: cannot connect to the server at %s\n", baseName.c_str(),
+                 socketPath.c_str());
+    return 1;
+  }
+  constexpr const char* kSystemUri = "ipp://localhost/ipp/system";
+  // The printers' own printer-id attribute is 0 in PAPPL 1.3; the system's list is right.
+  ipp_t* request = ippNewRequest(IPP_OP_GET_SYSTEM_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "system-uri", nullptr, kSystemUri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+               "system-configured-printers");
+  ipp_t* response = cupsDoRequest(http, request, "/ipp/system");
+  int printerId = 0;
+  ipp_attribute_t* printers = ippFindAttribute(response, "system-configured-printers",
+                                               IPP_TAG_BEGIN_COLLECTION);
+  for (int i = 0; i < ippGetCount(printers) && printerId == 0; ++i) {
+    ipp_t* printer = ippGetCollection(printers, i);
+    const char* printerName =
+        ippGetString(ippFindAttribute(printer, "printer-name", IPP_TAG_ZERO), 0, nullptr);
+    if (printerName != nullptr && std::strcmp(printerName, name) == 0) {
+      printerId = ippGetInteger(ippFindAttribute(printer, "printer-id", IPP_TAG_INTEGER), 0);
+    }
+  }
+  ippDelete(response);
+  if (printerId == 0) {
+    std::fprintf(stderr, "%s: the server has no printer '%s'\n", baseName.c_str(), name);
+    httpClose(http);
+    return 1;
+  }
+  request = ippNewRequest(IPP_OP_DELETE_PRINTER);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "system-uri", nullptr, kSystemUri);
+  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "printer-id", printerId);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ippDelete(cupsDoRequest(http, request, "/ipp/system"));
+  httpClose(http);
+  if (cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+    std::fprintf(stderr, "%s: cannot delete '%s': %s\n", baseName.c_str(), name,
+                 cupsLastErrorString());
+    return 1;
+  }
+  return 0;
+}
+
 bool ServerReachable(const std::string& baseName, int argc, char* argv[]) {
   if (const char* uri = OptionValue(argc, argv, "-u")) return UriReachable(baseName, uri);
   const std::string own = ServerSocketPath(baseName, ::getuid());

@@ -21,6 +21,10 @@ std::string ServerSocketPath(const std::string& baseName, uid_t uid);
 // Runs the server sub-command: argv holds the words after "server" (-o NAME=VALUE ...).
 int RunServer(const std::string& baseName, int argc, char* argv[], PrinterApp* app);
 
+// The delete sub-command (-d PRINTER), by the printer's id in the server's list of printers
+// (PAPPL 1.3's own asks the printer, which answers 0).
+int DeletePrinter(const std::string& baseName, int argc, char* argv[]);
+
 // Before a sub-command that talks to a server: true when the server it names (-u URI) or the
 // local server (the user's own, then root's) answers; otherwise a "cannot connect to ..."
 // message on standard error and false, so that no sub-command starts a server on its own.

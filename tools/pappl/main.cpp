@@ -74,6 +74,9 @@ int main(int argc, char* argv[]) {
   if (argc >= 2 && TalksToServer(argv[1]) && !qdpappl::ServerReachable(baseName, argc, argv)) {
     return 1;
   }
+  if (argc >= 2 && std::strcmp(argv[1], "delete") == 0) {
+    return qdpappl::DeletePrinter(baseName, argc, argv);
+  }
   int driverCount = 0;
   pappl_pr_driver_t* drivers = qdpappl::DriverList(&driverCount);
   return papplMainloop(argc, argv, "1.0", nullptr, driverCount, drivers, nullptr,

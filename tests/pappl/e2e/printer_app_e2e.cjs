@@ -86,6 +86,7 @@ function post(url, body, cookie) {
 }
 
 async function main() {
+  fs.rmSync(artefacts, {recursive: true, force: true});
   fs.mkdirSync(artefacts, {recursive: true});
   const home = fs.mkdtempSync(path.join(os.tmpdir(), 'qdapp-e2e.'));
   const app = path.join(home, 'qd5293-printer-app-e2e-' + process.pid);
