@@ -104,7 +104,8 @@ def main():
         env.pop("QD5293_HOME", None)
         suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
         env["LSAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("LSAN_OPTIONS"),
-                                                      "suppressions=" + suppressions]))
+                                                      "suppressions=" + suppressions,
+                                                      "fast_unwind_on_malloc=0"]))
         name = "qd5293-printer-app-%d" % os.getpid()
         app = os.path.join(workdir, name)
         os.symlink(os.path.abspath(args.app), app)

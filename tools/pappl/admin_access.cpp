@@ -199,8 +199,9 @@ bool LoopbackPeerUid(int fd, uid_t* uid) {
   ::close(diag);
   if (bytes <= 0) return false;
   const auto* header = reinterpret_cast<const nlmsghdr*>(answer);
-  int remaining = static_cast<int>(bytes);
-  if (!NLMSG_OK(header, remaining) || header->nlmsg_type != SOCK_DIAG_BY_FAMILY ||
+  const auto remaining = static_cast<__u32>(bytes);
+  if (remaining < sizeof(nlmsghdr) || header->nlmsg_len < sizeof(nlmsghdr) ||
+      header->nlmsg_len > remaining || header->nlmsg_type != SOCK_DIAG_BY_FAMILY ||
       header->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg))) {
     return false;
   }

@@ -91,7 +91,11 @@ async function main() {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), 'qdapp-e2e.'));
   const app = path.join(home, 'qd5293-printer-app-e2e-' + process.pid);
   fs.symlinkSync(appPath, app);
-  const env = Object.assign({}, process.env, {TMPDIR: home, HOME: home, QD5293_DRIVER_DIR: driverDirectory});
+  // Under LeakSanitizer: what PAPPL itself leaks is not ours to report.
+  const lsan = [process.env.LSAN_OPTIONS, 'suppressions=' + path.join(__dirname, '..', 'lsan.supp'),
+    'fast_unwind_on_malloc=0'].filter(Boolean).join(':');
+  const env = Object.assign({}, process.env, {TMPDIR: home, HOME: home, QD5293_DRIVER_DIR: driverDirectory,
+    LSAN_OPTIONS: lsan});
   delete env.QD5293_HOME;
   const port = await freePort();
   const base = 'http://127.0.0.1:' + port;
