@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "device_id.h"
+#include "printer_access/device_id.h"
 #include "printer_status.h"
 
 namespace {

@@ -1,7 +1,6 @@
 // qd5293 sheet, run as a user runs it: scripts of user actions against the property sheets of
 // a printer, the job settings they give, and scripts refused with their line numbers.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstring>
@@ -22,16 +21,7 @@ using qdtest::Script;
 class SheetCommand : public ::testing::Test {
  protected:
   Result Run(const std::string& arguments) {
-    std::string errFile = dir_.File("stderr.txt");
-    std::string command =
-        "QD5293_HOME='" + home_.path() + "' '" QD_TOOL "' " + arguments + " 2>'" + errFile + "'";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    EXPECT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, qdtest::ReadFileBytes(errFile)};
+    return qdtest::RunTool(home_.path(), arguments, dir_.File("stderr.txt"));
   }
   // The fields of the record a --json run printed.
   static nlohmann::json Fields(const Result& r) {
@@ -65,6 +55,16 @@ TEST_F(SheetCommand, AScriptOfOptionChangesGivesTheirJobSettings) {
   EXPECT_EQ(record.dmPrivate.Compress, 0);
 }
 
+TEST_F(SheetCommand, MnemonicsScrollingAndTheCaptionsHelpButtonWorkAsAUserUsesThem) {
+  Result r = Run("sheet --json --script '" + Script("keyboard.sheet") + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto fields = Fields(r);
+  EXPECT_EQ(fields["dmOrientation"], 2) << "Landscape, by its mnemonic and Space";
+  EXPECT_EQ(fields["dmPaperSize"], 8) << "the paper size focused by its label";
+  EXPECT_NE(fields["dmDuplex"], 1) << "duplex, not undone by the help click";
+  EXPECT_EQ(fields["DuplexMemoryDisplay"], 0) << "the warning's check box, by its mnemonic";
+}
+
 TEST_F(SheetCommand, TheMessageFieldRefusesWhatItCannotHold) {
   Result r = Run("sheet --json --script - < '" + Script("message_field.sheet") + "'");
   ASSERT_EQ(r.status, 0) << r.err;
@@ -89,10 +89,8 @@ TEST_F(SheetCommand, RestoreDefaultsGivesTheDriversOwnDefaultsOverThePrintersSto
   Result defaults = Run("devmode defaults --printer Office --from-driver --json");
   ASSERT_EQ(defaults.status, 0) << defaults.err;
   auto expected = nlohmann::json::parse(defaults.out)["record"]["fields"];
-  // The colour page shows the EPD's colour mode 1 as a custom setting and stores it as 16,
-  // which prints the same.
+  // The colour page shows the EPD's colour mode 1 (Normal) and stores it unchanged.
   EXPECT_EQ(expected["ColorMode"], 1);
-  expected["ColorMode"] = 16;
   EXPECT_EQ(Fields(r), expected);
 }
 

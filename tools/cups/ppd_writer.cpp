@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "device_id.h"
+#include "printer_access/device_id.h"
 #include "header_fields.h"
 
 namespace qdcups {

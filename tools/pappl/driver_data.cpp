@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "device_id.h"
+#include "printer_access/device_id.h"
 #include "ipp_keywords.h"
 #include "file_device_check.h"
 #include "printer_status.h"

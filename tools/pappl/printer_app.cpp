@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
-#include "command_error.h"
-#include "device_id.h"
 #include "driver_data.h"
 #include "platform/home.h"
 #include "platform/printer_store.h"
-#include "printer_install.h"
-#include "printer_session.h"
+#include "printer_access/device_id.h"
+#include "printer_access/printer_install.h"
+#include "printer_access/printer_session.h"
+#include "tool_support/tool_error.h"
 
 namespace qdpappl {
 namespace {
