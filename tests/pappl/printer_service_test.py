@@ -49,6 +49,15 @@ def wait_until(what, predicate, timeout=TIMEOUT):
     raise Failure("timed out waiting for " + what)
 
 
+def socket_answers(path):
+    try:
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
+            s.connect(path)
+            return True
+    except OSError:
+        return False
+
+
 def port_open(port):
     try:
         with socket.create_connection(("127.0.0.1", port), timeout=0.2):
@@ -123,7 +132,8 @@ def main():
             done = run_app(*words)
             check(done.returncode != 0 and "cannot connect" in done.stderr and done.stdout == "",
                   "%s without a server: exit %d, out '%s', err '%s'" % (words, done.returncode, done.stdout, done.stderr))
-        check(not os.path.exists(socket_path) and not port_open(port), "a sub-command started a server")
+        # (A socket file may be left from a killed server that had this process id.)
+        check(not socket_answers(socket_path) and not port_open(port), "a sub-command started a server")
 
         out = os.path.join(workdir, "out")
         os.mkdir(out)
@@ -133,7 +143,7 @@ def main():
              "-o", "log-file=" + log, "-o", "log-level=info"],
             env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         started = time.monotonic()
-        wait_until("the server", lambda: (port_open(port) and os.path.exists(socket_path)) or server.poll() is not None)
+        wait_until("the server", lambda: (port_open(port) and socket_answers(socket_path)) or server.poll() is not None)
         if server.poll() is not None:
             raise Failure("the server did not start: %s" % server.stderr.read().decode())
         mode = os.stat(socket_path).st_mode
