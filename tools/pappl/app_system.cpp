@@ -10,8 +10,9 @@
 
 #include "driver_data.h"
 #include "document_job.h"
+#include "job_output.h"
 #include "printer_app.h"
-#include "raster_job.h"
+#include "shutdown.h"
 
 namespace qdpappl {
 namespace {
@@ -50,13 +51,6 @@ pappl_loglevel_t LogLevel(const std::string& name) {
 // Saves the state after every change (PAPPL calls it), atomically as PAPPL writes it.
 bool SaveState(pappl_system_t* system, void* data) {
   return papplSystemSaveState(system, static_cast<const std::string*>(data)->c_str());
-}
-
-// A job that ended without its end callback (PAPPL aborts some jobs on its own) must not
-// keep its document open: the spool-side module would hold its lock for it.
-void ReleaseEndedJob(pappl_system_t*, pappl_printer_t*, pappl_job_t* job, pappl_event_t event,
-                     void*) {
-  if (job != nullptr && (event & PAPPL_EVENT_JOB_COMPLETED) != 0) ReleaseRasterJob(job);
 }
 
 }  // namespace
@@ -104,6 +98,7 @@ pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data)
   if (IsLoopback(listen)) soptions |= PAPPL_SOPTIONS_NO_TLS;
   const char* logFile = Option(numOptions, options, "log-file", "-");
   const char* authService = cupsGetOption("auth-service", numOptions, options);
+  UseApplicationFileDevices();
   pappl_system_t* system = papplSystemCreate(
       soptions, "QD5293 Printer Application", static_cast<int>(port), "_print,_universal",
       spoolDirectory.c_str(), logFile, LogLevel(Option(numOptions, options, "log-level", "info")),
@@ -131,12 +126,11 @@ pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data)
   papplSystemAddMIMEFilter(system, "application/pdf", kPrinterFormat, PrintDocumentJob, app);
   papplSystemAddMIMEFilter(system, "image/png", kPrinterFormat, PrintDocumentJob, app);
 
-  papplSystemSetEventCallback(system, ReleaseEndedJob, nullptr);
-
   static std::string stateFile;
   stateFile = stateDirectory + "/state";
   papplSystemLoadState(system, stateFile.c_str());
   papplSystemSetSaveCallback(system, SaveState, &stateFile);
+  StopOnTermination(system, stateFile);
   return system;
 }
 

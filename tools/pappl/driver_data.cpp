@@ -66,11 +66,13 @@ bool DriverCallback(pappl_system_t* system, const char* driverName, const char* 
              driverName ? driverName : "");
     return false;
   }
-  if (deviceUri != nullptr && !FileDeviceAllowed(deviceUri, app->fileDeviceDirectory)) {
-    papplLog(system, PAPPL_LOGLEVEL_ERROR,
-             "Refusing the device '%s': file devices write only below %s.", deviceUri,
-             app->fileDeviceDirectory.c_str());
-    return false;
+  if (deviceUri != nullptr) {
+    const std::string refusal = FileDeviceRefusal(deviceUri, app->fileDeviceDirectory);
+    if (!refusal.empty()) {
+      papplLog(system, PAPPL_LOGLEVEL_ERROR, "Refusing the device '%s': %s.", deviceUri,
+               refusal.c_str());
+      return false;
+    }
   }
   const PrinterProfile& profile = app->profile;
   const DEVMODEW& defaults = profile.defaults.dmPublic;
@@ -86,7 +88,8 @@ bool DriverCallback(pappl_system_t* system, const char* driverName, const char* 
   d->kind = PAPPL_KIND_DOCUMENT;
   d->ppm = kPagesPerMinute;
   if (profile.colour) d->ppm_color = kPagesPerMinute;
-  d->orient_default = IPP_ORIENT_PORTRAIT;
+  // No orientation asked: a page is turned when its orientation differs from the sheet's.
+  d->orient_default = IPP_ORIENT_NONE;
   d->quality_default = IPP_QUALITY_NORMAL;
   d->scaling_default = PAPPL_SCALING_AUTO;
   d->content_default = PAPPL_CONTENT_AUTO;

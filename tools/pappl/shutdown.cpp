@@ -1,0 +1,70 @@
+#include "shutdown.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <ctime>
+
+namespace qdpappl {
+namespace {
+
+std::atomic<bool> g_stopping{false};
+struct sigaction g_paplAction;  // PAPPL's own handler, which the request also goes to
+
+void NoteTermination(int signal) {
+  g_stopping.store(true);
+  if (g_paplAction.sa_handler != SIG_DFL && g_paplAction.sa_handler != SIG_IGN &&
+      g_paplAction.sa_handler != nullptr) {
+    g_paplAction.sa_handler(signal);
+  }
+}
+
+struct Watch {
+  std::string stateFile;
+  bool installed = false;
+  bool paused = false;
+};
+
+void PausePrinter(pappl_printer_t* printer, void*) { papplPrinterPause(printer); }
+
+void CountPrinting(pappl_printer_t* printer, void* data) {
+  if (papplPrinterGetState(printer) == IPP_PSTATE_PROCESSING) ++*static_cast<int*>(data);
+}
+
+// Runs every second in PAPPL's main loop, which installs its signal handlers when it starts:
+// the first run puts this handler before PAPPL's.
+bool CheckTermination(pappl_system_t* system, void* data) {
+  auto* watch = static_cast<Watch*>(data);
+  if (!watch->installed) {
+    struct sigaction action {};
+    action.sa_handler = NoteTermination;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, &g_paplAction);
+    watch->installed = true;
+  }
+  if (!g_stopping.load()) return true;
+  if (!watch->paused) {
+    papplLog(system, PAPPL_LOGLEVEL_INFO, "Stopping: no further job starts.");
+    papplSystemIteratePrinters(system, PausePrinter, nullptr);
+    watch->paused = true;
+  }
+  int printing = 0;
+  papplSystemIteratePrinters(system, CountPrinting, &printing);
+  if (printing > 0) return true;
+  papplSystemSaveState(system, watch->stateFile.c_str());
+  papplLog(system, PAPPL_LOGLEVEL_INFO, "Stopped; the queued jobs are kept for the next start.");
+  ::_exit(0);
+}
+
+}  // namespace
+
+void StopOnTermination(pappl_system_t* system, const std::string& stateFile) {
+  static Watch watch;
+  watch.stateFile = stateFile;
+  papplSystemAddTimerCallback(system, std::time(nullptr), 1, CheckTermination, &watch);
+}
+
+bool Stopping() { return g_stopping.load(); }
+
+}  // namespace qdpappl
