@@ -85,7 +85,10 @@ class Ipp:
             raise Failure("ipptool gave no report: %s %s" % (done.stdout[:500], done.stderr[:500]))
         test = report["Tests"][0]
         if expect_success:
-            check(test.get("Successful"), "IPP request failed: %s\n%s" % (test.get("StatusCode"), body))
+            # PAPPL 1.3 repeats some attributes of the jobs it reloads after a restart.
+            errors = [e for e in test.get("Errors", []) if not e.startswith('Duplicate "job-')]
+            check(str(test.get("StatusCode", "")).startswith("successful-ok") and not errors,
+                  "IPP request failed: %s %s\n%s" % (test.get("StatusCode"), errors, body))
         groups = {}
         for group in test.get("ResponseAttributes", []):
             groups.update(group)

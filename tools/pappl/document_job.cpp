@@ -212,8 +212,7 @@ bool PrintDocument(pappl_job_t* job, pappl_device_t* device, PrinterApp* app) {
   }
   if (printed < static_cast<int>(pages.size())) {
     sink->Close(JobEnd::kCanceled);
-    return FailJob(job, "stopped after " + std::to_string(printed) +
-                            " pages: the printer application is shutting down");
+    return StopJob(job, printed);
   }
   sink->Close(JobEnd::kComplete);
   return true;

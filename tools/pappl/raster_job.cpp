@@ -117,8 +117,8 @@ bool StartRasterPage(pappl_job_t* job, pappl_pr_options_t* options, pappl_device
   RasterJob* r = JobOf(job);
   if (r == nullptr) return false;
   if (Stopping()) {
-    return Fail(job, "stopped after " + std::to_string(page - 1) +
-                         " pages: the printer application is shutting down");
+    Release(job);
+    return StopJob(job, static_cast<int>(page) - 1);
   }
   const cups_page_header2_t& header = options->header;
   std::string error;

@@ -22,7 +22,7 @@ bool CopyRawJob(pappl_job_t* job, pappl_device_t* device) {
     papplJobCancel(job);
     return false;
   }
-  if (Stopping()) return FailJob(job, "not printed: the printer application is shutting down");
+  if (Stopping()) return StopJob(job, 0);
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return FailJob(job, std::string("the job's data cannot be read: ") + std::strerror(errno));
   std::unique_ptr<JobSink> sink = JobSink::Open(job, device);

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <ctime>
 
+#include "job_messages.h"
+
 namespace qdpappl {
 namespace {
 
@@ -27,13 +29,15 @@ struct Watch {
 };
 
 void PausePrinter(pappl_printer_t* printer, void*) { papplPrinterPause(printer); }
+void ResumePrinter(pappl_printer_t* printer, void*) { papplPrinterResume(printer); }
 
 void CountPrinting(pappl_printer_t* printer, void* data) {
   if (papplPrinterGetState(printer) == IPP_PSTATE_PROCESSING) ++*static_cast<int*>(data);
 }
 
 // Runs every second in PAPPL's main loop, which installs its signal handlers when it starts:
-// the first run puts this handler before PAPPL's.
+// the first run puts this handler before PAPPL's, and starts the jobs queued by the last run
+// (PAPPL 1.3 loads them but looks for work only when something changes).
 bool CheckTermination(pappl_system_t* system, void* data) {
   auto* watch = static_cast<Watch*>(data);
   if (!watch->installed) {
@@ -42,6 +46,7 @@ bool CheckTermination(pappl_system_t* system, void* data) {
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, &g_paplAction);
     watch->installed = true;
+    papplSystemIteratePrinters(system, ResumePrinter, nullptr);
   }
   if (!g_stopping.load()) return true;
   if (!watch->paused) {
@@ -66,5 +71,11 @@ void StopOnTermination(pappl_system_t* system, const std::string& stateFile) {
 }
 
 bool Stopping() { return g_stopping.load(); }
+
+bool StopJob(pappl_job_t* job, int pagesPrinted) {
+  papplPrinterPause(papplJobGetPrinter(job));
+  return FailJob(job, "stopped after " + std::to_string(pagesPrinted) +
+                          " pages: the printer application is shutting down");
+}
 
 }  // namespace qdpappl

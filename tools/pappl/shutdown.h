@@ -11,10 +11,15 @@
 
 namespace qdpappl {
 
-// Watches for the request from PAPPL's main loop; stateFile is where the state is saved.
+// Watches for the request from PAPPL's main loop, and starts the queued jobs of the last run;
+// stateFile is where the state is saved.
 void StopOnTermination(pappl_system_t* system, const std::string& stateFile);
 
 // True once the server is stopping: print paths stop at their next page boundary.
 bool Stopping();
+
+// For a print path that stops: pauses the job's printer, so that PAPPL starts no further job
+// on it; returns false for PAPPL, with the job's message saying after how many pages.
+bool StopJob(pappl_job_t* job, int pagesPrinted);
 
 }  // namespace qdpappl

@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""The printer application under cancels and a restart.
+
+Three printers with file devices; rounds of parallel submits of a ten-page PDF to all of
+them, cancels of printing and pending jobs, and between two halves a termination request
+with jobs queued and printing, then a new start that prints what was queued. The server
+stays up, every printer stream decodes as complete (cancelled jobs end cleanly after the
+page in progress), no job leaves a partial file, and the server's memory does not grow
+from round to round.
+"""
+import argparse
+import os
+import subprocess
+import sys
+import time
+
+from app_harness import (FINISHED, Failure, cancel_job, check, decode, job_attributes, print_job,
+                         run_test, wait_until, Server)
+
+PRINTERS = ("a", "b", "c")
+ROUNDS = 3            # per half
+JOBS_PER_PRINTER = 2  # per round
+PDF_JOB = """  ATTR keyword media iso_a4_210x297mm
+  ATTR resolution printer-resolution 300dpi
+  ATTR keyword print-color-mode monochrome"""
+
+
+def submit_round(servers_ipp, pdf, tag):
+    """Parallel submits: one client process per job."""
+    jobs = []
+    for printer, ipp in servers_ipp.items():
+        for n in range(JOBS_PER_PRINTER):
+            jobs.append((ipp, print_job(ipp, pdf, "%s-%s-%d" % (tag, printer, n),
+                                        "application/pdf", PDF_JOB)))
+    return jobs
+
+
+def wait_all(jobs):
+    for ipp, job_id in jobs:
+        wait_until("job %d" % job_id,
+                   lambda: job_attributes(ipp, job_id)["job-state"] in FINISHED)
+
+
+def check_outputs(qd5293, out, workdir):
+    names = os.listdir(out)
+    check(not any(n.startswith(".") or n.endswith(".failed.prn") for n in names),
+          "partial or failed outputs: %s" % names)
+    for name in names:
+        report = decode(qd5293, os.path.join(out, name), workdir)
+        check(all(j["ended"] for j in report["jobs"]), "%s: a job is not ended" % name)
+        if not name.endswith(".canceled.prn"):
+            check(report["jobs"][0]["pages"] == 10, "%s: %d pages" % (name, report["jobs"][0]["pages"]))
+    return len(names)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for option in ("--app", "--qd5293", "--samples", "--ipptool", "--driver"):
+        parser.add_argument(option, required=True)
+    args = parser.parse_args()
+
+    def body(workdir, servers):
+        server = Server(args.app, args.driver, workdir)
+        servers.append(server)
+        server.start()
+        for printer in PRINTERS:
+            directory = os.path.join(server.out, printer)
+            os.mkdir(directory)
+            server.command("add", "-d", printer, "-m", "qd5293", "-v", "file://" + directory)
+        pdf = os.path.join(workdir, "ten-pages.pdf")
+
+        def half(tag):
+            ipps = {p: server.ipp(args.ipptool, p) for p in PRINTERS}
+            memory = []
+            for round_number in range(ROUNDS):
+                jobs = submit_round(ipps, pdf, "%s%d" % (tag, round_number))
+                # Cancel one printing and one pending job of each printer, the rest print.
+                time.sleep(0.3)
+                for ipp, job_id in jobs[0::2]:
+                    cancel_job(ipp, job_id)
+                wait_all(jobs)
+                check(server.alive(), "the server died in round %d" % round_number)
+                memory.append(server.rss_kib())
+            return memory
+
+        memory = half("r")
+        # A termination request while jobs print and wait: the printing one stops at a page
+        # boundary, the server is gone within seconds, the queued ones print after a start.
+        ipps = {p: server.ipp(args.ipptool, p) for p in PRINTERS}
+        queued = submit_round(ipps, pdf, "queued")
+        time.sleep(0.3)
+        status, seconds = server.stop()
+        check(status == 0 and seconds < 10, "stopping took %.1f s (status %s)" % (seconds, status))
+        server.start()
+        ipps = {p: server.ipp(args.ipptool, p) for p in PRINTERS}
+        wait_all([(ipps[ipp.uri.rsplit("/", 1)[1]], job_id) for ipp, job_id in queued])
+        states = [job_attributes(ipps[ipp.uri.rsplit("/", 1)[1]], job_id)["job-state"]
+                  for ipp, job_id in queued]
+        completed = sum(state in ("completed", 9) for state in states)
+        check(completed >= len(queued) - len(PRINTERS),
+              "only %d of %d queued jobs printed after the restart: %s" % (completed, len(queued), states))
+        memory += half("s")
+
+        outputs = sum(check_outputs(args.qd5293, os.path.join(server.out, p), workdir)
+                      for p in PRINTERS)
+        # The first rounds load fonts, colour tables and MuPDF's caches; later ones must not
+        # add to them.
+        for first, last in ((memory[1], memory[ROUNDS - 1]), (memory[ROUNDS + 1], memory[-1])):
+            check(last <= first * 1.25 + 16384,
+                  "the server's memory grew from %d KiB to %d KiB: %s" % (first, last, memory))
+        status, seconds = server.stop()
+        check(status == 0, "the server did not shut down cleanly")
+        print("soak: %d outputs decoded, RSS %s KiB" % (outputs, memory))
+
+    return run_test(body, args.samples)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
