@@ -11,7 +11,9 @@ import socket
 import subprocess
 import sys
 import tempfile
+import struct
 import time
+import zlib
 
 TIMEOUT = 40  # seconds for the whole wait of one step
 
@@ -55,13 +57,48 @@ def run_json(command):
     return json.loads(done.stdout)
 
 
-def decode(qd5293, path, workdir):
-    """The decoder's report of one printer data file; it must decode as complete."""
-    report = run_json([qd5293, "decode", "--json", "--image-only", "-o",
-                       os.path.join(workdir, os.path.basename(path) + ".pages"), path])
+def decode(qd5293, path, workdir, pictures="image"):
+    """The decoder's report of one printer data file, with pictures of the page images alone
+    or of the whole sheets in WORKDIR/NAME.pages; it must decode as complete."""
+    report = run_json([qd5293, "decode", "--json"] + (["--image-only"] if pictures == "image" else []) +
+                      ["-o", os.path.join(workdir, os.path.basename(path) + ".pages"), path])
     check(report["complete"] and report["error"] is None,
           "%s does not decode: %s" % (path, report["error"]))
     return report
+
+
+def ink_box(png_path):
+    """The bounding box (left, top, right, bottom; right and bottom exclusive) of what is not
+    white on a page picture of the decoder: 8-bit RGB, rows unfiltered."""
+    with open(png_path, "rb") as f:
+        data = f.read()
+    check(data[:8] == b"\x89PNG\r\n\x1a\n", "%s is not a PNG" % png_path)
+    at, idat, width, height = 8, [], 0, 0
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            check(depth == 8 and colour == 2, "%s: not 8-bit RGB" % png_path)
+        elif kind == b"IDAT":
+            idat.append(body)
+        at += 12 + length
+    pixels = zlib.decompress(b"".join(idat))
+    stride = 1 + 3 * width
+    left, top, right, bottom = width, None, 0, None
+    for y in range(height):
+        row = pixels[y * stride:(y + 1) * stride]
+        check(row[0] == 0, "%s: a filtered row" % png_path)
+        row = row[1:]
+        ink = len(row) - len(row.lstrip(b"\xff"))
+        if ink == len(row):
+            continue
+        top = y if top is None else top
+        bottom = y + 1
+        left = min(left, ink // 3)
+        right = max(right, (len(row.rstrip(b"\xff")) + 2) // 3)
+    check(top is not None, "%s: a blank page" % png_path)
+    return left, top, right, bottom
 
 
 class Ipp:

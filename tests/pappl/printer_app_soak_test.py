@@ -18,11 +18,14 @@ from app_harness import (FINISHED, Failure, cancel_job, check, decode, job_attri
                          run_test, wait_until, Server)
 
 PRINTERS = ("a", "b", "c")
-ROUNDS = 3            # per half
+ROUNDS = 5            # per half
 JOBS_PER_PRINTER = 2  # per round
 PDF_JOB = """  ATTR keyword media iso_a4_210x297mm
   ATTR resolution printer-resolution 300dpi
   ATTR keyword print-color-mode monochrome"""
+# The jobs that are not cancelled print two pages of the ten, to keep the test short.
+SHORT_JOB = PDF_JOB + """
+  ATTR rangeOfInteger page-ranges 4-5"""
 
 
 def submit_round(servers_ipp, pdf, tag):
@@ -31,7 +34,7 @@ def submit_round(servers_ipp, pdf, tag):
     for printer, ipp in servers_ipp.items():
         for n in range(JOBS_PER_PRINTER):
             jobs.append((ipp, print_job(ipp, pdf, "%s-%s-%d" % (tag, printer, n),
-                                        "application/pdf", PDF_JOB)))
+                                        "application/pdf", SHORT_JOB if n % 2 else PDF_JOB)))
     return jobs
 
 
@@ -49,7 +52,7 @@ def check_outputs(qd5293, out, workdir):
         report = decode(qd5293, os.path.join(out, name), workdir)
         check(all(j["ended"] for j in report["jobs"]), "%s: a job is not ended" % name)
         if not name.endswith(".canceled.prn"):
-            check(report["jobs"][0]["pages"] == 10, "%s: %d pages" % (name, report["jobs"][0]["pages"]))
+            check(report["jobs"][0]["pages"] == 2, "%s: %d pages" % (name, report["jobs"][0]["pages"]))
     return len(names)
 
 
@@ -74,7 +77,8 @@ def main():
             memory = []
             for round_number in range(ROUNDS):
                 jobs = submit_round(ipps, pdf, "%s%d" % (tag, round_number))
-                # Cancel one printing and one pending job of each printer, the rest print.
+                # Cancel the first job of each printer (printing, or waiting for the driver
+                # set), the second prints.
                 time.sleep(0.3)
                 for ipp, job_id in jobs[0::2]:
                     cancel_job(ipp, job_id)
@@ -83,6 +87,7 @@ def main():
                 memory.append(server.rss_kib())
             return memory
 
+        started = time.monotonic()
         memory = half("r")
         # A termination request while jobs print and wait: the printing one stops at a page
         # boundary, the server is gone within seconds, the queued ones print after a start.
@@ -110,7 +115,8 @@ def main():
                   "the server's memory grew from %d KiB to %d KiB: %s" % (first, last, memory))
         status, seconds = server.stop()
         check(status == 0, "the server did not shut down cleanly")
-        print("soak: %d outputs decoded, RSS %s KiB" % (outputs, memory))
+        print("soak: %d outputs decoded in %.1f s, server RSS by round %s KiB"
+              % (outputs, time.monotonic() - started, memory))
 
     return run_test(body, args.samples)
 

@@ -1,20 +1,80 @@
 #!/usr/bin/env python3
 """The printer application as IPP clients use it.
 
-Starts qd5293-printer-app with a private state directory on a free loopback port, adds a
-printer with a file device, checks its IPP attributes against the driver set's own answers
-(EPD file and device capabilities), prints a JPEG, a PNG, a PDF and a grey PWG raster page
-with media, colour mode, resolution, sides and copies through ipptool, waits for each job and decodes the printer data with
-`qd5293 decode`, and checks that a damaged document fails with the reason in the job's state
-message. Runs in parallel with other tests: its own port, state directory, temporary
-directory and server socket name.
+Starts qd5293-printer-app with a private state directory on a free loopback port, refuses
+file devices outside their directory, adds a printer with a file device, checks its IPP
+attributes against the driver set's own answers (EPD file and device capabilities), prints a
+JPEG, a PNG, a PDF and a grey PWG raster page with media, colour mode, resolution, sides and
+copies through ipptool, waits for each job and decodes the printer data with `qd5293 decode`;
+prints a landscape page with each orientation-requested, print-scaling and media-col margins
+and finds where its block lands on the sheet; prints a page range; checks that a damaged
+document fails with the reason (and no server path) in the job's state message and leaves no
+file. Runs in parallel with other tests (see app_harness).
 """
 import argparse
 import os
 import sys
 
-from app_harness import (Failure, check, decode, print_job, printer_attributes, run_json,
-                         run_test, wait_for_job, Server)
+from app_harness import (Failure, check, decode, ink_box, print_job, printer_attributes,
+                         run_json, run_test, wait_for_job, Server)
+
+# A landscape A5 page (595 x 420 pt) with a black block of 200 x 100 pt at its top left, on
+# A4 at 300 dpi (2480 x 3508 pixels) with 10 mm margins (118 pixels; the printer's own are
+# 5 mm): where the block lands on the sheet, as (left, top, right, bottom) pixels.
+PLACEMENT_MEDIA = """  ATTR collection media-col {
+    MEMBER collection media-size {
+      MEMBER integer x-dimension 21000
+      MEMBER integer y-dimension 29700
+    }
+    MEMBER integer media-left-margin %d
+    MEMBER integer media-right-margin 1000
+    MEMBER integer media-top-margin 1000
+    MEMBER integer media-bottom-margin 1000
+  }
+  ATTR resolution printer-resolution 300dpi
+  ATTR keyword print-color-mode monochrome"""
+PLACEMENTS = [
+    # name, left margin, orientation-requested, print-scaling, block
+    # Fitted upright: scale 0.905, the page centred down the sheet, the block at its top left.
+    ("portrait-fit", 1000, 3, "fit", (118, 963, 872, 1340)),
+    # A page larger than the area: 'auto-fit' fits it.
+    ("portrait-auto-fit", 1000, 3, "auto-fit", (118, 963, 872, 1340)),
+    # Turned a quarter counter-clockwise (the page's top at the sheet's left): the block
+    # stands at the bottom left; scale 1.284.
+    ("landscape-fit", 1000, 4, "fit", (118, 2276, 653, 3346)),
+    # No orientation and 'auto' on a sheet with margins: turned as the page is landscape,
+    # fitted.
+    ("auto", 1000, None, None, (118, 2276, 653, 3346)),
+    # Turned clockwise: top right.
+    ("reverse-landscape-fit", 1000, 5, "fit", (1827, 162, 2362, 1232)),
+    # Upside down: bottom right of the fitted page.
+    ("reverse-portrait-fit", 1000, 6, "fit", (1608, 2167, 2362, 2544)),
+    # At its own size (833 x 417 pixels), centred: wider than the area, cut at its left edge.
+    ("portrait-none", 1000, 3, "none", (118, 880, 834, 1297)),
+    # Filling the area (scale 1.872), centred: the block's left part is cut off.
+    ("portrait-fill", 1000, 3, "fill", (118, 118, 478, 898)),
+    # A 2-inch left margin narrows the area: scale 0.710 from x = 600.
+    ("left-margin", 5080, 3, "fit", (600, 1133, 1192, 1430)),
+]
+
+
+def check_placements(ipp, qd5293, out, workdir):
+    for name, left_margin, orientation, scaling, block in PLACEMENTS:
+        attributes = PLACEMENT_MEDIA % left_margin
+        if orientation is not None:
+            attributes += "\n  ATTR enum orientation-requested %d" % orientation
+        if scaling is not None:
+            attributes += "\n  ATTR keyword print-scaling %s" % scaling
+        job_id = print_job(ipp, os.path.join(workdir, "landscape.pdf"), name, "application/pdf",
+                           attributes)
+        attrs = wait_for_job(ipp, job_id)
+        check(attrs["job-state"] in ("completed", 9), "job %s ended %s" % (name, attrs["job-state"]))
+        path = os.path.join(out, "%d-%s.prn" % (job_id, name))
+        report = decode(qd5293, path, workdir, pictures="sheet")
+        check(report["pages"][0]["picture"]["sheet"]["name"] == "A4", "%s: %s" % (name, report["pages"][0]))
+        box = ink_box(os.path.join(workdir, os.path.basename(path) + ".pages", "page-1.png"))
+        check(all(abs(a - b) <= 3 for a, b in zip(box, block)),
+              "%s: the block is at %s, not %s" % (name, box, block))
 
 
 def keyword_of(label):
@@ -198,12 +258,29 @@ def main():
                   "the job's state message shows a server path: '%s'" % message)
         check(printer_attributes(ipp)["printer-state"] in ("idle", 3), "the printer did not go on")
 
+        check_placements(ipp, args.qd5293, out, workdir)
+
+        # A page range (PAPPL 1.3 takes one range per job).
+        job_id = print_job(ipp, os.path.join(workdir, "ten-pages.pdf"), "ranges", "application/pdf",
+                           """  ATTR keyword media iso_a4_210x297mm
+  ATTR resolution printer-resolution 300dpi
+  ATTR rangeOfInteger page-ranges 2-4""")
+        check(wait_for_job(ipp, job_id)["job-impressions-completed"] == 3, "page-ranges: impressions")
+        report = decode(args.qd5293, os.path.join(out, "%d-ranges.prn" % job_id), workdir)
+        check(report["jobs"][0]["pages"] == 3, "page-ranges 2-4: %d pages" % report["jobs"][0]["pages"])
+        # Page 2 has a magenta block, page 3 a yellow one, page 4 a cyan one.
+        planes = [p["planes"] for p in report["pages"]]
+        check("magenta" in planes[0] and "yellow" in planes[1] and "cyan" in planes[2] and
+              "yellow" not in planes[0] and "cyan" not in planes[1],
+              "page-ranges printed the pages %s" % planes)
+
         # A job that failed before it had data leaves no file; two jobs of one title do not
         # overwrite each other; nothing is left half-written.
         names = sorted(os.listdir(out))
         check(not any("broken" in n for n in names), "a failed job left %s" % names)
         check(not any(n.startswith(".") for n in names), "a job's partial file is left: %s" % names)
-        check(len(names) == len(jobs), "outputs %s for %d jobs" % (names, len(jobs)))
+        check(len(names) == len(jobs) + len(PLACEMENTS) + 1,
+              "outputs %s for %d jobs" % (names, len(jobs) + len(PLACEMENTS) + 1))
 
         # A termination request shuts the server down.
         status, seconds = server.stop()
