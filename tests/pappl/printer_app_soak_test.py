@@ -18,7 +18,6 @@ from app_harness import (FINISHED, Failure, cancel_job, check, decode, job_attri
                          run_test, wait_until, Server)
 
 PRINTERS = ("a", "b", "c")
-ROUNDS = 5            # per half
 JOBS_PER_PRINTER = 2  # per round
 PDF_JOB = """  ATTR keyword media iso_a4_210x297mm
   ATTR resolution printer-resolution 300dpi
@@ -60,7 +59,9 @@ def main():
     parser = argparse.ArgumentParser()
     for option in ("--app", "--qd5293", "--samples", "--ipptool", "--driver"):
         parser.add_argument(option, required=True)
+    parser.add_argument("--rounds", type=int, default=5, help="rounds of jobs on each side of the restart")
     args = parser.parse_args()
+    rounds = args.rounds
 
     def body(workdir, servers):
         server = Server(args.app, args.driver, workdir)
@@ -75,7 +76,7 @@ def main():
         def half(tag):
             ipps = {p: server.ipp(args.ipptool, p) for p in PRINTERS}
             memory = []
-            for round_number in range(ROUNDS):
+            for round_number in range(rounds):
                 jobs = submit_round(ipps, pdf, "%s%d" % (tag, round_number))
                 # Cancel the first job of each printer (printing, or waiting for the driver
                 # set), the second prints.
@@ -110,7 +111,7 @@ def main():
                       for p in PRINTERS)
         # The first rounds load fonts, colour tables and MuPDF's caches; later ones must not
         # add to them.
-        for first, last in ((memory[1], memory[ROUNDS - 1]), (memory[ROUNDS + 1], memory[-1])):
+        for first, last in ((memory[1], memory[rounds - 1]), (memory[rounds + 1], memory[-1])):
             check(last <= first * 1.25 + 16384,
                   "the server's memory grew from %d KiB to %d KiB: %s" % (first, last, memory))
         status, seconds = server.stop()
