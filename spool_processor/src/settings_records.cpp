@@ -6,6 +6,7 @@
 #include "gamma_table.h"
 #include "shared/driver_services.h"
 #include "shared/job_settings.h"
+#include "shared/job_settings_values.h"
 #include "watermark.h"
 
 namespace {
@@ -47,8 +48,6 @@ void TakeStampDefinition(PrivateDevmode& kept, const PrivateDevmode& incoming) {
   kept.StampData = incoming.StampData;
 }
 
-bool IsGreyMode(SHORT printMode) { return printMode == 12 || printMode == 26; }
-
 }  // namespace
 
 BOOL SaveDevmode(SplContext* context, const BYTE* payload) {
@@ -63,6 +62,7 @@ BOOL SaveDevmode(SplContext* context, const BYTE* payload) {
     }
     TakeStampDefinition(context->settings.dmPrivate, incoming.dmPrivate);
   }
+  context->stateFlags |= SPL_SETTINGS_TAKEN;
   // Settings without the stamp end the rendered one.
   if (context->settings.dmPrivate.Stamp != 1) DestoryWatermark(context);
   return TRUE;
@@ -92,8 +92,9 @@ BOOL SavePaperInfo(SplContext* context, const BYTE* payload) {
   incoming.PageCounter = context->paper.PageCounter;
   incoming.BandIndex = context->paper.BandIndex;
   context->paper = incoming;
-  if (IsGreyMode(incoming.PrintMode)) LoadGammaTable(context);
+  if (IsGrayMode(incoming.PrintMode)) LoadGammaTable(context);
   context->padPixels = PadToMultipleOf8(incoming.SurfaceWidth);
   context->padLines = PadToMultipleOf8(incoming.BandHeight);
+  context->stateFlags |= SPL_PAPER_TAKEN;
   return TRUE;
 }

@@ -209,7 +209,7 @@ TEST_F(PdevTest, NUpScalesToTheSheetsLayoutArea) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DriverDevmode settings = base;
-    settings.dmPrivate.Resolution = -2;
+    settings.dmPrivate.Resolution = RESOLUTION_300DPI;
     settings.dmPrivate.PrintPaper = c.printPaper;
     settings.dmPrivate.Layout = c.layout;
     Pdev pdev(printer_, &settings);
@@ -241,7 +241,7 @@ TEST_F(PdevTest, TonerSaveGivesColourWithoutTheBlackTextPlane) {
   settings.dmPrivate.TonerSave = 1;
   Pdev pdev(printer_, &settings);
   ASSERT_NE(pdev.get(), nullptr);
-  EXPECT_EQ(pdev.get()->Paper.PrintMode, 4);
+  EXPECT_EQ(pdev.get()->Paper.PrintMode, PrintModes::Color600);
   EXPECT_EQ(pdev.get()->Devmode.dmPrivate.SpecialText, 1);
 }
 
@@ -382,7 +382,7 @@ TEST_F(PdevTest, TheRenderingEngineIsBoundByItsEighteenNames) {
   }
   DriverDevmode mono = p->Devmode;
   mono.dmPublic.dmColor = 1;
-  mono.dmPrivate.Resolution = -2;
+  mono.dmPrivate.Resolution = RESOLUTION_300DPI;
   Pdev monoPdev(printer_, &mono);
   ASSERT_NE(monoPdev.get(), nullptr);
   EXPECT_EQ(monoPdev.get()->EngineModule, nullptr) << "the monochrome modes load no engine";
@@ -456,7 +456,7 @@ TEST_F(PdevTest, DitherColorUsesTheGammaRowOfTheSettings) {
 
   DriverDevmode settings = Defaults();
   settings.dmPublic.dmColor = 1;
-  settings.dmPrivate.Resolution = -2;
+  settings.dmPrivate.Resolution = RESOLUTION_300DPI;
   struct Case {
     LONG enable;
     SHORT step;
@@ -538,6 +538,45 @@ TEST(BlackText, EraseCoversTheRectangleWithinTheClip) {
   EngDeleteClip(box);
   EngDeleteClip(clip);
   EngDeleteSurface(reinterpret_cast<HSURF>(bitmap));
+}
+
+// Under no clip the rectangle is erased; under a trivial or a rectangle clip the rectangle
+// within the clip's bounds.
+TEST(BlackText, EraseUnderASimpleClipKeepsToItsBounds) {
+  struct Case {
+    const char* name;
+    bool clipped;
+    BYTE complexity;
+    RECTL bounds;
+    LONG from, to;  // the columns erased on row 2
+  };
+  const Case cases[] = {
+      {"no clip", false, 0, {}, 4, 48},
+      {"trivial clip", true, DC_TRIVIAL, {0, 0, 40, 8}, 4, 40},
+      {"rectangle clip", true, DC_RECT, {10, 0, 30, 8}, 10, 30},
+  };
+  for (const Case& c : cases) {
+    HBITMAP bitmap = EngCreateBitmap({64, 8}, 0, BMF_1BPP, BMF_TOPDOWN, nullptr);  // all black
+    auto pdev = std::make_unique<PDEV>();
+    pdev->BlackTextSurface = EngLockSurface(reinterpret_cast<HSURF>(bitmap));
+    ASSERT_NE(pdev->BlackTextSurface, nullptr);
+    CLIPOBJ* clip = nullptr;
+    if (c.clipped) {
+      clip = EngCreateClip();
+      clip->iDComplexity = c.complexity;
+      clip->rclBounds = c.bounds;
+    }
+    const RECTL rect{4, 1, 48, 3};
+    WithoutBlackText(pdev.get(), &rect, clip);
+    const BYTE* line = static_cast<const BYTE*>(pdev->BlackTextSurface->pvScan0) +
+                       2 * pdev->BlackTextSurface->lDelta;
+    for (LONG x = 0; x < 64; ++x) {
+      const bool white = (line[x / 8] & (0x80 >> (x % 8))) != 0;
+      EXPECT_EQ(white, x >= c.from && x < c.to) << c.name << ", column " << x;
+    }
+    if (clip != nullptr) EngDeleteClip(clip);
+    EngDeleteSurface(reinterpret_cast<HSURF>(bitmap));
+  }
 }
 
 TEST(ColorLevel, TablesStretchTheFrequentRange) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "command_error.h"
+#include "tool_support/tool_error.h"
 
 namespace qdpappl {
 
