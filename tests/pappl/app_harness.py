@@ -3,6 +3,7 @@ free loopback port with a private state directory, its sub-commands, IPP request
 ipptool and the decoder's report of the printer data. Each run has its own port, state
 directory, temporary directory and control socket name, so tests run in parallel.
 """
+import itertools
 import json
 import os
 import plistlib
@@ -16,6 +17,7 @@ import time
 import zlib
 
 TIMEOUT = 40  # seconds for the whole wait of one step
+_REQUEST_FILES = itertools.count(1)  # request files of every client thread
 
 
 class Failure(Exception):
@@ -111,7 +113,7 @@ class Ipp:
     def run(self, body, expect_success=True):
         """Runs one request (ipptool test body) and returns its response groups."""
         self.count += 1
-        path = os.path.join(self.workdir, "request-%d-%d.test" % (os.getpid(), self.count))
+        path = os.path.join(self.workdir, "request-%d.test" % next(_REQUEST_FILES))
         with open(path, "w") as f:
             f.write("{\n" + body + "\n}\n")
         done = subprocess.run([self.ipptool, "-X", "-T", "20", self.uri, path],

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The printer application under cancels and a restart.
 
-Three printers with file devices; rounds of parallel submits of a ten-page PDF to all of
+Three printers with file devices and one with a socket device (a listener of this test that
+keeps what each connection brings); rounds of parallel submits of a ten-page PDF to all of
 them, cancels of printing and pending jobs, and between two halves a termination request
 with jobs queued and printing, then a new start that prints what was queued. The server
 stays up, every printer stream decodes as complete (cancelled jobs end cleanly after the
@@ -9,15 +10,17 @@ page in progress), no job leaves a partial file, and the server's memory does no
 from round to round.
 """
 import argparse
+import concurrent.futures
 import os
-import subprocess
+import socket
 import sys
+import threading
 import time
 
 from app_harness import (FINISHED, Failure, cancel_job, check, decode, job_attributes, print_job,
                          run_test, wait_until, Server)
 
-PRINTERS = ("a", "b", "c")
+PRINTERS = ("a", "b", "c", "net")
 JOBS_PER_PRINTER = 2  # per round
 PDF_JOB = """  ATTR keyword media iso_a4_210x297mm
   ATTR resolution printer-resolution 300dpi
@@ -27,20 +30,66 @@ SHORT_JOB = PDF_JOB + """
   ATTR rangeOfInteger page-ranges 4-5"""
 
 
+class SocketPrinter:
+    """A printer on a loopback port: each connection's data go to a file of its own."""
+
+    def __init__(self, directory):
+        self.directory = directory
+        self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(4)
+        self.port = self.listener.getsockname()[1]
+        self.count = 0
+        threading.Thread(target=self.serve, daemon=True).start()
+
+    def serve(self):
+        while True:
+            try:
+                connection, _ = self.listener.accept()
+            except OSError:
+                return
+            self.count += 1
+            path = os.path.join(self.directory, "connection-%d.prn" % self.count)
+            threading.Thread(target=self.receive, args=(connection, path), daemon=True).start()
+
+    @staticmethod
+    def receive(connection, path):
+        with connection, open(path, "wb") as f:
+            while True:
+                data = connection.recv(65536)
+                if not data:
+                    return
+                f.write(data)
+
+
 def submit_round(servers_ipp, pdf, tag):
-    """Parallel submits: one client process per job."""
-    jobs = []
-    for printer, ipp in servers_ipp.items():
-        for n in range(JOBS_PER_PRINTER):
-            jobs.append((ipp, print_job(ipp, pdf, "%s-%s-%d" % (tag, printer, n),
-                                        "application/pdf", SHORT_JOB if n % 2 else PDF_JOB)))
-    return jobs
+    """Parallel submits: one client at a time per printer (so that each printer's jobs queue
+    in order), all printers at once."""
+    def submit(printer, ipp):
+        return [(ipp, print_job(ipp, pdf, "%s-%s-%d" % (tag, printer, n), "application/pdf",
+                                SHORT_JOB if n % 2 else PDF_JOB))
+                for n in range(JOBS_PER_PRINTER)]
+    with concurrent.futures.ThreadPoolExecutor(len(servers_ipp)) as pool:
+        batches = [pool.submit(submit, printer, ipp) for printer, ipp in servers_ipp.items()]
+        return [job for batch in batches for job in batch.result()]
 
 
 def wait_all(jobs):
     for ipp, job_id in jobs:
         wait_until("job %d" % job_id,
                    lambda: job_attributes(ipp, job_id)["job-state"] in FINISHED)
+
+
+def check_streams(qd5293, directory, workdir):
+    """What the socket printer got: every job on it ended."""
+    jobs = 0
+    for name in os.listdir(directory):
+        if os.path.getsize(os.path.join(directory, name)) == 0:
+            continue
+        report = decode(qd5293, os.path.join(directory, name), workdir)
+        check(all(j["ended"] for j in report["jobs"]), "%s: a job is not ended" % name)
+        jobs += len(report["jobs"])
+    return jobs
 
 
 def check_outputs(qd5293, out, workdir):
@@ -70,7 +119,12 @@ def main():
         for printer in PRINTERS:
             directory = os.path.join(server.out, printer)
             os.mkdir(directory)
-            server.command("add", "-d", printer, "-m", "qd5293", "-v", "file://" + directory)
+            if printer == "net":
+                network = SocketPrinter(directory)
+                uri = "socket://127.0.0.1:%d" % network.port
+            else:
+                uri = "file://" + directory
+            server.command("add", "-d", printer, "-m", "qd5293", "-v", uri)
         pdf = os.path.join(workdir, "ten-pages.pdf")
 
         def half(tag):
@@ -108,7 +162,11 @@ def main():
         memory += half("s")
 
         outputs = sum(check_outputs(args.qd5293, os.path.join(server.out, p), workdir)
-                      for p in PRINTERS)
+                      for p in PRINTERS if p != "net")
+        # The socket printer's connections close once its queue is empty.
+        time.sleep(0.5)
+        network_jobs = check_streams(args.qd5293, os.path.join(server.out, "net"), workdir)
+        check(network_jobs >= rounds, "the socket printer got %d jobs" % network_jobs)
         # The first rounds load fonts, colour tables and MuPDF's caches; later ones must not
         # add to them.
         for first, last in ((memory[1], memory[rounds - 1]), (memory[rounds + 1], memory[-1])):
@@ -116,8 +174,8 @@ def main():
                   "the server's memory grew from %d KiB to %d KiB: %s" % (first, last, memory))
         status, seconds = server.stop()
         check(status == 0, "the server did not shut down cleanly")
-        print("soak: %d outputs decoded in %.1f s, server RSS by round %s KiB"
-              % (outputs, time.monotonic() - started, memory))
+        print("soak: %d outputs and %d socket jobs decoded in %.1f s, server RSS by round %s KiB"
+              % (outputs, network_jobs, time.monotonic() - started, memory))
 
     return run_test(body, args.samples)
 
