@@ -56,8 +56,8 @@ docinput::PixelRect Intersect(const docinput::PixelRect& a, const docinput::Pixe
 
 class DocumentPrinter {
  public:
-  DocumentPrinter(pappl_job_t* job, DriverJob& driver, docinput::Document& document,
-                  bool colour, const pappl_pr_options_t& options)
+  DocumentPrinter(pappl_job_t* job, DriverJob& driver, docinput::Document& document, bool colour,
+                  const pappl_pr_options_t& options)
       : job_(job), driver_(driver), document_(document), colour_(colour), options_(options) {}
 
   bool PrintPage(int index) {
@@ -106,13 +106,12 @@ class DocumentPrinter {
       return false;
     }
     const docinput::PageSize page = document_.pageSize(index);
-    const std::optional<docinput::Rotation> rotation =
-        RotationFor(options_.orientation_requested);
+    const std::optional<docinput::Rotation> rotation = RotationFor(options_.orientation_requested);
     const bool areaLandscape = area.width > area.height;
-    const bool turned = rotation ? *rotation == docinput::Rotation::k90 ||
-                                       *rotation == docinput::Rotation::k270
-                                 : page.width != page.height && area.width != area.height &&
-                                       (page.width > page.height) != areaLandscape;
+    const bool turned =
+        rotation ? *rotation == docinput::Rotation::k90 || *rotation == docinput::Rotation::k270
+                 : page.width != page.height && area.width != area.height &&
+                       (page.width > page.height) != areaLandscape;
     const docinput::PageSize placed = turned ? docinput::PageSize{page.height, page.width} : page;
     const docinput::PageSize areaPoints{area.width * 72.0 / dpi, area.height * 72.0 / dpi};
     const bool borderless = options_.media.left_margin == 0 && options_.media.right_margin == 0 &&
@@ -122,11 +121,10 @@ class DocumentPrinter {
     const docinput::PrintableArea printable{area.width, area.height, dpi};
     docinput::InputError inputError;
     const bool placedOk =
-        rotation ? docinput::PlaceTurnedPage(page, printable, mode, *rotation, placement,
-                                             &inputError)
-                 : docinput::PlacePage(page, printable, mode,
-                                       docinput::OrientationPolicy::kAutoRotate, placement,
-                                       &inputError);
+        rotation
+            ? docinput::PlaceTurnedPage(page, printable, mode, *rotation, placement, &inputError)
+            : docinput::PlacePage(page, printable, mode, docinput::OrientationPolicy::kAutoRotate,
+                                  placement, &inputError);
     if (!placedOk) {
       *error = inputError.message;
       return false;
@@ -153,7 +151,8 @@ bool FailDocument(pappl_job_t* job, const docinput::InputError& error) {
   const char* path = papplJobGetFilename(job);
   const char* name = papplJobGetName(job);
   for (size_t at; path != nullptr && (at = message.find(path)) != std::string::npos;) {
-    message.replace(at, std::char_traits<char>::length(path), name != nullptr ? name : "the document");
+    message.replace(at, std::char_traits<char>::length(path),
+                    name != nullptr ? name : "the document");
   }
   return FailJob(job, message);
 }
@@ -172,8 +171,8 @@ bool PrintDocument(pappl_job_t* job, pappl_device_t* device, PrinterApp* app) {
     return FailDocument(job, inputError);
   }
   const int pageCount = document->pageCount();
-  PrintOptions print{papplJobCreatePrintOptions(job, static_cast<unsigned>(pageCount),
-                                                app->profile.colour)};
+  PrintOptions print{
+      papplJobCreatePrintOptions(job, static_cast<unsigned>(pageCount), app->profile.colour)};
   if (print.options == nullptr) return FailJob(job, "the job's options cannot be read");
   const pappl_pr_options_t& options = *print.options;
   DriverDevmode record;
@@ -214,8 +213,8 @@ bool PrintDocument(pappl_job_t* job, pappl_device_t* device, PrinterApp* app) {
     sink->Close(JobEnd::kCanceled);
     return StopJob(job, printed);
   }
-  sink->Close(JobEnd::kComplete);
-  return true;
+  const std::string closeError = sink->Close(JobEnd::kComplete);
+  return closeError.empty() || FailJob(job, closeError);
 }
 
 }  // namespace

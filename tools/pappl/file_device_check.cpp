@@ -18,9 +18,9 @@ std::string FileDevicePath(const std::string& uri) {
 
 std::string FileDeviceRefusal(const std::string& uri, const std::string& directory) {
   if (uri.rfind("file:", 0) != 0) return {};
-  const std::string rule = "file devices write only into a directory below " +
-                           (directory.empty() ? std::string("the file device directory")
-                                              : directory);
+  const std::string rule =
+      "file devices write only into a directory below " +
+      (directory.empty() ? std::string("the file device directory") : directory);
   const std::string path = FileDevicePath(uri);
   if (directory.empty() || path.empty()) return rule;
   namespace fs = std::filesystem;

@@ -58,8 +58,7 @@ docinput::PlacementMode PlacementFor(pappl_scaling_t scaling, const docinput::Pa
       return page.width > area.width || page.height > area.height
                  ? docinput::PlacementMode::kFit
                  : docinput::PlacementMode::kActualSize;
-    default:
-      return borderless ? docinput::PlacementMode::kFill : docinput::PlacementMode::kFit;
+    default: return borderless ? docinput::PlacementMode::kFill : docinput::PlacementMode::kFit;
   }
 }
 

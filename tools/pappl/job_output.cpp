@@ -53,7 +53,10 @@ class DeviceSink : public JobSink {
   std::unique_ptr<platform::JobOutput> Output() override {
     return std::make_unique<DeviceOutput>(device_);
   }
-  void Close(JobEnd) override { papplDeviceFlush(device_); }
+  std::string Close(JobEnd) override {
+    papplDeviceFlush(device_);
+    return {};
+  }
 
  private:
   pappl_device_t* device_;
@@ -93,14 +96,18 @@ struct JobFile {
     return false;
   }
 
-  void Close(JobEnd end) {
-    if (fd < 0) return;
-    const bool synced = ::fsync(fd) == 0;
+  bool Close(JobEnd end) {
+    if (fd < 0) return error.empty();
+    if (::fsync(fd) != 0 && error.empty()) Fail("writing the job's output file failed: ");
     ::close(fd);
     fd = -1;
-    if (end == JobEnd::kComplete && (!synced || !error.empty())) end = JobEnd::kFailed;
+    if (end == JobEnd::kComplete && !error.empty()) end = JobEnd::kFailed;
     const std::string final = directory + "/" + OutputFileName(jobId, title, end);
-    if (std::rename(PartPath().c_str(), final.c_str()) != 0) ::unlink(PartPath().c_str());
+    if (std::rename(PartPath().c_str(), final.c_str()) != 0) {
+      if (error.empty()) Fail("cannot name the job's output file: ");
+      ::unlink(PartPath().c_str());
+    }
+    return error.empty();
   }
 };
 
@@ -127,7 +134,9 @@ class FileSink : public JobSink {
   std::unique_ptr<platform::JobOutput> Output() override {
     return std::make_unique<FileOutput>(file_);
   }
-  void Close(JobEnd end) override { file_->Close(end); }
+  std::string Close(JobEnd end) override {
+    return file_->Close(end) ? std::string() : file_->error;
+  }
 
  private:
   std::shared_ptr<JobFile> file_;
@@ -155,12 +164,11 @@ void UseApplicationFileDevices() {
 }
 
 std::string OutputFileName(int jobId, const std::string& title, JobEnd end) {
-  std::string name = title.substr(title.find_last_of('/') == std::string::npos
-                                       ? 0
-                                       : title.find_last_of('/') + 1);
+  const size_t slash = title.find_last_of('/');
+  std::string name = slash == std::string::npos ? title : title.substr(slash + 1);
   for (char& c : name) {
-    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                      (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
+    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '.' || c == '-' || c == '_';
     if (!kept) c = '_';
   }
   name.erase(0, name.find_first_not_of('.'));

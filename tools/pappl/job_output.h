@@ -35,9 +35,9 @@ class JobSink {
   virtual ~JobSink() = default;
   // The writer the driver set (or a raw job) writes through; one per sink.
   virtual std::unique_ptr<platform::JobOutput> Output() = 0;
-  // The job's data are all written: makes them final as `end` says. Without it the job
-  // counts as failed.
-  virtual void Close(JobEnd end) = 0;
+  // The job's data are all written: makes them final as `end` says; why that failed, or
+  // empty. Without it the job counts as failed.
+  virtual std::string Close(JobEnd end) = 0;
 };
 
 }  // namespace qdpappl

@@ -161,7 +161,9 @@ bool EndRasterJob(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t*) {
   if (r == nullptr) return false;
   std::string error;
   if (!r->driver->Finish(&error)) return Fail(job, error);
-  r->sink->Close(papplJobIsCanceled(job) ? JobEnd::kCanceled : JobEnd::kComplete);
+  const std::string closeError =
+      r->sink->Close(papplJobIsCanceled(job) ? JobEnd::kCanceled : JobEnd::kComplete);
+  if (!closeError.empty()) return Fail(job, closeError);
   r->claim->SetResult(true);
   Release(job);
   return true;

@@ -24,7 +24,8 @@ bool CopyRawJob(pappl_job_t* job, pappl_device_t* device) {
   }
   if (Stopping()) return StopJob(job, 0);
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return FailJob(job, std::string("the job's data cannot be read: ") + std::strerror(errno));
+  if (fd < 0)
+    return FailJob(job, std::string("the job's data cannot be read: ") + std::strerror(errno));
   std::unique_ptr<JobSink> sink = JobSink::Open(job, device);
   std::unique_ptr<platform::JobOutput> output = sink->Output();
   char buffer[65536];
@@ -45,8 +46,8 @@ bool CopyRawJob(pappl_job_t* job, pappl_device_t* device) {
   ::close(fd);
   std::string error;
   if (ok && !output->Finish(&error)) ok = FailJob(job, error);
-  sink->Close(ok ? JobEnd::kComplete : JobEnd::kFailed);
-  return ok;
+  const std::string closeError = sink->Close(ok ? JobEnd::kComplete : JobEnd::kFailed);
+  return ok && (closeError.empty() || FailJob(job, closeError));
 }
 
 }  // namespace

@@ -12,13 +12,12 @@ namespace qdpappl {
 namespace {
 
 std::atomic<bool> g_stopping{false};
-struct sigaction g_paplAction;  // PAPPL's own handler, which the request also goes to
+struct sigaction g_papplAction;  // PAPPL's own handler, which the request also goes to
 
 void NoteTermination(int signal) {
   g_stopping.store(true);
-  if (g_paplAction.sa_handler != SIG_DFL && g_paplAction.sa_handler != SIG_IGN &&
-      g_paplAction.sa_handler != nullptr) {
-    g_paplAction.sa_handler(signal);
+  if (g_papplAction.sa_handler != SIG_DFL && g_papplAction.sa_handler != SIG_IGN) {
+    g_papplAction.sa_handler(signal);
   }
 }
 
@@ -44,7 +43,7 @@ bool CheckTermination(pappl_system_t* system, void* data) {
     struct sigaction action {};
     action.sa_handler = NoteTermination;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, &g_paplAction);
+    sigaction(SIGTERM, &action, &g_papplAction);
     watch->installed = true;
     papplSystemIteratePrinters(system, ResumePrinter, nullptr);
   }
