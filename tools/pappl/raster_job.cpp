@@ -116,9 +116,14 @@ bool StartRasterPage(pappl_job_t* job, pappl_pr_options_t* options, pappl_device
                      unsigned page) {
   RasterJob* r = JobOf(job);
   if (r == nullptr) return false;
-  if (Stopping()) {
+  // A cancelled job or a server stopping prints no further page (PAPPL would go on with
+  // blank pages for a JPEG's further copies).
+  if (papplJobIsCanceled(job) || Stopping()) {
+    std::string ignored;
+    r->driver->Finish(&ignored);
+    r->sink->Close(JobEnd::kCanceled);
     Release(job);
-    return StopJob(job, static_cast<int>(page) - 1);
+    return papplJobIsCanceled(job) ? false : StopJob(job, static_cast<int>(page) - 1);
   }
   const cups_page_header2_t& header = options->header;
   std::string error;
