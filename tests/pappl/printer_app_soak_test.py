@@ -167,10 +167,12 @@ def main():
         time.sleep(0.5)
         network_jobs = check_streams(args.qd5293, os.path.join(server.out, "net"), workdir)
         check(network_jobs >= rounds, "the socket printer got %d jobs" % network_jobs)
-        # The first rounds load fonts, colour tables and MuPDF's caches; later ones must not
-        # add to them.
+        # The first round loads fonts, colour tables and MuPDF's caches, and the allocator
+        # keeps what the busiest moment took (its high-water mark moves by tens of MB with how
+        # the jobs of the four printers meet). Retained pages would add about 9 MB a job, 8
+        # jobs a round; lost memory is LeakSanitizer's to find (this test runs under it too).
         for first, last in ((memory[1], memory[rounds - 1]), (memory[rounds + 1], memory[-1])):
-            check(last <= first * 1.25 + 16384,
+            check(last <= first * 1.5 + 32768,
                   "the server's memory grew from %d KiB to %d KiB: %s" % (first, last, memory))
         status, seconds = server.stop()
         check(status == 0, "the server did not shut down cleanly")
