@@ -111,18 +111,15 @@ class Ipp:
         self.count = 0
 
     def run(self, body, expect_success=True):
-        """Runs one request (ipptool test body) and returns its response groups."""
-        self.count += 1
-        path = os.path.join(self.workdir, "request-%d.test" % next(_REQUEST_FILES))
-        with open(path, "w") as f:
-            f.write("{\n" + body + "\n}\n")
-        done = subprocess.run([self.ipptool, "-X", "-T", "20", self.uri, path],
-                              capture_output=True, timeout=TIMEOUT)
-        try:
-            report = plistlib.loads(done.stdout)
-        except Exception:
-            raise Failure("ipptool gave no report: %s %s" % (done.stdout[:500], done.stderr[:500]))
-        test = report["Tests"][0]
+        """Runs one request (ipptool test body) and returns its response groups. A query
+        whose response never comes is asked again once: PAPPL 1.3 can stall a response that
+        it builds while it saves its state (both walk the job's attributes)."""
+        query = "OPERATION Get-" in body
+        for attempt in range(2 if query else 1):
+            test = self.request(body)
+            lost = "Unable to read response" in " ".join(test.get("Errors", []))
+            if not (query and lost):
+                break
         if expect_success:
             # PAPPL 1.3 repeats some attributes of the jobs it reloads after a restart.
             errors = [e for e in test.get("Errors", []) if not e.startswith('Duplicate "job-')]
@@ -132,6 +129,19 @@ class Ipp:
         for group in test.get("ResponseAttributes", []):
             groups.update(group)
         return groups
+
+    def request(self, body):
+        self.count += 1
+        path = os.path.join(self.workdir, "request-%d.test" % next(_REQUEST_FILES))
+        with open(path, "w") as f:
+            f.write("{\n" + body + "\n}\n")
+        done = subprocess.run([self.ipptool, "-X", "-T", "10", self.uri, path],
+                              capture_output=True, timeout=TIMEOUT)
+        try:
+            report = plistlib.loads(done.stdout)
+        except Exception:
+            raise Failure("ipptool gave no report: %s %s" % (done.stdout[:500], done.stderr[:500]))
+        return report["Tests"][0]
 
 
 OPERATION = """  GROUP operation-attributes-tag
