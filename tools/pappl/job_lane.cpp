@@ -1,5 +1,7 @@
 #include "job_lane.h"
 
+#include <malloc.h>
+
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -39,6 +41,10 @@ LaneClaim::~LaneClaim() {
     if (lane.done.size() > kRememberedJobs) lane.done.pop_front();
   }
   g_changed.notify_all();
+  // PAPPL runs every job on a thread of its own, and glibc gives new threads arenas of their
+  // own (up to eight per core), each keeping the pages its job freed: without this the
+  // server's memory grows with the jobs printed, by a job's page bitmaps at a time.
+  malloc_trim(0);
 }
 
 std::unique_ptr<LaneClaim> ClaimLane(pappl_job_t* job, bool* otherResult) {

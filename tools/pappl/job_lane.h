@@ -2,7 +2,7 @@
 // threads of one printer at once: its job scheduler can start the next job while the last
 // one is still finishing, and can start two threads for the same job when two requests look
 // for work at the same moment. Every print path therefore holds its printer's lane for the
-// whole job.
+// whole job. When the job lets go of its lane, the memory it freed goes back to the system.
 #pragma once
 
 #include <pappl/pappl.h>
