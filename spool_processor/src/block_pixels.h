@@ -225,11 +225,6 @@ inline Rgb MeanColor(const ColorSum& group, BYTE& inks) {
   return mean;
 }
 
-template <int N>
-Rgb MeanColor(const BlockPixels<N>& pixels, PixelMask group, BYTE& inks) {
-  return MeanColor(SumOf(pixels, group), inks);
-}
-
 // The one colour of a group whose pixels are all equal, taken from the image.
 template <int N>
 Rgb GroupColor(const BlockPixels<N>& pixels, PixelMask group, BYTE& inks) {

@@ -1,7 +1,8 @@
 // The frame shared by the three colour coders: one call codes a group of block rows of a
 // 24-bit band, block by block from left to right, row by row. A coder supplies its block
 // height, its coded block size, its source limit, its cache and the coding of one block that
-// is neither all white nor all black.
+// is neither all white nor all black. `fast` (CoderFastPaths) chooses the fast forms of the
+// white-row check and of the pixel statistics; both forms give the same bytes.
 #pragma once
 
 #include <cstring>
@@ -9,8 +10,10 @@
 #include "band_geometry.h"
 #include "block_coders.h"
 #include "block_reader.h"
+#include "block_reader_ssse3.h"
 #include "coder_paths.h"
 #include "colour_correction_cache.h"
+#include "pixel_ops.h"
 
 struct ColorBandCall {
   DWORD padColumns;
@@ -37,6 +40,15 @@ struct BlockCorrection {
 };
 
 namespace colour_block_rows_detail {
+
+// A whole block, through byte shuffles when `shuffled` (8 x 8 blocks only).
+template <int H>
+bool ReadWholeBlock(BYTE* at, size_t stride, BlockPixels<H * H>& pixels, bool shuffled) {
+  if constexpr (H == 8) {
+    if (shuffled) return ReadBlock8Shuffled(at, stride, pixels);
+  }
+  return ReadBlock<H>(at, stride, pixels);
+}
 
 inline bool LinesAreWhite(const BYTE* lines, size_t stride, DWORD count, size_t lineBytes) {
   for (DWORD line = 0; line < count; ++line) {
@@ -69,12 +81,13 @@ BYTE CodeBlockRow(const ColorBandCall& call, BYTE* lines, DWORD linesPresent, BY
   const DWORD fullColumns = linesPresent == kHeight ? call.width / kHeight : 0;
   BYTE* out = rowOutput;
   size_t pendingWhite = 0;
+  const bool shuffled = fast && BlockShufflesAvailable();
   BlockPixels<kHeight * kHeight> pixels;
   for (DWORD column = 0; column < columns; ++column) {
     BYTE* at = lines + 3 * static_cast<size_t>(kHeight) * column;
     const bool inked =
         column < fullColumns
-            ? ReadBlock<kHeight>(at, call.stride, pixels)
+            ? ReadWholeBlock<kHeight>(at, call.stride, pixels, shuffled)
             : ReadPartialBlock<kHeight>(
                   at, call.stride, static_cast<int>(linesPresent),
                   static_cast<int>(std::min<DWORD>(kHeight, call.width - column * kHeight)), pixels);
@@ -85,13 +98,14 @@ BYTE CodeBlockRow(const ColorBandCall& call, BYTE* lines, DWORD linesPresent, BY
     std::memset(out, 0xFF, pendingWhite);
     out += pendingWhite;
     pendingWhite = 0;
-    const PixelClasses classes = ClassifyPixels(pixels);
+    const PixelClasses classes =
+        fast ? VectorPixelOps::Classify(pixels) : PlainPixelOps::Classify(pixels);
     const int mix = MixOf(classes);
     if (mix == BlockMix::Black) {
       std::memset(out, 0x00, kBytes);
       inks |= PlaneFlag::NoBlack;
     } else {
-      Coder::CodeBlock(pixels, classes, mix, correction, out, inks);
+      Coder::CodeBlock(pixels, classes, mix, correction, fast, out, inks);
     }
     out += kBytes;
   }

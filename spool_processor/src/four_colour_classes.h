@@ -19,5 +19,6 @@ template <int N>
 using FourColorClassifier = FourColorBlock (*)(const BlockPixels<N>& pixels,
                                                const PixelClasses& classes, BYTE& inks);
 
-extern const FourColorClassifier<16> kFourColorClasses4x4[8];  // xbicolfine
-extern const FourColorClassifier<64> kFourColorClasses8x8[8];  // xbicolfine2
+// The tables indexed by BlockMix, their statistics in vector form or in the plain one.
+const FourColorClassifier<16>* FourColorClasses4x4(bool vector);  // xbicolfine
+const FourColorClassifier<64>* FourColorClasses8x8(bool vector);  // xbicolfine2

@@ -1,5 +1,6 @@
 #include "mh_convert.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -146,14 +147,61 @@ bool CodeByteByByte(MhBitWriter& writer, const BYTE* source, size_t end) {
   return PutRun(writer, run, black);
 }
 
+// The shortest terminating code of each colour: every run costs at least that much.
+size_t ShortestCode(const MhCode* codes) {
+  size_t shortest = codes[0].length;
+  for (size_t n = 1; n < 64; ++n) shortest = std::min<size_t>(shortest, codes[n].length);
+  return shortest;
+}
+
+// The number of runs the coder writes for the first `end` bits: one more than the places
+// where a bit differs from the one before it, the bit before the first counting as white.
+// Built twice, with the population-count instruction and without; the loader picks the one
+// the processor runs.
+#if defined(__x86_64__) && defined(__ELF__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
+size_t RunCount(const BYTE* source, size_t end) {
+  size_t changes = 0;
+  uint64_t previous = 0;  // the last bit seen, in bit 63
+  size_t byte = 0;
+  const size_t wholeWords = end / 64;
+  for (size_t w = 0; w < wholeWords; ++w, byte += 8) {
+    uint64_t word;
+    std::memcpy(&word, source + byte, sizeof word);
+    word = __builtin_bswap64(word);
+    changes += static_cast<size_t>(__builtin_popcountll(word ^ ((word >> 1) | previous)));
+    previous = word << 63;
+  }
+  for (size_t position = wholeWords * 64; position < end; ++position) {
+    const uint64_t bit = uint64_t{(source[position / 8] >> (7 - position % 8)) & 1u} << 63;
+    changes += (bit ^ previous) != 0;
+    previous = bit;
+  }
+  return changes + 1;
+}
+
+// True when the coded form of `end` bits cannot fit `limitBytes`: its runs alternate from
+// white, each at least its colour's shortest code, and two end-of-line codes close it. Dense
+// data (coded photographs) is refused without coding it.
+bool CannotFit(const BYTE* source, size_t end, size_t limitBytes) {
+  static const size_t kShortestWhite = ShortestCode(theWhiteTerminatingCode);
+  static const size_t kShortestBlack = ShortestCode(theBlackTerminatingCode);
+  const size_t runs = RunCount(source, end);
+  const size_t least = (runs + 1) / 2 * kShortestWhite + runs / 2 * kShortestBlack +
+                       2 * size_t{theEndOfLineCode.length};
+  return least > limitBytes * 8;
+}
+
 }  // namespace
 
 LONG xMHConvert(const BYTE* source, BYTE* destination, LONG bitCount) {
   if (bitCount <= 0 || source == nullptr || destination == nullptr) return 0;
   const auto end = static_cast<size_t>(bitCount);
   MhBitWriter writer(destination, end / 8);
-  const bool coded = CoderFastPaths() ? CodeByteByByte(writer, source, end)
-                                      : CodeRunByRun(writer, source, end);
+  const bool fast = CoderFastPaths();
+  if (fast && CannotFit(source, end, end / 8)) return 0;
+  const bool coded = fast ? CodeByteByByte(writer, source, end) : CodeRunByRun(writer, source, end);
   if (!coded || !writer.Put(theEndOfLineCode) || !writer.Put(theEndOfLineCode)) return 0;
   return static_cast<LONG>(writer.Finish());
 }

@@ -16,4 +16,5 @@ struct TwoColorBlock {
 using TwoColorClassifier = TwoColorBlock (*)(const BlockPixels<16>& pixels,
                                              const PixelClasses& classes, BYTE& inks);
 
-extern const TwoColorClassifier kTwoColorClasses[8];
+// The table indexed by BlockMix, its statistics in vector form or in the plain one.
+const TwoColorClassifier* TwoColorClasses(bool vector);

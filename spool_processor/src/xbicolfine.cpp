@@ -15,8 +15,9 @@ struct FineCoder {
   static ColorCorrectionCache& Cache() { return BlockCoderCaches().fine; }
 
   static void CodeBlock(const BlockPixels<16>& pixels, const PixelClasses& classes, int mix,
-                        const BlockCorrection& correction, BYTE* out, BYTE& inks) {
-    FourColorBlock block = kFourColorClasses4x4[mix](pixels, classes, inks);
+                        const BlockCorrection& correction, bool fast, BYTE* out,
+                        BYTE& inks) {
+    FourColorBlock block = FourColorClasses4x4(fast)[mix](pixels, classes, inks);
     if (classes.black != 0) inks |= PlaneFlag::NoBlack;
     for (int index = 0; index < 4; ++index) {
       correction.Apply(block.color[index]);

@@ -15,8 +15,9 @@ struct Fine2Coder {
   static ColorCorrectionCache& Cache() { return BlockCoderCaches().fine2; }
 
   static void CodeBlock(const BlockPixels<64>& pixels, const PixelClasses& classes, int mix,
-                        const BlockCorrection& correction, BYTE* out, BYTE& inks) {
-    FourColorBlock block = kFourColorClasses8x8[mix](pixels, classes, inks);
+                        const BlockCorrection& correction, bool fast, BYTE* out,
+                        BYTE& inks) {
+    FourColorBlock block = FourColorClasses8x8(fast)[mix](pixels, classes, inks);
     if (classes.black != 0) inks |= PlaneFlag::NoBlack;
     for (int index = 0; index < 4; ++index) {
       correction.Apply(block.color[index]);

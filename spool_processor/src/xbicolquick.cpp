@@ -15,8 +15,9 @@ struct QuickCoder {
   static ColorCorrectionCache& Cache() { return BlockCoderCaches().quick; }
 
   static void CodeBlock(const BlockPixels<16>& pixels, const PixelClasses& classes, int mix,
-                        const BlockCorrection& correction, BYTE* out, BYTE& inks) {
-    TwoColorBlock block = kTwoColorClasses[mix](pixels, classes, inks);
+                        const BlockCorrection& correction, bool fast, BYTE* out,
+                        BYTE& inks) {
+    TwoColorBlock block = TwoColorClasses(fast)[mix](pixels, classes, inks);
     correction.Apply(block.color1);
     correction.Apply(block.color2);
     std::memcpy(out, block.color1.data(), 3);
