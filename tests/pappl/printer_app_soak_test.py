@@ -22,11 +22,15 @@ from app_harness import (FINISHED, Failure, cancel_job, check, decode, job_attri
 
 PRINTERS = ("a", "b", "c", "net")
 JOBS_PER_PRINTER = 2  # per round
-PDF_JOB = """  ATTR keyword media iso_a4_210x297mm
+# The first job of each printer in a round is cancelled: the whole document at 600 dpi in
+# colour, long enough to be printing when the cancel comes. The second prints two pages of
+# the ten in grey at 300 dpi, to keep the test short.
+LONG_JOB = """  ATTR keyword media iso_a4_210x297mm
+  ATTR resolution printer-resolution 600dpi
+  ATTR keyword print-color-mode color"""
+SHORT_JOB = """  ATTR keyword media iso_a4_210x297mm
   ATTR resolution printer-resolution 300dpi
-  ATTR keyword print-color-mode monochrome"""
-# The jobs that are not cancelled print two pages of the ten, to keep the test short.
-SHORT_JOB = PDF_JOB + """
+  ATTR keyword print-color-mode monochrome
   ATTR rangeOfInteger page-ranges 4-5"""
 
 
@@ -67,7 +71,7 @@ def submit_round(servers_ipp, pdf, tag):
     in order), all printers at once."""
     def submit(printer, ipp):
         return [(ipp, print_job(ipp, pdf, "%s-%s-%d" % (tag, printer, n), "application/pdf",
-                                SHORT_JOB if n % 2 else PDF_JOB))
+                                SHORT_JOB if n % 2 else LONG_JOB))
                 for n in range(JOBS_PER_PRINTER)]
     with concurrent.futures.ThreadPoolExecutor(len(servers_ipp)) as pool:
         batches = [pool.submit(submit, printer, ipp) for printer, ipp in servers_ipp.items()]
@@ -93,6 +97,8 @@ def check_streams(qd5293, directory, workdir):
 
 
 def check_outputs(qd5293, out, workdir):
+    """Every file is a stream that ends; a job that completed has all its pages. Gives the
+    count of files and of cancelled jobs' files."""
     names = os.listdir(out)
     check(not any(n.startswith(".") or n.endswith(".failed.prn") for n in names),
           "partial or failed outputs: %s" % names)
@@ -100,8 +106,10 @@ def check_outputs(qd5293, out, workdir):
         report = decode(qd5293, os.path.join(out, name), workdir)
         check(all(j["ended"] for j in report["jobs"]), "%s: a job is not ended" % name)
         if not name.endswith(".canceled.prn"):
-            check(report["jobs"][0]["pages"] == 2, "%s: %d pages" % (name, report["jobs"][0]["pages"]))
-    return len(names)
+            pages = 10 if name.endswith("-0.prn") else 2
+            check(report["jobs"][0]["pages"] == pages,
+                  "%s: %d pages, not %d" % (name, report["jobs"][0]["pages"], pages))
+    return len(names), sum(n.endswith(".canceled.prn") for n in names)
 
 
 def main():
@@ -161,8 +169,10 @@ def main():
               "only %d of %d queued jobs printed after the restart: %s" % (completed, len(queued), states))
         memory += half("s")
 
-        outputs = sum(check_outputs(args.qd5293, os.path.join(server.out, p), workdir)
-                      for p in PRINTERS if p != "net")
+        counts = [check_outputs(args.qd5293, os.path.join(server.out, p), workdir)
+                  for p in PRINTERS if p != "net"]
+        outputs = sum(files for files, _ in counts)
+        check(sum(cancelled for _, cancelled in counts) > 0, "no printing job was cancelled")
         # The socket printer's connections close once its queue is empty.
         time.sleep(0.5)
         network_jobs = check_streams(args.qd5293, os.path.join(server.out, "net"), workdir)

@@ -1,5 +1,6 @@
 #include "app_system.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -99,6 +100,10 @@ pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data)
   const char* logFile = Option(numOptions, options, "log-file", "-");
   const char* authService = cupsGetOption("auth-service", numOptions, options);
   UseApplicationFileDevices();
+  // Jobs run on threads of their own and render on more: glibc would give them arenas of
+  // their own (up to eight per core), each keeping about a job's bitmaps after the job, so
+  // that the server grew by that much with every further arena. A few arenas bound it.
+  mallopt(M_ARENA_MAX, 4);
   pappl_system_t* system = papplSystemCreate(
       soptions, "QD5293 Printer Application", static_cast<int>(port), "_print,_universal",
       spoolDirectory.c_str(), logFile, LogLevel(Option(numOptions, options, "log-level", "info")),

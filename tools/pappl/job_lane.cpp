@@ -41,9 +41,8 @@ LaneClaim::~LaneClaim() {
     if (lane.done.size() > kRememberedJobs) lane.done.pop_front();
   }
   g_changed.notify_all();
-  // PAPPL runs every job on a thread of its own, and glibc gives new threads arenas of their
-  // own (up to eight per core), each keeping the pages its job freed: without this the
-  // server's memory grows with the jobs printed, by a job's page bitmaps at a time.
+  // The pages of the job's bitmaps go back to the system between jobs (glibc keeps freed
+  // memory in its arenas otherwise; see the arena limit where the system is made).
   malloc_trim(0);
 }
 
