@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "block_coders.h"
-#include "coder_paths.h"
-#include "mh_convert.h"
+#include "coders/block_coders.h"
+#include "coders/coder_paths.h"
+#include "compression/mh_convert.h"
 #include "test_bands.h"
 
 namespace qdtest {
