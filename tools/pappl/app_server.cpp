@@ -14,6 +14,7 @@
 
 #include "admin_access.h"
 #include "app_system.h"
+#include "shutdown.h"
 
 namespace qdpappl {
 namespace {
@@ -248,6 +249,7 @@ int RunServer(const std::string& baseName, int argc, char* argv[], PrinterApp* a
     return 1;
   }
   papplSystemAddTimerCallback(system, 0, 1, FollowAdminGroup, &socketGroup);
+  RemoveSocketAtStop(socketPath);
   papplSystemRun(system);
   papplSystemDelete(system);
   ::unlink(socketPath.c_str());

@@ -1,6 +1,7 @@
 #include "app_system.h"
 
 #include <grp.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,9 +13,11 @@
 #include "admin_access.h"
 #include "driver_data.h"
 #include "document_job.h"
+#include "job_output.h"
 #include "printer_app.h"
 #include "printer_status.h"
 #include "raster_job.h"
+#include "shutdown.h"
 #include "test_page_job.h"
 
 namespace qdpappl {
@@ -56,13 +59,6 @@ pappl_loglevel_t LogLevel(const std::string& name) {
 // Saves the state after every change (PAPPL calls it), atomically as PAPPL writes it.
 bool SaveState(pappl_system_t* system, void* data) {
   return papplSystemSaveState(system, static_cast<const std::string*>(data)->c_str());
-}
-
-// A job that ended without its end callback (PAPPL aborts some jobs on its own) must not
-// keep its document open: the spool-side module would hold its lock for it.
-void ReleaseEndedJob(pappl_system_t*, pappl_printer_t*, pappl_job_t* job, pappl_event_t event,
-                     void*) {
-  if (job != nullptr && (event & PAPPL_EVENT_JOB_COMPLETED) != 0) ReleaseRasterJob(job);
 }
 
 // The toners of printers that have none yet: PAPPL tells of a new printer while it holds the
@@ -180,6 +176,11 @@ pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data)
                               PAPPL_SOPTIONS_WEB_SECURITY;
   if (IsLoopback(listen)) soptions |= PAPPL_SOPTIONS_NO_TLS;
   const char* logFile = Option(numOptions, options, "log-file", "-");
+  UseApplicationFileDevices();
+  // Jobs run on threads of their own and render on more: glibc would give them arenas of
+  // their own (up to eight per core), each keeping about a job's bitmaps after the job, so
+  // that the server grew by that much with every further arena. A few arenas bound it.
+  mallopt(M_ARENA_MAX, 4);
   pappl_system_t* system = papplSystemCreate(
       soptions, "QD5293 Printer Application", static_cast<int>(port), "_print,_universal",
       spoolDirectory.c_str(), logFile, LogLevel(Option(numOptions, options, "log-level", "info")),
@@ -217,8 +218,6 @@ pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data)
   papplSystemSetMIMECallback(system, TestPageMimeType, nullptr);
   papplSystemAddMIMEFilter(system, kTestPageFormat, kPrinterFormat, PrintTestPageJob, app);
 
-  papplSystemSetEventCallback(system, ReleaseEndedJob, nullptr);
-
   static std::string stateFile;
   stateFile = stateDirectory + "/state";
   papplSystemLoadState(system, stateFile.c_str());
@@ -234,6 +233,7 @@ pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data)
   papplSystemIteratePrinters(system, SetMissingSupplies, app);
   papplSystemAddTimerCallback(system, 0, 1, SupplyNewPrinters, app);
   papplSystemSetSaveCallback(system, SaveState, &stateFile);
+  StopOnTermination(system, stateFile);
   return system;
 }
 

@@ -95,11 +95,13 @@ bool DriverCallback(pappl_system_t* system, const char* driverName, const char* 
              driverName ? driverName : "");
     return false;
   }
-  if (deviceUri != nullptr && !FileDeviceAllowed(deviceUri, app->fileDeviceDirectory)) {
-    papplLog(system, PAPPL_LOGLEVEL_ERROR,
-             "Refusing the device '%s': file devices write only below %s.", deviceUri,
-             app->fileDeviceDirectory.c_str());
-    return false;
+  if (deviceUri != nullptr) {
+    const std::string refusal = FileDeviceRefusal(deviceUri, app->fileDeviceDirectory);
+    if (!refusal.empty()) {
+      papplLog(system, PAPPL_LOGLEVEL_ERROR, "Refusing the device '%s': %s.", deviceUri,
+               refusal.c_str());
+      return false;
+    }
   }
   const PrinterProfile& profile = app->profile;
   const DEVMODEW& defaults = profile.defaults.dmPublic;
@@ -122,6 +124,8 @@ bool DriverCallback(pappl_system_t* system, const char* driverName, const char* 
   d->kind = PAPPL_KIND_DOCUMENT;
   d->ppm = kPagesPerMinute;
   if (profile.colour) d->ppm_color = kPagesPerMinute;
+  // IPP Everywhere wants a turn as the default; a job that names no orientation still has
+  // its pages turned where their orientation differs from the sheet's (document_job.cpp).
   d->orient_default = IPP_ORIENT_PORTRAIT;
   d->quality_default = IPP_QUALITY_NORMAL;
   d->scaling_default = PAPPL_SCALING_AUTO;

@@ -9,9 +9,12 @@
 #include <string>
 
 #include "driver_job.h"
+#include "job_lane.h"
 #include "job_messages.h"
+#include "job_output.h"
 #include "job_settings_mapping.h"
 #include "printer_app.h"
+#include "shutdown.h"
 #include "test_page/test_page.h"
 
 namespace qdpappl {
@@ -49,8 +52,11 @@ const char* TestPageMimeType(const unsigned char* header, size_t size, void*) {
   return size >= length && std::memcmp(header, kMarker, length) == 0 ? kTestPageFormat : nullptr;
 }
 
-bool PrintTestPageJob(pappl_job_t* job, pappl_device_t* device, void* data) {
-  auto* app = static_cast<PrinterApp*>(data);
+namespace {
+
+// The built-in test page as one job: its pages end cleanly at a cancel or a termination
+// request, as a document's do.
+bool PrintTestPage(pappl_job_t* job, pappl_device_t* device, PrinterApp* app) {
   PrintOptions print{papplJobCreatePrintOptions(job, test_page::kPageCount, app->profile.colour)};
   if (print.options == nullptr) return FailJob(job, "the job's options cannot be read");
   DriverDevmode record;
@@ -59,23 +65,49 @@ bool PrintTestPageJob(pappl_job_t* job, pappl_device_t* device, void* data) {
     return FailJob(job, error);
   }
   papplJobSetImpressions(job, test_page::kPageCount * print.options->copies);
+  std::unique_ptr<JobSink> sink = JobSink::Open(job, device);
+  const char* name = papplJobGetName(job);
   std::unique_ptr<DriverJob> driver =
-      DriverJob::Start(*app, record, papplJobGetName(job), device, &error);
+      DriverJob::Start(*app, record, name != nullptr ? name : "", sink->Output(), &error);
   if (driver == nullptr) return FailJob(job, "the driver set refused the job: " + error);
+  int printed = 0;
   for (int page = 0; page < test_page::kPageCount; ++page) {
-    if (papplJobIsCanceled(job)) {
-      driver->Cancel();
-      return false;
-    }
+    if (papplJobIsCanceled(job) || Stopping()) break;
     if (!driver->StartPage(&error) || !test_page::DrawTestPage(driver->document(), page, &error) ||
         !driver->EndPage(&error)) {
+      driver.reset();
+      sink->Close(JobEnd::kFailed);
       return papplJobIsCanceled(job) ||
              FailJob(job, "the test page, page " + std::to_string(page + 1) + ": " + error);
     }
     papplJobSetImpressionsCompleted(job, print.options->copies);
+    ++printed;
   }
-  if (!driver->Finish(&error)) return FailJob(job, error);
-  return true;
+  if (!driver->Finish(&error)) {
+    sink->Close(JobEnd::kFailed);
+    return FailJob(job, error);
+  }
+  if (papplJobIsCanceled(job)) {
+    sink->Close(JobEnd::kCanceled);
+    return true;
+  }
+  if (printed < test_page::kPageCount) {
+    sink->Close(JobEnd::kCanceled);
+    return StopJob(job, printed);
+  }
+  const std::string closeError = sink->Close(JobEnd::kComplete);
+  return closeError.empty() || FailJob(job, closeError);
+}
+
+}  // namespace
+
+bool PrintTestPageJob(pappl_job_t* job, pappl_device_t* device, void* data) {
+  bool earlier = false;
+  std::unique_ptr<LaneClaim> claim = ClaimLane(job, &earlier);
+  if (claim == nullptr) return earlier;
+  const bool ok = PrintTestPage(job, device, static_cast<PrinterApp*>(data));
+  claim->SetResult(ok);
+  return ok;
 }
 
 }  // namespace qdpappl
