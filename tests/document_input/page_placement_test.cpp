@@ -67,6 +67,35 @@ TEST(PagePlacement, PlacesFitFillAndActualSizeAtKnownPixels) {
   }
 }
 
+// A job that names its orientation: the page turns as asked, whatever its own orientation.
+TEST(PagePlacement, TurnsAsAskedWhateverThePageOrientation) {
+  constexpr PrintableArea kPortrait{1000, 1400, 300};
+  const struct {
+    const char* what;
+    PageSize size;
+    Rotation rotation;
+    PixelRect page;
+  } cases[] = {
+      {"portrait page kept upright", {72, 144}, Rotation::k0, {150, 0, 700, 1400}},
+      {"portrait page upside down", {72, 144}, Rotation::k180, {150, 0, 700, 1400}},
+      // Turned a quarter, 2 x 1 inches on the sheet: the width limits.
+      {"portrait page turned counter-clockwise", {72, 144}, Rotation::k90, {0, 450, 1000, 500}},
+      {"portrait page turned clockwise", {72, 144}, Rotation::k270, {0, 450, 1000, 500}},
+      // A landscape page kept upright is not turned to fit better.
+      {"landscape page upright", {144, 72}, Rotation::k0, {0, 450, 1000, 500}},
+      {"landscape page turned", {144, 72}, Rotation::k90, {150, 0, 700, 1400}},
+  };
+  for (const auto& c : cases) {
+    PagePlacement placement;
+    InputError error;
+    ASSERT_TRUE(PlaceTurnedPage(c.size, kPortrait, PlacementMode::kFit, c.rotation, &placement,
+                                &error))
+        << c.what << ": " << error.message;
+    EXPECT_EQ(placement.rotation, c.rotation) << c.what;
+    ExpectRect(placement.page, c.page, c.what, "page");
+  }
+}
+
 TEST(PagePlacement, RefusesEmptyPagesAndAreasAndOddResolutions) {
   struct Bad {
     PageSize size;

@@ -1,126 +1,80 @@
 #!/usr/bin/env python3
 """The printer application as IPP clients use it.
 
-Starts qd5293-printer-app with a private state directory on a free loopback port, adds a
-printer with a file device, checks its IPP attributes against the driver set's own answers
-(EPD file and device capabilities), prints a JPEG, a PNG, a PDF and a grey PWG raster page
-with media, colour mode, resolution, sides and copies through ipptool, waits for each job and decodes the printer data with
-`qd5293 decode`, and checks that a damaged document fails with the reason in the job's state
-message. Runs in parallel with other tests: its own port, state directory, temporary
-directory and server socket name.
+Starts qd5293-printer-app with a private state directory on a free loopback port, refuses
+file devices outside their directory, adds a printer with a file device, checks its IPP
+attributes against the driver set's own answers (EPD file and device capabilities), prints a
+JPEG, a PNG, a PDF and a grey PWG raster page with media, colour mode, resolution, sides and
+copies through ipptool, waits for each job and decodes the printer data with `qd5293 decode`;
+prints a landscape page with each orientation-requested, print-scaling and media-col margins
+and finds where its block lands on the sheet; prints a page range; checks that a damaged
+document fails with the reason (and no server path) in the job's state message and leaves no
+file. Runs in parallel with other tests (see app_harness).
 """
 import argparse
-import json
 import os
-import plistlib
-import shutil
-import socket
-import subprocess
 import sys
-import tempfile
-import time
 
-TIMEOUT = 40  # seconds for the whole wait of one step
+from app_harness import (Failure, check, decode, ink_box, print_job, printer_attributes,
+                         run_json, run_test, wait_for_job, Server)
 
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def free_port():
-    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-def wait_until(what, predicate, timeout=TIMEOUT):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.02)
-    raise Failure("timed out waiting for " + what)
-
-
-def port_open(port):
-    try:
-        with socket.create_connection(("127.0.0.1", port), timeout=0.2):
-            return True
-    except OSError:
-        return False
-
-
-class Ipp:
-    def __init__(self, ipptool, uri, workdir):
-        self.ipptool = ipptool
-        self.uri = uri
-        self.workdir = workdir
-        self.count = 0
-
-    def run(self, body):
-        """Runs one request (ipptool test body) and returns its response groups."""
-        self.count += 1
-        path = os.path.join(self.workdir, "request-%d.test" % self.count)
-        with open(path, "w") as f:
-            f.write("{\n" + body + "\n}\n")
-        done = subprocess.run([self.ipptool, "-X", "-T", "20", self.uri, path],
-                              capture_output=True, timeout=TIMEOUT)
-        try:
-            report = plistlib.loads(done.stdout)
-        except Exception:
-            raise Failure("ipptool gave no report: %s %s" % (done.stdout[:500], done.stderr[:500]))
-        test = report["Tests"][0]
-        check(test.get("Successful"), "IPP request failed: %s\n%s" % (test.get("StatusCode"), body))
-        groups = {}
-        for group in test.get("ResponseAttributes", []):
-            groups.update(group)
-        return groups
+# A landscape A5 page (595 x 420 pt) with a black block of 200 x 100 pt at its top left, on
+# A4 at 300 dpi (2480 x 3508 pixels) with 10 mm margins (118 pixels; the printer's own are
+# 5 mm): where the block lands on the sheet, as (left, top, right, bottom) pixels.
+PLACEMENT_MEDIA = """  ATTR collection media-col {
+    MEMBER collection media-size {
+      MEMBER integer x-dimension 21000
+      MEMBER integer y-dimension 29700
+    }
+    MEMBER integer media-left-margin %d
+    MEMBER integer media-right-margin 1000
+    MEMBER integer media-top-margin 1000
+    MEMBER integer media-bottom-margin 1000
+  }
+  ATTR resolution printer-resolution 300dpi
+  ATTR keyword print-color-mode monochrome"""
+PLACEMENTS = [
+    # name, left margin, orientation-requested, print-scaling, block
+    # Fitted upright: scale 0.905, the page centred down the sheet, the block at its top left.
+    ("portrait-fit", 1000, 3, "fit", (118, 963, 872, 1340)),
+    # A page larger than the area: 'auto-fit' fits it.
+    ("portrait-auto-fit", 1000, 3, "auto-fit", (118, 963, 872, 1340)),
+    # Turned a quarter counter-clockwise (the page's top at the sheet's left): the block
+    # stands at the bottom left; scale 1.284.
+    ("landscape-fit", 1000, 4, "fit", (118, 2276, 653, 3346)),
+    # No orientation and 'auto' on a sheet with margins: turned as the page is landscape,
+    # fitted.
+    ("auto", 1000, None, None, (118, 2276, 653, 3346)),
+    # Turned clockwise: top right.
+    ("reverse-landscape-fit", 1000, 5, "fit", (1827, 162, 2362, 1232)),
+    # Upside down: bottom right of the fitted page.
+    ("reverse-portrait-fit", 1000, 6, "fit", (1608, 2167, 2362, 2544)),
+    # At its own size (833 x 417 pixels), centred: wider than the area, cut at its left edge.
+    ("portrait-none", 1000, 3, "none", (118, 880, 834, 1297)),
+    # Filling the area (scale 1.872), centred: the block's left part is cut off.
+    ("portrait-fill", 1000, 3, "fill", (118, 118, 478, 898)),
+    # A 2-inch left margin narrows the area: scale 0.710 from x = 600.
+    ("left-margin", 5080, 3, "fit", (600, 1133, 1192, 1430)),
+]
 
 
-OPERATION = """  GROUP operation-attributes-tag
-  ATTR charset attributes-charset utf-8
-  ATTR naturalLanguage attributes-natural-language en
-  ATTR uri printer-uri $uri
-  ATTR name requesting-user-name qdtest"""
-
-
-def printer_attributes(ipp):
-    return ipp.run("""  OPERATION Get-Printer-Attributes
-%s
-  ATTR keyword requested-attributes all,media-col-database
-  STATUS successful-ok""" % OPERATION)
-
-
-def print_job(ipp, path, job_name, document_format, attributes):
-    body = """  OPERATION Print-Job
-%s
-  ATTR name job-name %s
-  ATTR mimeMediaType document-format %s
-  GROUP job-attributes-tag
-%s
-  FILE "%s"
-  STATUS successful-ok""" % (OPERATION, job_name, document_format, attributes, path)
-    return ipp.run(body)["job-id"]
-
-
-def job_attributes(ipp, job_id):
-    return ipp.run("""  OPERATION Get-Job-Attributes
-%s
-  ATTR integer job-id %d
-  STATUS successful-ok""" % (OPERATION, job_id))
-
-
-def wait_for_job(ipp, job_id):
-    def finished():
-        attrs = job_attributes(ipp, job_id)
-        return attrs if attrs["job-state"] in ("completed", "canceled", "aborted", 7, 8, 9) else None
-    return wait_until("job %d" % job_id, finished)
+def check_placements(ipp, qd5293, out, workdir):
+    for name, left_margin, orientation, scaling, block in PLACEMENTS:
+        attributes = PLACEMENT_MEDIA % left_margin
+        if orientation is not None:
+            attributes += "\n  ATTR enum orientation-requested %d" % orientation
+        if scaling is not None:
+            attributes += "\n  ATTR keyword print-scaling %s" % scaling
+        job_id = print_job(ipp, os.path.join(workdir, "landscape.pdf"), name, "application/pdf",
+                           attributes)
+        attrs = wait_for_job(ipp, job_id)
+        check(attrs["job-state"] in ("completed", 9), "job %s ended %s" % (name, attrs["job-state"]))
+        path = os.path.join(out, "%d-%s.prn" % (job_id, name))
+        report = decode(qd5293, path, workdir, pictures="sheet")
+        check(report["pages"][0]["picture"]["sheet"]["name"] == "A4", "%s: %s" % (name, report["pages"][0]))
+        box = ink_box(os.path.join(workdir, os.path.basename(path) + ".pages", "page-1.png"))
+        check(all(abs(a - b) <= 3 for a, b in zip(box, block)),
+              "%s: the block is at %s, not %s" % (name, box, block))
 
 
 def keyword_of(label):
@@ -134,12 +88,6 @@ def keyword_of(label):
         else:
             gap = True
     return out
-
-
-def run_json(command):
-    done = subprocess.run(command, capture_output=True, timeout=TIMEOUT)
-    check(done.returncode == 0, "%s failed: %s" % (command[0:2], done.stderr.decode()[:800]))
-    return json.loads(done.stdout)
 
 
 def check_attributes(attrs, caps, epd):
@@ -191,9 +139,7 @@ def check_attributes(attrs, caps, epd):
 
 def check_output(qd5293, path, workdir, expected):
     check(os.path.exists(path), "no printer data at %s (have %s)" % (path, os.listdir(os.path.dirname(path))))
-    report = run_json([qd5293, "decode", "--json", "--image-only", "-o",
-                       os.path.join(workdir, os.path.basename(path) + ".pages"), path])
-    check(report["complete"] and report["error"] is None, "%s does not decode: %s" % (path, report["error"]))
+    report = decode(qd5293, path, workdir)
     check(len(report["jobs"]) == 1, "%s: %d jobs" % (path, len(report["jobs"])))
     job = report["jobs"][0]
     settings = job["settings"]
@@ -222,52 +168,25 @@ def main():
         parser.add_argument(option, required=True)
     args = parser.parse_args()
 
-    workdir = tempfile.mkdtemp(prefix="qdpappl.")
-    server = None
-    log = os.path.join(workdir, "server.log")
-    try:
-        env = dict(os.environ, TMPDIR=workdir, HOME=workdir, QD5293_DRIVER_DIR=args.driver)
-        env.pop("QD5293_HOME", None)
-        # Under LeakSanitizer: what PAPPL itself leaks is not ours to report.
-        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
-        env["LSAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("LSAN_OPTIONS"),
-                                                      "suppressions=" + suppressions]))
-        # PAPPL names its control socket after the program (in /run as root): a name of this
-        # run's own keeps parallel runs apart.
-        app = os.path.join(workdir, "qd5293-printer-app-%d" % os.getpid())
-        os.symlink(os.path.abspath(args.app), app)
-        subprocess.run([args.samples, workdir], check=True, timeout=TIMEOUT)
-        port = free_port()
-        out = os.path.join(workdir, "out")
-        os.mkdir(out)
-        server = subprocess.Popen(
-            [app, "server", "-o", "state-directory=" + os.path.join(workdir, "state"),
-             "-o", "file-device-directory=" + out,
-             "-o", "server-port=%d" % port, "-o", "log-file=" + log, "-o", "log-level=debug"],
-            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        wait_until("the server on port %d" % port,
-                   lambda: port_open(port) or server.poll() is not None)
-        if server.poll() is not None:
-            raise Failure("the server did not start: %s" % server.stderr.read().decode())
+    def body(workdir, servers):
+        server = Server(args.app, args.driver, workdir)
+        servers.append(server)
+        server.start()
+        out = server.out
 
-        def app_command(*words):
-            done = subprocess.run([app] + list(words), env=env, capture_output=True, timeout=TIMEOUT)
-            check(done.returncode == 0, "%s failed: %s" % (" ".join(words), done.stderr.decode()))
-            return done.stdout.decode()
-
-        # File devices write only below their directory.
-        for uri in ("file://" + workdir, "file://" + out + "/../state/state"):
-            refused = subprocess.run([app, "add", "-d", "elsewhere", "-m", "qd5293", "-v", uri],
-                                     env=env, capture_output=True, timeout=TIMEOUT)
+        # File devices write only into directories below their directory; the client is
+        # told why.
+        for uri in ("file://" + workdir, "file://" + out + "/../state", "file://" + out + "/x.prn"):
+            refused = server.command("add", "-d", "elsewhere", "-m", "qd5293", "-v", uri,
+                                     expect_success=False)
             check(refused.returncode != 0, "a printer writing to %s was added" % uri)
-        app_command("add", "-d", "qd", "-m", "qd5293", "-v", "file://" + out)
-        check("qd" in app_command("printers").split(), "the printer is not listed")
+        server.command("add", "-d", "qd", "-m", "qd5293", "-v", "file://" + out)
+        check("qd" in server.command("printers").stdout.decode().split(), "the printer is not listed")
 
-        ipp = Ipp(args.ipptool, "ipp://localhost:%d/ipp/print/qd" % port, workdir)
+        ipp = server.ipp(args.ipptool, "qd")
         caps = run_json([args.qd5293, "caps", "--json", "--driver", args.driver])
         epd = run_json([args.qd5293, "epd", "--json", os.path.join(args.driver, "QD5293.epd")])
         check_attributes(printer_attributes(ipp), caps, epd)
-
         jobs = [
             ("photo", os.path.join(workdir, "photo.jpg"), "image/jpeg",
              """  ATTR keyword media iso_a4_210x297mm
@@ -315,7 +234,8 @@ def main():
                       "job %s ended %s: %s" % (name, attrs["job-state"], attrs.get("job-state-message")))
                 check(attrs.get("job-impressions-completed") == expected.get("impressions", expected["pages"]),
                       "job %s: %s impressions" % (name, attrs.get("job-impressions-completed")))
-                check_output(args.qd5293, os.path.join(out, name + ".prn"), workdir, expected)
+                check_output(args.qd5293, os.path.join(out, "%d-%s.prn" % (job_id, name)),
+                             workdir, expected)
 
         # Damaged documents fail, and the job says why; the printer goes on.
         for source, damaged, document_format in (("blocks.pdf", "broken.pdf", "application/pdf"),
@@ -330,30 +250,45 @@ def main():
             attrs = wait_for_job(ipp, job_id)
             check(attrs["job-state"] in ("aborted", 8), "%s ended %s" % (damaged, attrs["job-state"]))
             message = attrs.get("job-state-message", "")
-            # The message names the document (by its spool file) and the fault.
+            # The message names the document (by the job's name, not the spool file) and
+            # the fault.
             check("broken" in message and message.rsplit(":", 1)[-1].strip() != "",
                   "the job's state message gives no reason: '%s'" % message)
+            check("spool" not in message and workdir not in message,
+                  "the job's state message shows a server path: '%s'" % message)
         check(printer_attributes(ipp)["printer-state"] in ("idle", 3), "the printer did not go on")
 
-        # A termination request shuts the server down (the shutdown sub-command lets it wait
-        # half a minute for idle clients).
-        server.terminate()
-        check(server.wait(timeout=TIMEOUT) == 0, "the server did not shut down cleanly")
-        server = None
-        print("printer application: %d IPP requests, %d jobs printed and decoded" % (ipp.count, len(jobs)))
-        return 0
-    except (Failure, subprocess.SubprocessError, OSError, KeyError) as e:
-        print("FAIL: %s: %s" % (type(e).__name__, e), file=sys.stderr)
-        if os.path.exists(log):
-            with open(log, errors="replace") as f:
-                lines = [l for l in f if "response:" not in l and "request:" not in l]
-            sys.stderr.write("".join(lines[-60:]))
-        return 1
-    finally:
-        if server is not None and server.poll() is None:
-            server.kill()
-            server.wait()
-        shutil.rmtree(workdir, ignore_errors=True)
+        check_placements(ipp, args.qd5293, out, workdir)
+
+        # A page range (PAPPL 1.3 takes one range per job).
+        job_id = print_job(ipp, os.path.join(workdir, "ten-pages.pdf"), "ranges", "application/pdf",
+                           """  ATTR keyword media iso_a4_210x297mm
+  ATTR resolution printer-resolution 300dpi
+  ATTR rangeOfInteger page-ranges 2-4""")
+        check(wait_for_job(ipp, job_id)["job-impressions-completed"] == 3, "page-ranges: impressions")
+        report = decode(args.qd5293, os.path.join(out, "%d-ranges.prn" % job_id), workdir)
+        check(report["jobs"][0]["pages"] == 3, "page-ranges 2-4: %d pages" % report["jobs"][0]["pages"])
+        # Page 2 has a magenta block, page 3 a yellow one, page 4 a cyan one.
+        planes = [p["planes"] for p in report["pages"]]
+        check("magenta" in planes[0] and "yellow" in planes[1] and "cyan" in planes[2] and
+              "yellow" not in planes[0] and "cyan" not in planes[1],
+              "page-ranges printed the pages %s" % planes)
+
+        # A job that failed before it had data leaves no file; two jobs of one title do not
+        # overwrite each other; nothing is left half-written.
+        names = sorted(os.listdir(out))
+        check(not any("broken" in n for n in names), "a failed job left %s" % names)
+        check(not any(n.startswith(".") for n in names), "a job's partial file is left: %s" % names)
+        check(len(names) == len(jobs) + len(PLACEMENTS) + 1,
+              "outputs %s for %d jobs" % (names, len(jobs) + len(PLACEMENTS) + 1))
+
+        # A termination request shuts the server down.
+        status, seconds = server.stop()
+        check(status == 0, "the server did not shut down cleanly")
+        print("printer application: %d IPP requests, %d jobs printed and decoded in %.1f s"
+              % (ipp.count, len(jobs), seconds))
+
+    return run_test(body, args.samples)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
-// Writes the documents the printer application's integration test prints: a JPEG photo of
-// one colour, a PNG picture, a two-page PDF of colour blocks and a grey PWG raster page (as
-// driverless clients send them) of a postcard at 300 dpi.
+// Writes the documents the printer application's tests print: a JPEG photo of one colour, a
+// PNG picture, a two-page PDF of colour blocks, a grey PWG raster page (as driverless clients
+// send them) of a postcard at 300 dpi, a ten-page A4 PDF (a block on each page, for the soak
+// test) and a landscape A5 PDF page of one black block at its top left (for orientation,
+// scaling and margins).
 // usage: pappl_sample_documents DIRECTORY
 #include <cups/raster.h>
 #include <fcntl.h>
@@ -62,6 +64,16 @@ bool WritePwgRaster(const std::string& path) {
   return ::close(fd) == 0 && ok;
 }
 
+// A4 pages with a block that moves down the page, in turn cyan, magenta and yellow.
+std::vector<qdsamples::ColourBlockPage> TenPages() {
+  std::vector<qdsamples::ColourBlockPage> pages;
+  for (int i = 0; i < 10; ++i) {
+    const uint8_t r = i % 3 == 0 ? 0 : 255, g = i % 3 == 1 ? 0 : 255, b = i % 3 == 2 ? 0 : 255;
+    pages.push_back({595.28, 841.89, 60, 60.0 + 70 * i, 300, 60, r, g, b});
+  }
+  return pages;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,7 +94,10 @@ int main(int argc, char** argv) {
           dir + "/blocks.pdf",
           {{419.53, 595.28, 50, 50, 200, 300, 0, 0, 255},
            {419.53, 595.28, 100, 100, 150, 150, 0, 160, 0}}) &&
-      WritePwgRaster(dir + "/postcard.pwg");
+      WritePwgRaster(dir + "/postcard.pwg") &&
+      qdsamples::WriteColourBlockPdf(dir + "/ten-pages.pdf", TenPages()) &&
+      qdsamples::WriteColourBlockPdf(dir + "/landscape.pdf",
+                                     {{595.28, 419.53, 0, 0, 200, 100, 0, 0, 0}});
   if (!ok) {
     std::fprintf(stderr, "%s: cannot write the sample documents into %s\n", argv[0],
                  dir.c_str());

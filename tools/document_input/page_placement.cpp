@@ -24,6 +24,16 @@ int32_t RoundToPixels(double value) {
 
 bool PlacePage(const PageSize& size, const PrintableArea& area, PlacementMode mode,
                OrientationPolicy orientation, PagePlacement* placement, InputError* error) {
+  const bool pageLandscape = size.width > size.height;
+  const bool areaLandscape = area.width > area.height;
+  const bool turn = orientation == OrientationPolicy::kAutoRotate && size.width != size.height &&
+                    area.width != area.height && pageLandscape != areaLandscape;
+  return PlaceTurnedPage(size, area, mode, turn ? Rotation::k90 : Rotation::k0, placement,
+                         error);
+}
+
+bool PlaceTurnedPage(const PageSize& size, const PrintableArea& area, PlacementMode mode,
+                     Rotation rotation, PagePlacement* placement, InputError* error) {
   if (area.width <= 0 || area.height <= 0 || area.width > kMaxAreaSide ||
       area.height > kMaxAreaSide) {
     return Fail(error, "printable area " + std::to_string(area.width) + " x " +
@@ -36,11 +46,8 @@ bool PlacePage(const PageSize& size, const PrintableArea& area, PlacementMode mo
       !std::isfinite(size.height)) {
     return Fail(error, "the page has no size");
   }
-  const bool pageLandscape = size.width > size.height;
-  const bool areaLandscape = area.width > area.height;
-  const bool turn = orientation == OrientationPolicy::kAutoRotate && size.width != size.height &&
-                    area.width != area.height && pageLandscape != areaLandscape;
-  placement->rotation = turn ? Rotation::k90 : Rotation::k0;
+  const bool turn = rotation == Rotation::k90 || rotation == Rotation::k270;
+  placement->rotation = rotation;
 
   // The page's natural size in pixels at the job's resolution, as it lies on the sheet.
   double width = size.width * area.dpi / 72.0;

@@ -1,8 +1,9 @@
 // PDF and PNG jobs: PAPPL hands a job in application/pdf or image/png to this filter, which
 // opens it with the document input library (MuPDF, libpng), places each page of the job's
-// page ranges on the printable area by the job's print-scaling (a page turned a quarter when
-// its orientation differs from the sheet's) and draws it, rendered in bands at the job's
-// resolution, through the driver set to the printer's device; the printer makes the copies.
+// page ranges in the area the job's media-col margins leave, by its print-scaling and
+// orientation-requested, and draws it, rendered in bands at the job's resolution, through
+// the driver set to the job's output; the printer makes the copies. A cancelled job (or a
+// server stopping) ends after the page in progress, with its printer stream ended there.
 #pragma once
 
 #include <pappl/pappl.h>

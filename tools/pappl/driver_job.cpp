@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "device_output.h"
 #include "tool_support/tool_error.h"
 
 namespace qdpappl {
@@ -11,12 +10,17 @@ DriverJob::DriverJob(std::unique_ptr<qd5293::PrinterSession> session)
     : session_(std::move(session)) {}
 
 DriverJob::~DriverJob() {
-  if (document_ != nullptr && !finished_) document_->Abort();
+  if (document_ != nullptr && !finished_ && document_->InDocument()) {
+    std::string ignored;
+    if (document_->InPage()) document_->EndPage(&ignored);
+    document_->EndDocument(&ignored);
+  }
   document_.reset();
 }
 
 std::unique_ptr<DriverJob> DriverJob::Start(PrinterApp& app, const DriverDevmode& record,
-                                            const std::string& name, pappl_device_t* device,
+                                            const std::string& name,
+                                            std::unique_ptr<platform::JobOutput> output,
                                             std::string* error) {
   std::unique_ptr<qd5293::PrinterSession> session;
   try {
@@ -31,7 +35,7 @@ std::unique_ptr<DriverJob> DriverJob::Start(PrinterApp& app, const DriverDevmode
       platform::PrintDocument::Open(job->session_->handle(), {bytes, sizeof record}, error);
   if (job->document_ == nullptr) return nullptr;
   job->ReadDevice();
-  if (!job->document_->StartDocument(name, DeviceJobOutput(device), platform::JobOptions{},
+  if (!job->document_->StartDocument(name, std::move(output), platform::JobOptions{},
                                      error)) {
     return nullptr;
   }
@@ -111,7 +115,5 @@ bool DriverJob::Finish(std::string* error) {
   finished_ = true;
   return document_->EndDocument(error);
 }
-
-void DriverJob::Cancel() { document_->Cancel(); }
 
 }  // namespace qdpappl

@@ -1,10 +1,8 @@
 // One job through the whole driver set: the job settings record opens the graphics driver on
 // the store printer through the application drawing API, and pages are drawn into it as
-// bitmaps; the printer data go to the PAPPL device. Pages are drawn in page pixels: the
+// bitmaps; the printer data go to the job's output. Pages are drawn in page pixels: the
 // printable area at the job's resolution, which lies `offset` pixels inside the sheet.
 #pragma once
-
-#include <pappl/pappl.h>
 
 #include <memory>
 #include <string>
@@ -20,9 +18,12 @@ class DriverJob {
  public:
   // Null with a message when the driver set refuses the settings or the job.
   static std::unique_ptr<DriverJob> Start(PrinterApp& app, const DriverDevmode& record,
-                                          const std::string& name, pappl_device_t* device,
+                                          const std::string& name,
+                                          std::unique_ptr<platform::JobOutput> output,
                                           std::string* error);
-  // A job that did not finish is abandoned: nothing more goes to the device.
+  // A job that did not finish (cancelled, stopped or failed) still ends its printer stream:
+  // the page in progress and the document are ended, so that the printer is never left
+  // inside a page or a job.
   ~DriverJob();
   DriverJob(const DriverJob&) = delete;
   DriverJob& operator=(const DriverJob&) = delete;
@@ -39,11 +40,11 @@ class DriverJob {
   bool DrawPageBitmap(const platform::DeviceIndependentBitmap& bitmap, const RECTL& rect,
                       std::string* error);
   bool EndPage(std::string* error);
-  // Ends the document: the printer data are complete on the device.
+  // Ends the document: the printer data are complete on the output.
   bool Finish(std::string* error);
-  // From any thread: the driver stops at its next band and the job fails.
-  void Cancel();
 
+  // The page in progress, for drawing with the drawing API in page pixels.
+  platform::PrintDocument& document() { return *document_; }
   SIZEL pageSize() const { return document_->pageSize(); }
   LONG dpi() const { return document_->dpiX(); }
   POINTL offset() const { return offset_; }

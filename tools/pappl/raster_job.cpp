@@ -5,15 +5,22 @@
 #include <string>
 
 #include "driver_job.h"
+#include "job_lane.h"
 #include "job_messages.h"
+#include "job_output.h"
 #include "job_settings_mapping.h"
 #include "printer_app.h"
 #include "raster_strip.h"
+#include "shutdown.h"
 
 namespace qdpappl {
 namespace {
 
+// Destroyed in this order: the driver set ends the stream, the output is closed (as failed
+// unless the job ended), then the printer's lane is let go.
 struct RasterJob {
+  std::unique_ptr<LaneClaim> claim;
+  std::unique_ptr<JobSink> sink;
   std::unique_ptr<DriverJob> driver;
   DriverDevmode record{};
   RasterStrip strip;
@@ -24,7 +31,8 @@ struct RasterJob {
 
 RasterJob* JobOf(pappl_job_t* job) { return static_cast<RasterJob*>(papplJobGetData(job)); }
 
-// Ends the job's hold on the driver set; an unfinished document is abandoned.
+// Ends the job's hold on the driver set and the printer; an unfinished document is ended
+// where it stands.
 void Release(pappl_job_t* job) {
   delete JobOf(job);
   papplJobSetData(job, nullptr);
@@ -91,7 +99,13 @@ bool StartRasterJob(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_
     return FailJob(job, error);
   }
   auto r = std::make_unique<RasterJob>();
-  r->driver = DriverJob::Start(*app, record, papplJobGetName(job), device, &error);
+  bool earlier = false;
+  r->claim = ClaimLane(job, &earlier);
+  if (r->claim == nullptr) return earlier;
+  r->sink = JobSink::Open(job, device);
+  const char* name = papplJobGetName(job);
+  r->driver = DriverJob::Start(*app, record, name != nullptr ? name : "", r->sink->Output(),
+                               &error);
   if (r->driver == nullptr) return FailJob(job, "the driver set refused the job: " + error);
   r->record = record;
   papplJobSetData(job, r.release());
@@ -102,6 +116,15 @@ bool StartRasterPage(pappl_job_t* job, pappl_pr_options_t* options, pappl_device
                      unsigned page) {
   RasterJob* r = JobOf(job);
   if (r == nullptr) return false;
+  // A cancelled job or a server stopping prints no further page (PAPPL would go on with
+  // blank pages for a JPEG's further copies).
+  if (papplJobIsCanceled(job) || Stopping()) {
+    std::string ignored;
+    r->driver->Finish(&ignored);
+    r->sink->Close(JobEnd::kCanceled);
+    Release(job);
+    return papplJobIsCanceled(job) ? false : StopJob(job, static_cast<int>(page) - 1);
+  }
   const cups_page_header2_t& header = options->header;
   std::string error;
   if (!FollowPageHeader(job, r, *options, &error)) {
@@ -132,32 +155,21 @@ bool WriteRasterLine(pappl_job_t* job, pappl_pr_options_t* options, pappl_device
 bool EndRasterPage(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t*, unsigned page) {
   RasterJob* r = JobOf(job);
   if (r == nullptr) return false;
-  if (papplJobIsCanceled(job)) r->driver->Cancel();
   if (!DrawStrip(job, r)) return false;
   std::string error;
-  if (!r->driver->EndPage(&error)) {
-    if (papplJobIsCanceled(job)) {
-      Release(job);
-      return false;
-    }
-    return Fail(job, "page " + std::to_string(page) + ": " + error);
-  }
+  if (!r->driver->EndPage(&error)) return Fail(job, "page " + std::to_string(page) + ": " + error);
   return true;
-}
-
-void ReleaseRasterJob(pappl_job_t* job) {
-  if (JobOf(job) != nullptr) Release(job);
 }
 
 bool EndRasterJob(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t*) {
   RasterJob* r = JobOf(job);
   if (r == nullptr) return false;
-  if (papplJobIsCanceled(job)) {
-    Release(job);
-    return true;
-  }
   std::string error;
   if (!r->driver->Finish(&error)) return Fail(job, error);
+  const std::string closeError =
+      r->sink->Close(papplJobIsCanceled(job) ? JobEnd::kCanceled : JobEnd::kComplete);
+  if (!closeError.empty()) return Fail(job, closeError);
+  r->claim->SetResult(true);
   Release(job);
   return true;
 }

@@ -60,5 +60,9 @@ constexpr int32_t kMaxAreaSide = 32000;
 
 bool PlacePage(const PageSize& size, const PrintableArea& area, PlacementMode mode,
                OrientationPolicy orientation, PagePlacement* placement, InputError* error);
+// The same with the page turned as `rotation` says, whatever its orientation (a job that
+// names its orientation).
+bool PlaceTurnedPage(const PageSize& size, const PrintableArea& area, PlacementMode mode,
+                     Rotation rotation, PagePlacement* placement, InputError* error);
 
 }  // namespace docinput
