@@ -35,7 +35,9 @@ install(DIRECTORY ${QD_DRIVER_DIR}/ DESTINATION ${QD_INSTALL_LIBDIR}/driver
   PATTERN "*.so" EXCLUDE)
 install(FILES ${QD_PPD_FILE} DESTINATION ${QD_CUPS_PPD_DIR})
 
-install(FILES ${QD_MAN_PAGES} DESTINATION share/man/man1)
+if(QD_BUILD_MAN)
+  install(FILES ${QD_MAN_PAGES} DESTINATION share/man/man1)
+endif()
 install(FILES man/rastertoqd5293.8 DESTINATION share/man/man8)
 install(FILES tools/qd5293/qd5293.bash-completion DESTINATION share/bash-completion/completions
   RENAME qd5293)

@@ -179,15 +179,27 @@ def print_through_cups(workdir, document):
             cupsd.wait(timeout=20)
 
 
+# What of the unit the test does as systemd would: the umask, no new privileges, no
+# capabilities, a private /tmp.
+UNIT_SETTINGS = ["UMask=0077", "NoNewPrivileges=yes", "CapabilityBoundingSet=", "PrivateTmp=yes"]
+
+
 def unit_command():
-    """The service's command line, with the specifiers it uses expanded as systemd does."""
+    """The service's command line, with the specifiers it uses expanded as systemd does, run
+    with the unit's umask, privileges and /tmp."""
     with open(UNIT) as f:
-        lines = [l.strip() for l in f if l.startswith("ExecStart=")]
-    check(len(lines) == 1, "%s has %d ExecStart lines" % (UNIT, len(lines)))
-    command = lines[0][len("ExecStart="):].replace("%S", "/var/lib").replace("%t", "/run")
+        lines = [l.strip() for l in f]
+    starts = [l for l in lines if l.startswith("ExecStart=")]
+    check(len(starts) == 1, "%s has %d ExecStart lines" % (UNIT, len(starts)))
+    for setting in UNIT_SETTINGS:
+        check(setting in lines, "the unit has no %s" % setting)
+    command = starts[0][len("ExecStart="):].replace("%S", "/var/lib").replace("%t", "/run")
     check("%" not in command, "the unit's command uses a specifier this test does not know: "
           + command)
-    return command.split()
+    return ["unshare", "--mount", "--propagation", "private", "sh", "-c",
+            'mount -n -t tmpfs -o mode=1777 tmpfs /tmp && umask 0077 && exec "$@"', "unit",
+            "setpriv", "--no-new-privs", "--bounding-set=-all", "--inh-caps=-all",
+            *command.split()]
 
 
 def print_through_app(workdir, document):
