@@ -6,6 +6,7 @@
 
 #include "command_fields.h"
 #include "command_tables.h"
+#include "shared/job_settings_values.h"
 
 namespace {
 
@@ -37,9 +38,12 @@ struct PrintModeDigits {
   LONG mode;
   const char* digits;
 };
-constexpr PrintModeDigits PRINT_MODE_DIGITS[] = {{0, "110"},  {1, "011"}, {2, "120"}, {3, "021"},
-                                                 {4, "140"},  {5, "042"}, {8, "201"}, {26, "201"},
-                                                 {10, "202"}, {12, "202"}};
+constexpr PrintModeDigits PRINT_MODE_DIGITS[] = {
+    {PrintModes::Color300, "110"},    {PrintModes::Color300Text, "011"},
+    {PrintModes::Color300Fine, "120"}, {PrintModes::Color300FineText, "021"},
+    {PrintModes::Color600, "140"},    {PrintModes::Color600Text, "042"},
+    {PrintModes::Mono300, "201"},     {PrintModes::Gray300Fine, "201"},
+    {PrintModes::Mono, "202"},        {PrintModes::Gray600, "202"}};
 
 // "\eT": the binding edge character for a positive and a negative margin.
 struct BindingEdge {
@@ -94,8 +98,8 @@ void FillLayoutOrder(BYTE* command, const DriverDevmode* settings) {
 
 // The colour record whose density steps the colour balance sends.
 const CustomColorData& BalanceRecord(const PrivateDevmode& p) {
-  if (p.ColorMode == 1 || p.ColorMode >= 5) {
-    return p.CustomColorMode == 255 ? p.CustomColor3 : p.CustomColor1;
+  if (p.ColorMode == COLOR_MODE_FIRST_PRESET || p.ColorMode >= COLOR_MODE_MONOCHROME) {
+    return p.CustomColorMode == CUSTOM_COLOR_MODE_UNREGISTERED ? p.CustomColor3 : p.CustomColor1;
   }
   return p.CustomColor2;
 }
@@ -110,11 +114,12 @@ void FillColourBalance(BYTE* command, const PrivateDevmode& p) {
 }
 
 void FillColourMode(BYTE* command, const PrivateDevmode& p) {
-  if (p.ColorMode >= 1 && p.ColorMode <= 4) {
+  if (IsColourPreset(p.ColorMode)) {
     command[2] = Map(PRESET_COLOUR_MODES, p.ColorMode);
     return;
   }
-  const CustomColorData& custom = p.CustomColorMode == 255 ? p.CustomColor3 : p.CustomColor1;
+  const CustomColorData& custom =
+      p.CustomColorMode == CUSTOM_COLOR_MODE_UNREGISTERED ? p.CustomColor3 : p.CustomColor1;
   command[2] = Map(BASE_COLOUR_MODES, custom.BaseColor);
 }
 
@@ -129,7 +134,8 @@ void FillColourLevel(BYTE* command, BYTE colourLevel) {
 }
 
 void FillLayoutFrame(BYTE* command, BYTE layoutFrame, LONG printMode) {
-  if (printMode == 4 || printMode == 5 || printMode == 10 || printMode == 12) command[2] = '1';
+  // The 600-dpi modes, and the 1-bit mode 10.
+  if (Is600DpiMode(printMode) || printMode == PrintModes::Mono) command[2] = '1';
   if (layoutFrame == 2) command[6] = '0';
   if (layoutFrame == 3) command[6] = '1';
 }
@@ -144,7 +150,7 @@ void SetCommandParamter(BYTE* command, DWORD type, const DriverDevmode* settings
   const PrivateDevmode& p = settings->dmPrivate;
   switch (type & 0xFF) {
     case CommandType::TonerSave:
-      command[2] = Flag(p.TonerSave != 0 && p.ColorMode != 5);
+      command[2] = Flag(p.TonerSave != 0 && p.ColorMode != COLOR_MODE_MONOCHROME);
       break;
     case CommandType::WakeUp:
       if (p.WakeUp != 0) command[2] = '1';

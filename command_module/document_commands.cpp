@@ -1,12 +1,9 @@
 // Start and end of document and page: the table walks with their skip rules.
-#include "command_module.h"
+#include "command_module/command_module.h"
 #include "command_walker.h"
+#include "shared/job_settings_values.h"
 
 namespace {
-
-bool IsBlackOrGreyMode(LONG printMode) {
-  return printMode == 8 || printMode == 10 || printMode == 12 || printMode == 26;
-}
 
 // Without a duplex unit or when printing simplex the duplex command is left out.
 bool SkipStartDoc(DWORD type, const DriverDevmode* settings, const PaperInfo*) {
@@ -15,11 +12,11 @@ bool SkipStartDoc(DWORD type, const DriverDevmode* settings, const PaperInfo*) {
 }
 
 bool SkipColour(DWORD type, const DriverDevmode* settings, const PaperInfo*) {
-  return (type & 0xFF) == CommandType::ColourMode && settings->dmPrivate.ColorMode == 0;
+  return (type & 0xFF) == CommandType::ColourMode && settings->dmPrivate.ColorMode == COLOR_MODE_AUTOMATIC;
 }
 
 bool SkipEndPage(DWORD type, const DriverDevmode*, const PaperInfo* paper) {
-  return (type & 0xFF) == CommandType::PlanesUsed && IsBlackOrGreyMode(paper->PrintMode);
+  return (type & 0xFF) == CommandType::PlanesUsed && IsBlackOrGrayMode(paper->PrintMode);
 }
 
 // "\eU": one character per ink plane (black, cyan, magenta, yellow), "1" when the page used
@@ -31,8 +28,7 @@ void FillPlanesUsed(BYTE* command, DWORD type, const DriverDevmode* settings, Pa
   const BYTE flags = paper->PlaneFlags;
   const BYTE bits[4] = {8, 4, 2, 1};
   for (int i = 0; i < 4; ++i) command[2 + i] = (flags & bits[i]) != 0 ? '0' : '1';
-  LONG mode = paper->PrintMode;
-  if (mode == 1 || mode == 3 || mode == 5) command[2] = '1';
+  if (IsBlackTextMode(paper->PrintMode)) command[2] = '1';
 }
 
 bool HasRecords(const DriverDevmode* settings, const PaperInfo* paper) {

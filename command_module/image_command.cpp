@@ -1,6 +1,6 @@
 // The image command in front of each run of coded block rows.
 #include "command_fields.h"
-#include "command_module.h"
+#include "command_module/command_module.h"
 #include "command_walker.h"
 
 QD_EXPORT DWORD QueryImageCommand(const DriverDevmode* settings, PaperInfo* paper, DWORD compressed,

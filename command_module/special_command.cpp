@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "colour_download.h"
-#include "command_module.h"
+#include "command_module/command_module.h"
 #include "command_parameters.h"
 #include "command_walker.h"
 #include "shared/colour_math.h"

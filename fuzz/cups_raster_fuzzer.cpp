@@ -19,8 +19,8 @@
 #include "fuzz_support.h"
 #include "page_settings.h"
 #include "platform/kernel32.h"
-#include "printer_install.h"
-#include "printer_session.h"
+#include "printer_access/printer_install.h"
+#include "printer_access/printer_session.h"
 #include "raster_input.h"
 
 namespace {

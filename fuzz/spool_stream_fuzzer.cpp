@@ -7,7 +7,7 @@
 
 #include "fuzz_support.h"
 #include "shared/spool_records.h"
-#include "spool_stream.h"
+#include "spool_stream/spool_stream.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qdfuzz::SetUp();

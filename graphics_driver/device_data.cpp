@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr SHORT kResolution600 = -4;
-constexpr SHORT kResolution300 = -2;
-
 void SetDefaultColorAdjustment(COLORADJUSTMENT* ca) {
   *ca = COLORADJUSTMENT{};
   ca->caSize = sizeof(COLORADJUSTMENT);
@@ -54,18 +51,18 @@ const PhysicalPaper* PaperEntry(const EpdInfo* model, SHORT code, PhysicalPaper*
 }  // namespace
 
 SHORT ChoosePrintMode(SHORT dmColor, SHORT resolution, LONG specialText, SHORT* dpi) {
-  *dpi = resolution == kResolution600 ? 600 : 300;
+  *dpi = resolution == RESOLUTION_600DPI ? 600 : 300;
   if (dmColor == DMCOLOR_COLOR) {
     SHORT mode = specialText == 0 ? PRINT_MODE_BLACK_TEXT : 0;
-    if (resolution == kResolution600) {
+    if (resolution == RESOLUTION_600DPI) {
       mode |= PRINT_MODE_600DPI;
-    } else if (resolution != kResolution300) {
+    } else if (resolution != RESOLUTION_300DPI) {
       mode |= PRINT_MODE_FINE;
     }
     return mode;
   }
-  if (resolution == kResolution600) return PrintModes::Gray600;
-  if (resolution == kResolution300) return PrintModes::Mono300;
+  if (resolution == RESOLUTION_600DPI) return PrintModes::Gray600;
+  if (resolution == RESOLUTION_300DPI) return PrintModes::Mono300;
   return PrintModes::Gray300Fine;
 }
 

@@ -7,10 +7,7 @@
 namespace {
 
 ULONG StretchBrushRate(SHORT mode) {
-  return mode == PrintModes::Color600 || mode == PrintModes::Color600Text ||
-                 mode == PrintModes::Gray600
-             ? 400
-             : 200;
+  return Is600DpiMode(mode) ? 400 : 200;
 }
 
 // The job was cancelled: the document is abandoned and nothing more is written.

@@ -4,22 +4,8 @@
 
 #include "shared/devmode.h"
 #include "shared/epd.h"
+#include "shared/job_settings_values.h"
 #include "shared/spool_records.h"
-
-// Paper codes of the rules below.
-namespace PaperCodes {
-inline constexpr LONG Letter = 1;
-inline constexpr LONG A3 = 8;
-inline constexpr LONG A4 = 9;
-inline constexpr LONG A5 = 11;
-inline constexpr LONG B4 = 12;
-inline constexpr LONG B5 = 13;
-inline constexpr LONG A6 = 70;
-inline constexpr LONG B6 = 88;
-inline constexpr LONG Custom = 256;
-inline constexpr LONG A3Wide = 270;  // also the reference of a custom size's margins
-inline constexpr LONG SameAsPaper = 290;
-}  // namespace PaperCodes
 
 inline constexpr SHORT SCALING_FULL = 10000;  // 1/100 percent
 

@@ -8,42 +8,10 @@
 #include "render_engine/vx_interface.h"
 #include "shared/devmode.h"
 #include "shared/epd.h"
+#include "shared/job_settings_values.h"
 #include "shared/spool_records.h"
 
 inline constexpr DWORD PDEV_SIGNATURE = 0x434B534D;
-
-// Print modes: bit 0 a separate black-text plane, bit 1 the finer screen at 300 dpi, bit 2
-// 600 dpi; 8 and 10 are drawn 1 bit a pixel by the graphics engine, 12 and 26 are grey.
-namespace PrintModes {
-inline constexpr SHORT Color300 = 0;
-inline constexpr SHORT Color300Text = 1;
-inline constexpr SHORT Color300Fine = 2;
-inline constexpr SHORT Color300FineText = 3;
-inline constexpr SHORT Color600 = 4;
-inline constexpr SHORT Color600Text = 5;
-inline constexpr SHORT Mono300 = 8;
-inline constexpr SHORT Mono = 10;
-inline constexpr SHORT Gray600 = 12;
-inline constexpr SHORT Gray300Fine = 26;
-}  // namespace PrintModes
-
-inline constexpr SHORT PRINT_MODE_BLACK_TEXT = 0x1;
-inline constexpr SHORT PRINT_MODE_FINE = 0x2;
-inline constexpr SHORT PRINT_MODE_600DPI = 0x4;
-
-inline bool IsMonoMode(SHORT mode) {
-  return mode == PrintModes::Mono300 || mode == PrintModes::Mono;
-}
-inline bool IsGrayMode(SHORT mode) {
-  return mode == PrintModes::Gray600 || mode == PrintModes::Gray300Fine;
-}
-inline bool IsColorMode(SHORT mode) { return mode >= 0 && mode <= 5; }
-// The modes that draw through the rendering engine.
-inline bool IsEngineMode(SHORT mode) { return IsColorMode(mode) || IsGrayMode(mode); }
-inline bool IsBlackTextMode(SHORT mode) {
-  return mode == PrintModes::Color300Text || mode == PrintModes::Color300FineText ||
-         mode == PrintModes::Color600Text;
-}
 
 // State flags.
 inline constexpr DWORD PDEV_RESET = 0x01;  // replaced another PDEV in mid-document

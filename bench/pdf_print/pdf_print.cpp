@@ -10,16 +10,16 @@
 #include <cstring>
 #include <string>
 
-#include "command_error.h"
 #include "document_input/document.h"
 #include "document_input/document_printer.h"
 #include "header_fields.h"
 #include "platform/drawing_api.h"
 #include "platform/print_job.h"
-#include "printer_install.h"
-#include "printer_session.h"
+#include "printer_access/printer_install.h"
+#include "printer_access/printer_session.h"
 #include "private_home.h"
 #include "shared/job_settings.h"
+#include "tool_support/tool_error.h"
 
 namespace {
 

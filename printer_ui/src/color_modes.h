@@ -3,14 +3,12 @@
 #pragma once
 
 #include "platform/types.h"
+#include "shared/job_settings_values.h"
 #include "shared/registration_files.h"
 
 // ColorMode values the pages write: 0 automatic, 2 to 4 the presets, 5 monochrome, 16 a
 // custom setting; 0 to 5 keep their adjustments in PresetColor.
-inline constexpr BYTE COLOR_MODE_AUTOMATIC = 0;
-inline constexpr BYTE COLOR_MODE_MONOCHROME = 5;
-inline constexpr BYTE COLOR_MODE_LAST_PRESET = 5;
-inline constexpr BYTE COLOR_MODE_CUSTOM = 16;
+inline constexpr BYTE COLOR_MODE_LAST_PRESET = COLOR_MODE_MONOCHROME;
 
 // CustomColorMode 255: a custom setting that is not registered (UnregisteredColor); 6 to 15:
 // the registered entry of that number.

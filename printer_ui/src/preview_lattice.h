@@ -1,11 +1,11 @@
 // The colour preview's model of the colour correction: each adjustment applied in CIELAB and
 // the result mapped back to the screen through the base colour's screen table
-// (preview_base_tables.h). The whole transformation is evaluated once per drawing on a
-// 17 × 17 × 17 lattice of input colours; every pixel is then interpolated in the lattice.
+// (devicedata/preview_base_tables.h). The whole transformation is evaluated once per drawing
+// on a 17 × 17 × 17 lattice of input colours; every pixel is then interpolated in the lattice.
 #pragma once
 
+#include "devicedata/preview_base_tables.h"
 #include "platform/types.h"
-#include "preview_base_tables.h"
 
 // Adjustment tables, indexed by the adjustment value + 10 (the value held to -10..10).
 inline constexpr int ADJUSTMENT_STEPS = 21;

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "platform/devmode.h"
+#include "shared/watermark_angles.h"
 #include "stamp_attributes.h"
 #include "stamp_preview.h"
-#include "watermark_angles.h"
 
 namespace {
 

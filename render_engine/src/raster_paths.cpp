@@ -1,8 +1,8 @@
 #include "raster_paths.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <cstring>
+
+#include "shared/generic_routines.h"
 
 namespace {
 
@@ -14,8 +14,7 @@ std::atomic<int> g_fastPaths{-1};
 bool FastRasterPathsEnabled() {
   int state = g_fastPaths.load(std::memory_order_relaxed);
   if (state < 0) {
-    const char* generic = std::getenv("QD5293_GENERIC_RASTER");
-    state = generic != nullptr && std::strcmp(generic, "1") == 0 ? 0 : 1;
+    state = GenericRoutinesForced() ? 0 : 1;
     g_fastPaths.store(state, std::memory_order_relaxed);
   }
   return state != 0;

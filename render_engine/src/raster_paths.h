@@ -1,6 +1,7 @@
 // Whether drawing calls may take the row-wise fast paths. A fast path gives the same bytes as
-// the generic per-pixel routines it stands in for; QD5293_GENERIC_RASTER=1 in the environment
-// turns them all off, so that everything can be run and compared both ways.
+// the generic per-pixel routines it stands in for; QD5293_GENERIC=1 in the environment turns
+// them all off (shared/generic_routines.h), so that everything can be run and compared both
+// ways.
 #pragma once
 
 bool FastRasterPathsEnabled();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "shared/colour_math.h"
+#include "shared/job_settings_values.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ BYTE ColourCurveStep(SHORT step) {
 
 BYTE ColourLutMode(const DriverDevmode* settings) {
   const PrivateDevmode& p = settings->dmPrivate;
-  return p.CustomColorMode == 255 ? p.CustomColor3.BaseColor : p.CustomColor1.BaseColor;
+  return p.CustomColorMode == CUSTOM_COLOR_MODE_UNREGISTERED ? p.CustomColor3.BaseColor : p.CustomColor1.BaseColor;
 }
 
 BOOL LutAxisAscending(const LONG* axis) {

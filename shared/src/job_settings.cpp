@@ -7,6 +7,7 @@
 #include "platform/winspool.h"
 #include "shared/devmode_conversion.h"
 #include "shared/driver_services.h"
+#include "shared/job_settings_values.h"
 #include "shared/registration_files.h"
 
 const DEVHTINFO DefDevHTInfo2 = {
@@ -34,7 +35,6 @@ constexpr DWORD kDefaultFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH 
                                  DM_COPIES | DM_DEFAULTSOURCE | DM_COLOR | DM_DUPLEX;
 static_assert(kDefaultFields == 0x1B0F);
 
-constexpr BYTE kMonochromeColorMode = 5;
 constexpr BYTE kMonochromeBaseColor = 5;
 
 bool InList(const ListItem* head, LONG value) {
@@ -262,11 +262,13 @@ namespace {
 void ReconcileColorMode(DriverDevmode* record) {
   BYTE& mode = record->dmPrivate.ColorMode;
   const bool monochromeBase = record->dmPrivate.CustomColor1.BaseColor == kMonochromeBaseColor;
-  const bool preset = mode >= 1 && mode <= 4;
+  const bool preset = IsColourPreset(mode);
   if (record->dmPublic.dmColor == DMCOLOR_COLOR) {
-    if (mode == kMonochromeColorMode || (!preset && monochromeBase)) mode = 1;
+    if (mode == COLOR_MODE_MONOCHROME || (!preset && monochromeBase)) {
+      mode = COLOR_MODE_FIRST_PRESET;
+    }
   } else {
-    if (preset || (mode != kMonochromeColorMode && !monochromeBase)) mode = kMonochromeColorMode;
+    if (preset || (mode != COLOR_MODE_MONOCHROME && !monochromeBase)) mode = COLOR_MODE_MONOCHROME;
   }
 }
 

@@ -1,16 +1,13 @@
 #include "coder_paths.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <cstring>
+
+#include "shared/generic_routines.h"
 
 namespace {
 
 std::atomic<bool>& FastPathsSwitch() {
-  static std::atomic<bool> enabled{[] {
-    const char* value = std::getenv("QD5293_GENERIC_PATHS");
-    return value == nullptr || std::strcmp(value, "1") != 0;
-  }()};
+  static std::atomic<bool> enabled{!GenericRoutinesForced()};
   return enabled;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "shared/colour_math.h"
+#include "shared/job_settings_values.h"
 
 static_assert(BUILTIN_COLOR_TABLE_SIZE >= COLOR_TABLE_SIZE);
 
@@ -29,8 +30,8 @@ LONG MakeDownloadColCorTbl(HANDLE printer, const DriverDevmode* settings, const 
                            BYTE* table) {
   if (settings == nullptr || table == nullptr) return 0;
   switch (settings->dmPrivate.ColorMode) {
-    case 0:
-    case 5:
+    case COLOR_MODE_AUTOMATIC:
+    case COLOR_MODE_MONOCHROME:
       return 0;
     case 2:
       return CopyBuiltin(table, std_rdt, COLOR_TABLE_KEEP_PRIMARIES);

@@ -2,6 +2,7 @@
 // computed from the printer's colour look-up file for the custom settings.
 #pragma once
 
+#include "devicedata/builtin_colour_tables.h"
 #include "platform/types.h"
 #include "shared/devmode.h"
 #include "shared/epd.h"
@@ -10,13 +11,6 @@
 // colour; 5, a table to apply to every colour but the pure primaries and secondaries.
 inline constexpr LONG COLOR_TABLE_APPLY = 1;
 inline constexpr LONG COLOR_TABLE_KEEP_PRIMARIES = 5;
-
-// The built-in tables (Standard, Graphics, Photo). Each holds a 14,739-byte colour table
-// followed by five zero bytes. Generated at build time (devicedata/).
-inline constexpr DWORD BUILTIN_COLOR_TABLE_SIZE = 14744;
-extern const BYTE std_rdt[BUILTIN_COLOR_TABLE_SIZE];
-extern const BYTE ext_rdt[BUILTIN_COLOR_TABLE_SIZE];
-extern const BYTE pho_rdt[BUILTIN_COLOR_TABLE_SIZE];
 
 // Fills the 14,739-byte table for the job's ColorMode: 0 or 5, none (0); 2, std_rdt (5);
 // 3, pho_rdt (1); 4, ext_rdt (1); 1 or 6 and above, computed from the look-up record of the

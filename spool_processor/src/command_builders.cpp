@@ -5,6 +5,7 @@
 #include "colour_table.h"
 #include "shared/colour_math.h"
 #include "shared/driver_services.h"
+#include "shared/job_settings_values.h"
 #include "watermark.h"
 
 namespace {
@@ -36,7 +37,7 @@ void FreeColourTable(SplContext* context) {
 void MakeJobColourTable(SplContext* context) {
   FreeColourTable(context);
   BYTE mode = context->settings.dmPrivate.ColorMode;
-  if (mode == 0 || mode == 5) return;
+  if (mode == COLOR_MODE_AUTOMATIC || mode == COLOR_MODE_MONOCHROME) return;
   context->colorTable = static_cast<BYTE*>(AllocateGlobalMemory(COLOR_TABLE_SIZE));
   if (context->colorTable == nullptr) return;
   LONG result = MakeDownloadColCorTbl(context->printer, &context->settings, context->epd,

@@ -5,6 +5,7 @@
 #include "band_image.h"
 #include "image_runs.h"
 #include "output_paths.h"
+#include "shared/job_settings_values.h"
 #include "toner_save.h"
 #include "watermark.h"
 
@@ -15,23 +16,19 @@ using BlockOutputPath = BOOL (*)(SplContext*, BYTE*, DWORD, DWORD, DWORD, DWORD,
 // The colour path of a print mode, or null when the mode prints no colour.
 BlockOutputPath ColourPathOf(SHORT printMode) {
   switch (printMode) {
-    case 0:
-    case 1:
+    case PrintModes::Color300:
+    case PrintModes::Color300Text:
       return Output300BTC2ColorImage;
-    case 2:
-    case 3:
+    case PrintModes::Color300Fine:
+    case PrintModes::Color300FineText:
       return Output300BTC4ColorImage;
-    case 4:
-    case 5:
+    case PrintModes::Color600:
+    case PrintModes::Color600Text:
       return Output600ColorImage;
     default:
       return nullptr;
   }
 }
-
-bool PrintsBlackText(SHORT printMode) { return printMode == 1 || printMode == 3 || printMode == 5; }
-bool PrintsBlack(SHORT printMode) { return printMode == 8 || printMode == 10; }
-bool PrintsGrey(SHORT printMode) { return printMode == 12 || printMode == 26; }
 
 // Where a completed band lies: its padded width, its lines and its first page line.
 struct BandPlace {
@@ -89,14 +86,14 @@ BOOL ColorImageEffect(SplContext* context, BYTE* image, DWORD bytes, DWORD* writ
 BOOL GrayImageEffect(SplContext* context, BYTE* image, DWORD bytes, DWORD* written) {
   *written = 0;
   if (bytes == 0) return TRUE;
-  if (!PrintsGrey(context->paper.PrintMode)) return FALSE;
+  if (!IsGrayMode(context->paper.PrintMode)) return FALSE;
   return Output8BPPImage(context, image, bytes, written);
 }
 
 BOOL BlackImageEffect(SplContext* context, BYTE* image, DWORD bytes, DWORD* written) {
   *written = 0;
   if (bytes == 0) return TRUE;
-  if (!PrintsBlack(context->paper.PrintMode)) return FALSE;
+  if (!IsMonoMode(context->paper.PrintMode)) return FALSE;
   return OutputBlockBand(context, OutputBlackImage, SpoolRecord::BlackImage, image, bytes,
                          context->settings.dmPrivate.TonerSave == 1, written);
 }
@@ -104,7 +101,7 @@ BOOL BlackImageEffect(SplContext* context, BYTE* image, DWORD bytes, DWORD* writ
 BOOL TextImageEffect(SplContext* context, BYTE* image, DWORD bytes, DWORD* written) {
   *written = 0;
   if (bytes == 0) return TRUE;
-  if (!PrintsBlackText(context->paper.PrintMode)) return FALSE;
+  if (!IsBlackTextMode(context->paper.PrintMode)) return FALSE;
   return OutputBlockBand(context, OutputBlackImage, SpoolRecord::BlackText, image, bytes, false,
                          written);
 }

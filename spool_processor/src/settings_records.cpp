@@ -6,6 +6,7 @@
 #include "gamma_table.h"
 #include "shared/driver_services.h"
 #include "shared/job_settings.h"
+#include "shared/job_settings_values.h"
 #include "watermark.h"
 
 namespace {
@@ -46,8 +47,6 @@ void TakeStampDefinition(PrivateDevmode& kept, const PrivateDevmode& incoming) {
   kept.StampBaseNumber = incoming.StampBaseNumber;
   kept.StampData = incoming.StampData;
 }
-
-bool IsGreyMode(SHORT printMode) { return printMode == 12 || printMode == 26; }
 
 }  // namespace
 
@@ -92,7 +91,7 @@ BOOL SavePaperInfo(SplContext* context, const BYTE* payload) {
   incoming.PageCounter = context->paper.PageCounter;
   incoming.BandIndex = context->paper.BandIndex;
   context->paper = incoming;
-  if (IsGreyMode(incoming.PrintMode)) LoadGammaTable(context);
+  if (IsGrayMode(incoming.PrintMode)) LoadGammaTable(context);
   context->padPixels = PadToMultipleOf8(incoming.SurfaceWidth);
   context->padLines = PadToMultipleOf8(incoming.BandHeight);
   return TRUE;

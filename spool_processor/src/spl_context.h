@@ -2,7 +2,7 @@
 // DrvSplClose, handed to the spooler as the job's handle.
 #pragma once
 
-#include "command_module.h"
+#include "command_module/command_module.h"
 #include "platform/types.h"
 #include "shared/devmode.h"
 #include "shared/epd.h"

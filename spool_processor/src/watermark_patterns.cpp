@@ -1,5 +1,7 @@
 #include "watermark_patterns.h"
 
+#include "shared/job_settings_values.h"
+
 const BYTE DensityTable300[16][8] = {
     {0x18, 0x00, 0x00, 0x00, 0x81, 0x00, 0x00, 0x00},
     {0x18, 0x00, 0x00, 0x81, 0x81, 0x00, 0x00, 0x18},
@@ -48,8 +50,6 @@ const BYTE pYellow[8] = {0x38, 0x38, 0x00, 0x83, 0x83, 0xC3, 0x00, 0x38};
 namespace {
 
 constexpr SHORT DENSITY_LEVELS = 16;
-
-bool Is600DpiMode(SHORT printMode) { return printMode == 4 || printMode == 5 || printMode == 12; }
 
 bool Full(BYTE component) { return component >= 128; }
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "watermark_angles.h"
+#include "shared/watermark_angles.h"
 
 namespace {
 

@@ -9,8 +9,9 @@
 #include "printer_fixture.h"
 #include "recording_printer.h"
 #include "shared/job_settings.h"
+#include "shared/job_settings_values.h"
 #include "shared/spool_records.h"
-#include "spool_stream.h"
+#include "spool_stream/spool_stream.h"
 #include "test_bitmaps.h"
 
 namespace {
@@ -81,7 +82,7 @@ const BYTE* Line(const Printed& p, const qd5293::SpoolStreamRecord& image, LONG 
 TEST(Qd5293Drawing, AMonochromePageReachesTheBlackImage) {
   DriverDevmode settings = Defaults();
   settings.dmPublic.dmColor = 1;
-  settings.dmPrivate.Resolution = -2;  // mode 8, 300 dpi: one 1-bit band
+  settings.dmPrivate.Resolution = RESOLUTION_300DPI;  // mode 8, 300 dpi: one 1-bit band
   const Printed p = Print(settings);
   ASSERT_FALSE(p.parsed.records.empty());
   EXPECT_EQ(p.dpi, 300);

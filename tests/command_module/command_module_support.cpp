@@ -73,7 +73,7 @@ DriverDevmode BaseSettings() {
 
 PaperInfo BasePaper() {
   PaperInfo paper{};
-  paper.PrintMode = 4;
+  paper.PrintMode = PrintModes::Color600;
   paper.Orientation = 1;
   paper.Resolution = 600;
   paper.ImageWidthPixels = 4961;

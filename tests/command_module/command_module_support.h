@@ -8,8 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "command_module.h"
+#include "command_module/command_module.h"
 #include "shared/devmode.h"
+#include "shared/job_settings_values.h"
 #include "shared/spool_records.h"
 
 namespace qdtest {

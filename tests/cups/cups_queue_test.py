@@ -98,10 +98,7 @@ def server_bin(base, prefix, backend):
             os.symlink(os.path.join(SYSTEM_SERVERBIN, entry), os.path.join(serverbin, entry))
     filters = os.path.join(serverbin, "filter")
     for entry in os.listdir(os.path.join(SYSTEM_SERVERBIN, "filter")):
-        # The installed filter stays, also where the system has one from the package.
-        if not os.path.lexists(os.path.join(filters, entry)):
-            os.symlink(os.path.join(SYSTEM_SERVERBIN, "filter", entry),
-                       os.path.join(filters, entry))
+        os.symlink(os.path.join(SYSTEM_SERVERBIN, "filter", entry), os.path.join(filters, entry))
     os.mkdir(os.path.join(serverbin, "backend"), 0o755)
     shutil.copy(backend, os.path.join(serverbin, "backend", "qdfile"))
     os.chmod(os.path.join(serverbin, "backend", "qdfile"), 0o755)

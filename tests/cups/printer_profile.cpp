@@ -1,7 +1,7 @@
 #include "printer_profile.h"
 
 #include "files.h"
-#include "printer_install.h"
+#include "printer_access/printer_install.h"
 
 namespace qdcupstest {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "device_profile.h"
-#include "printer_session.h"
+#include "printer_access/printer_session.h"
 #include "temp_home.h"
 
 namespace qdcupstest {

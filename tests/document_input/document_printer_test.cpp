@@ -15,11 +15,12 @@
 #include "document_test_support.h"
 #include "files.h"
 #include "platform/print_job.h"
-#include "printer_install.h"
-#include "printer_session.h"
+#include "printer_access/printer_install.h"
+#include "printer_access/printer_session.h"
 #include "sample_images.h"
 #include "sample_pdfs.h"
 #include "shared/job_settings.h"
+#include "shared/job_settings_values.h"
 #include "temp_home.h"
 
 namespace {
@@ -40,7 +41,7 @@ class DocumentPrinter : public ::testing::Test {
     auto document = qdtest::OpenOrFail(pdf);
     DriverDevmode record{};
     SetDefaultDEVMODE(&record, session_->model(), TRUE);
-    record.dmPrivate.Resolution = -2;  // 300 dpi: small pages
+    record.dmPrivate.Resolution = RESOLUTION_300DPI;  // 300 dpi: small pages
     if (request.grey) record.dmPublic.dmColor = DMCOLOR_MONOCHROME;
     const auto* bytes = reinterpret_cast<const BYTE*>(&record);
     auto printer = platform::PrintDocument::Open(session_->handle(), {bytes, sizeof record}, error);

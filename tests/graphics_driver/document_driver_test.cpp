@@ -10,6 +10,7 @@
 #include "driver_fixture.h"
 #include "files.h"
 #include "platform/diagnostics.h"
+#include "shared/job_settings_values.h"
 #include "stream_support.h"
 
 namespace {
@@ -23,7 +24,7 @@ using qdtest::ReadStream;
 DriverDevmode MonoSettings(const DriverPrinter& printer) {
   DriverDevmode settings = printer.Settings();
   settings.dmPublic.dmColor = 1;
-  settings.dmPrivate.Resolution = -2;
+  settings.dmPrivate.Resolution = RESOLUTION_300DPI;
   return settings;
 }
 
@@ -324,13 +325,13 @@ TEST(DocumentDriver, EngineModesNeedTheRenderingEngineMonochromeDoesNot) {
     EXPECT_NE(error.find("DrvEnablePDEV failed"), std::string::npos) << error;
     DriverDevmode grey = colour;
     grey.dmPublic.dmColor = 1;
-    grey.dmPrivate.Resolution = -4;
+    grey.dmPrivate.Resolution = RESOLUTION_600DPI;
     EXPECT_EQ(DocumentDriver::Open(printer.handle(), BytesOf(grey), &error), nullptr);
     EXPECT_EQ(platform::LivePoolBlocks(), blocks) << "a refused device leaves nothing behind";
 
     qdtest::Printed printed = qdtest::PrintDocument(printer, MonoSettings(printer), {nullptr});
     ASSERT_TRUE(printed.ok) << printed.error;
-    EXPECT_EQ(ReadStream(printed.output).Paper(0).PrintMode, 8);
+    EXPECT_EQ(ReadStream(printed.output).Paper(0).PrintMode, PrintModes::Mono300);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "driver_fixture.h"
 #include "platform/graphics_objects.h"
 #include "platform/winddi.h"
+#include "shared/job_settings_values.h"
 #include "stream_support.h"
 
 namespace {
@@ -72,7 +73,7 @@ TEST(Drawing, MonochromeDrawingReachesTheOneBitPage) {
   DriverPrinter printer;
   DriverDevmode settings = printer.Settings();
   settings.dmPublic.dmColor = 1;
-  settings.dmPrivate.Resolution = -2;  // mode 8
+  settings.dmPrivate.Resolution = RESOLUTION_300DPI;  // mode 8
   const RECTL rect{16, 5, 24, 7};
   qdtest::Printed printed = PrintDocument(printer, settings, {FillRect(rect, 0)});
   ASSERT_TRUE(printed.ok) << printed.error;
@@ -129,7 +130,7 @@ platform::PageReplay DrawText(POINTL at, ULONG colour, const RECTL* box = nullpt
 TEST(Drawing, BlackTextGoesToItsPlaneAndColourDrawnLaterErasesIt) {
   DriverPrinter printer;
   DriverDevmode settings = printer.Settings();
-  settings.dmPrivate.Resolution = -2;  // mode 1: colour at 300 dpi with the black-text plane
+  settings.dmPrivate.Resolution = RESOLUTION_300DPI;  // mode 1: colour at 300 dpi with the black-text plane
   settings.dmPrivate.SpecialText = 0;
   const RECTL box{0, 0, 64, 32};
   const POINTL at{16, 8};
@@ -139,7 +140,7 @@ TEST(Drawing, BlackTextGoesToItsPlaneAndColourDrawnLaterErasesIt) {
        Both(Both(FillRect(box, 0xFF0000), DrawText(at, 0)), DrawText(at, 0x0000FF))});
   ASSERT_TRUE(printed.ok) << printed.error;
   auto s = ReadStream(printed.output);
-  EXPECT_EQ(s.Paper(0).PrintMode, 1);
+  EXPECT_EQ(s.Paper(0).PrintMode, PrintModes::Color300Text);
   auto text = s.All(SpoolRecord::BlackText);
   auto colour = s.All(SpoolRecord::ColorImage);
   ASSERT_EQ(text.size(), 2u) << "one black-text image per page";
@@ -170,14 +171,14 @@ TEST(Drawing, BlackTextGoesToItsPlaneAndColourDrawnLaterErasesIt) {
 TEST(Drawing, BlackTextOverAnOpaqueColourBoxKeepsTheBoxInColour) {
   DriverPrinter printer;
   DriverDevmode settings = printer.Settings();
-  settings.dmPrivate.Resolution = -2;  // mode 1
+  settings.dmPrivate.Resolution = RESOLUTION_300DPI;  // mode 1
   settings.dmPrivate.SpecialText = 0;
   const RECTL box{8, 4, 40, 24};
   qdtest::Printed printed =
       PrintDocument(printer, settings, {DrawText({16, 8}, 0, &box, 0xFF0000)});
   ASSERT_TRUE(printed.ok) << printed.error;
   auto s = ReadStream(printed.output);
-  EXPECT_EQ(s.Paper(0).PrintMode, 1);
+  EXPECT_EQ(s.Paper(0).PrintMode, PrintModes::Color300Text);
   auto text = s.All(SpoolRecord::BlackText);
   auto colour = s.All(SpoolRecord::ColorImage);
   ASSERT_EQ(text.size(), 1u);
@@ -200,7 +201,7 @@ TEST(Drawing, ColourLevelsOfASourceBitmapAreStretched) {
   DriverPrinter printer;
   DriverDevmode settings = printer.Settings();
   settings.dmPrivate.SpecialText = 1;
-  settings.dmPrivate.Resolution = -2;  // mode 0
+  settings.dmPrivate.Resolution = RESOLUTION_300DPI;  // mode 0
   settings.dmPrivate.ColorLevel = 2;
   // A 100 x 100 source whose values run from 50 to 200, each often enough to count.
   HBITMAP bitmap = EngCreateBitmap({100, 100}, 0, BMF_24BPP, BMF_TOPDOWN, nullptr);

@@ -209,7 +209,7 @@ TEST_F(PdevTest, NUpScalesToTheSheetsLayoutArea) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DriverDevmode settings = base;
-    settings.dmPrivate.Resolution = -2;
+    settings.dmPrivate.Resolution = RESOLUTION_300DPI;
     settings.dmPrivate.PrintPaper = c.printPaper;
     settings.dmPrivate.Layout = c.layout;
     Pdev pdev(printer_, &settings);
@@ -241,7 +241,7 @@ TEST_F(PdevTest, TonerSaveGivesColourWithoutTheBlackTextPlane) {
   settings.dmPrivate.TonerSave = 1;
   Pdev pdev(printer_, &settings);
   ASSERT_NE(pdev.get(), nullptr);
-  EXPECT_EQ(pdev.get()->Paper.PrintMode, 4);
+  EXPECT_EQ(pdev.get()->Paper.PrintMode, PrintModes::Color600);
   EXPECT_EQ(pdev.get()->Devmode.dmPrivate.SpecialText, 1);
 }
 
@@ -382,7 +382,7 @@ TEST_F(PdevTest, TheRenderingEngineIsBoundByItsEighteenNames) {
   }
   DriverDevmode mono = p->Devmode;
   mono.dmPublic.dmColor = 1;
-  mono.dmPrivate.Resolution = -2;
+  mono.dmPrivate.Resolution = RESOLUTION_300DPI;
   Pdev monoPdev(printer_, &mono);
   ASSERT_NE(monoPdev.get(), nullptr);
   EXPECT_EQ(monoPdev.get()->EngineModule, nullptr) << "the monochrome modes load no engine";
@@ -456,7 +456,7 @@ TEST_F(PdevTest, DitherColorUsesTheGammaRowOfTheSettings) {
 
   DriverDevmode settings = Defaults();
   settings.dmPublic.dmColor = 1;
-  settings.dmPrivate.Resolution = -2;
+  settings.dmPrivate.Resolution = RESOLUTION_300DPI;
   struct Case {
     LONG enable;
     SHORT step;

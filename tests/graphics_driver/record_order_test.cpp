@@ -7,6 +7,7 @@
 
 #include "driver_fixture.h"
 #include "shared/job_settings.h"
+#include "shared/job_settings_values.h"
 #include "stream_support.h"
 
 namespace {
@@ -35,7 +36,7 @@ TEST(RecordOrder, OnePageDocument) {
   EXPECT_EQ(s.Names(), expected);
 
   PaperInfo paper = s.Paper(0);
-  EXPECT_EQ(paper.PrintMode, 5);
+  EXPECT_EQ(paper.PrintMode, PrintModes::Color600Text);
   EXPECT_EQ(paper.PageCounter, 0);
   EXPECT_EQ(paper.BandIndex, 0);
   EXPECT_EQ(paper.Resolution, 600);
@@ -155,14 +156,14 @@ TEST(RecordOrder, UnbandedMonochromePage) {
   DriverPrinter printer;
   DriverDevmode settings = printer.Settings();
   settings.dmPublic.dmColor = 1;
-  settings.dmPrivate.Resolution = -2;  // mode 8: the page fits one 1-bit band
+  settings.dmPrivate.Resolution = RESOLUTION_300DPI;  // mode 8: the page fits one 1-bit band
   qdtest::Printed printed = PrintDocument(printer, settings, {nullptr, nullptr});
   ASSERT_TRUE(printed.ok) << printed.error;
   auto s = ReadStream(printed.output);
   std::vector<std::string> expected = kDocumentStart;
   Append(&expected, {"ENDPAGE***", "PAPERINFO*", "STARTPAGE*", "ENDPAGE***", "ENDDOC****"});
   EXPECT_EQ(s.Names(), expected);
-  EXPECT_EQ(s.Paper(0).PrintMode, 8);
+  EXPECT_EQ(s.Paper(0).PrintMode, PrintModes::Mono300);
   EXPECT_EQ(s.Paper(0).BandHeight, 3401);
 
   settings.dmPrivate.Stamp = 1;
@@ -194,13 +195,13 @@ TEST(RecordOrder, BandHeightsAndPartialLastBands) {
     DriverPrinter printer(qdtest::EditedEpd(
         [&](std::string epd) { return qdtest::ReplacePhysicalPaper(epd, 9, c.physical); }));
     DriverDevmode settings = printer.Settings();
-    settings.dmPrivate.Resolution = -2;
+    settings.dmPrivate.Resolution = RESOLUTION_300DPI;
     settings.dmPrivate.SpecialText = 1;
     settings.dmPrivate.WhitePaper = 1;
     qdtest::Printed printed = PrintDocument(printer, settings, {nullptr});
     ASSERT_TRUE(printed.ok) << printed.error;
     auto s = ReadStream(printed.output);
-    EXPECT_EQ(s.Paper(0).PrintMode, 0);
+    EXPECT_EQ(s.Paper(0).PrintMode, PrintModes::Color300);
     EXPECT_EQ(s.Paper(0).BandHeight, c.bandHeight);
     std::vector<LONG> rows;
     for (const auto& image : s.All(SpoolRecord::ColorImage)) rows.push_back(image.imageRows);

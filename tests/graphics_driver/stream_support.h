@@ -8,7 +8,7 @@
 
 #include "shared/devmode.h"
 #include "shared/spool_records.h"
-#include "spool_stream.h"
+#include "spool_stream/spool_stream.h"
 
 namespace qdtest {
 

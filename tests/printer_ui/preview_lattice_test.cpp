@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "preview_base_tables.h"
+#include "devicedata/preview_base_tables.h"
 #include "preview_lattice.h"
 
 namespace {

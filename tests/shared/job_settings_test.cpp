@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "printer_fixture.h"
 #include "shared/devmode_conversion.h"
+#include "shared/job_settings_values.h"
 #include "shared/registration_files.h"
 
 namespace {
@@ -339,7 +340,7 @@ TEST_F(Validation, UnusedPublicFieldsAreReset) {
 
 TEST_F(Validation, PrivatePartIsTakenWholeOnlyWithBothSignatures) {
   caller_.dmPrivate.Layout = 4;
-  caller_.dmPrivate.Resolution = -2;
+  caller_.dmPrivate.Resolution = RESOLUTION_300DPI;
   EXPECT_EQ(Settle().dmPrivate.Layout, 4);
   EXPECT_EQ(Settle().dmPrivate.Resolution, -2);
 

@@ -8,7 +8,7 @@
 
 #include "printer_stream/stream_decoder.h"
 #include "shared/spool_records.h"
-#include "spool_stream.h"
+#include "spool_stream/spool_stream.h"
 #include "test_page/test_page.h"
 #include "test_page_support.h"
 

@@ -1,6 +1,5 @@
 // qd5293 print and spool-dump, run as a user runs them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <algorithm>
@@ -24,16 +23,7 @@ class PrintCommand : public ::testing::Test {
  protected:
   // `environment`: further VARIABLE=value words in front of the command.
   Result Run(const std::string& arguments, const std::string& environment = "") {
-    std::string errFile = dir_.File("stderr.txt");
-    std::string command = "QD5293_HOME='" + home_.path() + "' " + environment + " '" QD_TOOL "' " +
-                          arguments + " 2>'" + errFile + "'";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    EXPECT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[65536];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, qdtest::ReadFileBytes(errFile)};
+    return qdtest::RunTool(home_.path(), arguments, dir_.File("stderr.txt"), environment);
   }
   std::string File(const std::string& name) { return dir_.File(name); }
   nlohmann::json Dump(const std::string& file) {

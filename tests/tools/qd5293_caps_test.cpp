@@ -1,7 +1,6 @@
 // qd5293 caps, and the commands that go through the printer interface module: printer add
 // (its initialisation event) and devmode defaults --from-driver.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstring>
@@ -20,16 +19,7 @@ class PrinterInterfaceCommands : public ::testing::Test {
  protected:
   // Runs qd5293 with the arguments (a shell word list) in the test's platform home.
   Result Run(const std::string& arguments) {
-    std::string errFile = dir_.File("stderr.txt");
-    std::string command =
-        "QD5293_HOME='" + home_.path() + "' '" QD_TOOL "' " + arguments + " 2>'" + errFile + "'";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    EXPECT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, qdtest::ReadFileBytes(errFile)};
+    return qdtest::RunTool(home_.path(), arguments, dir_.File("stderr.txt"));
   }
   nlohmann::json Json(const std::string& arguments) {
     Result r = Run(arguments);

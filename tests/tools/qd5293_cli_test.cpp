@@ -1,14 +1,13 @@
 // The qd5293 printer and devmode commands, run as a user runs them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "devmode_fields.h"
 #include "files.h"
+#include "job_records/devmode_fields.h"
 #include "shared/devmode.h"
 #include "shared/job_settings.h"
 #include "temp_home.h"
@@ -22,16 +21,7 @@ class Qd5293Command : public ::testing::Test {
  protected:
   // Runs qd5293 with the arguments (a shell word list) in the test's platform home.
   Result Run(const std::string& arguments) {
-    std::string errFile = dir_.File("stderr.txt");
-    std::string command = "QD5293_HOME='" + home_.path() + "' '" QD_TOOL "' " + arguments +
-                          " 2>'" + errFile + "'";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    EXPECT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, qdtest::ReadFileBytes(errFile)};
+    return qdtest::RunTool(home_.path(), arguments, dir_.File("stderr.txt"));
   }
   std::string File(const std::string& name) { return dir_.File(name); }
   DriverDevmode Defaults() {

@@ -2,13 +2,13 @@
 // orientation, copies, source, media, duplex and the custom size, and the job settings they
 // give.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "files.h"
 #include "temp_home.h"
+#include "tool_result.h"
 
 namespace {
 
@@ -16,17 +16,11 @@ class PaperSheetCommand : public ::testing::Test {
  protected:
   // The fields of the record the script's sheet gave (--json), after checking it ran to OK.
   nlohmann::json Fields(const std::string& script) {
-    const std::string errFile = dir_.File("stderr.txt");
-    const std::string command = "QD5293_HOME='" + home_.path() +
-                                "' '" QD_TOOL "' sheet --json --script '" QD_SHEET_SCRIPTS "/" +
-                                script + "' 2>'" + errFile + "'";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    EXPECT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << qdtest::ReadFileBytes(errFile);
+    const qdtest::ToolResult r = qdtest::RunTool(
+        home_.path(), "sheet --json --script '" QD_SHEET_SCRIPTS "/" + script + "'",
+        dir_.File("stderr.txt"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string& out = r.out;
     if (out.empty()) return nlohmann::json::object();
     const auto j = nlohmann::json::parse(out);
     EXPECT_EQ(j["result"], "ok");

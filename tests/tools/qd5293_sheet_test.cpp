@@ -1,7 +1,6 @@
 // qd5293 sheet, run as a user runs it: scripts of user actions against the property sheets of
 // a printer, the job settings they give, and scripts refused with their line numbers.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstring>
@@ -22,16 +21,7 @@ using qdtest::Script;
 class SheetCommand : public ::testing::Test {
  protected:
   Result Run(const std::string& arguments) {
-    std::string errFile = dir_.File("stderr.txt");
-    std::string command =
-        "QD5293_HOME='" + home_.path() + "' '" QD_TOOL "' " + arguments + " 2>'" + errFile + "'";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    EXPECT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, qdtest::ReadFileBytes(errFile)};
+    return qdtest::RunTool(home_.path(), arguments, dir_.File("stderr.txt"));
   }
   // The fields of the record a --json run printed.
   static nlohmann::json Fields(const Result& r) {

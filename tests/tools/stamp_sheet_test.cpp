@@ -2,7 +2,6 @@
 // the settings they give, the stamp file they write, and a chosen stamp printed and decoded.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstring>
@@ -23,16 +22,7 @@ using qdtest::Script;
 class StampSheet : public ::testing::Test {
  protected:
   Result Run(const std::string& arguments) {
-    std::string errFile = dir_.File("stderr.txt");
-    std::string command =
-        "QD5293_HOME='" + home_.path() + "' '" QD_TOOL "' " + arguments + " 2>'" + errFile + "'";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    EXPECT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, qdtest::ReadFileBytes(errFile)};
+    return qdtest::RunTool(home_.path(), arguments, dir_.File("stderr.txt"));
   }
   static nlohmann::json Fields(const Result& r) {
     auto j = nlohmann::json::parse(r.out);

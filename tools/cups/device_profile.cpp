@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "command_error.h"
-#include "json_text.h"
 #include "platform/printer_interface.h"
 #include "platform/text.h"
 #include "ppd_keywords.h"
-#include "printer_interface_module.h"
+#include "printer_access/printer_interface_module.h"
 #include "shared/job_settings.h"
 #include "shared/registration_files.h"
+#include "tool_support/json_text.h"
+#include "tool_support/tool_error.h"
 
 namespace qdcups {
 namespace {

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "command_error.h"
 #include "filter_messages.h"
-#include "printer_install.h"
+#include "printer_access/printer_install.h"
 #include "raster_page.h"
+#include "tool_support/tool_error.h"
 
 namespace qdcups {
 namespace {

@@ -12,7 +12,7 @@
 #include "device_profile.h"
 #include "page_settings.h"
 #include "platform/drawing_api.h"
-#include "printer_session.h"
+#include "printer_access/printer_session.h"
 #include "private_home.h"
 #include "raster_input.h"
 

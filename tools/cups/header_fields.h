@@ -4,6 +4,8 @@
 // otherwise the choice's value + 1.
 #pragma once
 
+#include "shared/job_settings_values.h"
+
 namespace qdcups {
 
 enum class HeaderInteger : int {
@@ -25,9 +27,9 @@ inline constexpr const char* kFineScreenOption = "FineScreen";
 // any other code is 300 dpi with the finer screen.
 inline constexpr const char* kResolution600 = "600dpi";
 inline constexpr const char* kResolution300 = "300dpi";
-inline constexpr short kResolutionCode600 = -4;
-inline constexpr short kResolutionCode300 = -2;
-inline constexpr short kResolutionCode300Fine = -1;
+inline constexpr short kResolutionCode600 = RESOLUTION_600DPI;
+inline constexpr short kResolutionCode300 = RESOLUTION_300DPI;
+inline constexpr short kResolutionCode300Fine = RESOLUTION_300DPI_FINE;
 
 // Stamp choice "None".
 inline constexpr const char* kNoStamp = "None";

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "command_error.h"
 #include "device_profile.h"
+#include "job_records/record_file.h"
 #include "paper_geometry.h"
 #include "ppd_writer.h"
-#include "printer_session.h"
+#include "printer_access/printer_session.h"
 #include "private_home.h"
-#include "record_file.h"
+#include "tool_support/tool_error.h"
 
 namespace {
 

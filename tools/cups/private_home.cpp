@@ -7,8 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "command_error.h"
 #include "platform/home.h"
+#include "tool_support/tool_error.h"
 
 namespace qdcups {
 

@@ -12,11 +12,11 @@
 #include <cstring>
 #include <string>
 
-#include "command_error.h"
 #include "filter_job.h"
 #include "filter_messages.h"
 #include "page_settings.h"
 #include "raster_input.h"
+#include "tool_support/tool_error.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "command_error.h"
 #include "device_output.h"
+#include "tool_support/tool_error.h"
 
 namespace qdpappl {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/drawing_api.h"
+#include "printer_access/printer_session.h"
 #include "printer_app.h"
-#include "printer_session.h"
 #include "shared/devmode.h"
 
 namespace qdpappl {

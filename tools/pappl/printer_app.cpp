@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "command_error.h"
 #include "driver_data.h"
 #include "platform/home.h"
 #include "platform/printer_store.h"
-#include "printer_install.h"
-#include "printer_session.h"
+#include "printer_access/printer_install.h"
+#include "printer_access/printer_session.h"
+#include "tool_support/tool_error.h"
 
 namespace qdpappl {
 namespace {

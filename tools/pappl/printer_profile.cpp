@@ -5,21 +5,22 @@
 #include <iterator>
 #include <memory>
 
-#include "command_error.h"
 #include "ipp_keywords.h"
-#include "json_text.h"
 #include "platform/document_driver.h"
 #include "platform/printer_interface.h"
 #include "platform/text.h"
-#include "printer_interface_module.h"
+#include "printer_access/printer_interface_module.h"
 #include "shared/job_settings.h"
+#include "shared/job_settings_values.h"
+#include "tool_support/json_text.h"
+#include "tool_support/tool_error.h"
 
 namespace qdpappl {
 namespace {
 
 constexpr DWORD kNotAnswered = 0xFFFFFFFFu;
 // The job settings' resolution codes (the graphics driver's print modes).
-constexpr SHORT kResolutionCodes[] = {-2, -4};
+constexpr SHORT kResolutionCodes[] = {RESOLUTION_300DPI, RESOLUTION_600DPI};
 
 class Capabilities {
  public:

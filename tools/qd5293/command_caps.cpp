@@ -12,12 +12,12 @@
 
 #include "command_error.h"
 #include "commands.h"
-#include "json_text.h"
+#include "job_records/record_file.h"
 #include "platform/printer_interface.h"
 #include "platform/text.h"
-#include "printer_interface_module.h"
-#include "printer_session.h"
-#include "record_file.h"
+#include "printer_access/printer_interface_module.h"
+#include "printer_access/printer_session.h"
+#include "tool_support/json_text.h"
 
 namespace qd5293 {
 namespace {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "commands.h"
-#include "driver_directory.h"
 #include "last_error_text.h"
 #include "platform/kernel32.h"
 #include "platform/text.h"
@@ -18,6 +17,7 @@
 #include "printer_stream/stream_decoder.h"
 #include "shared/driver_services.h"
 #include "shared/epd.h"
+#include "tool_support/driver_directory.h"
 
 namespace qd5293 {
 namespace {

@@ -4,14 +4,14 @@
 #include <sstream>
 
 #include "commands.h"
-#include "devmode_fields.h"
-#include "driver_directory.h"
-#include "json_text.h"
+#include "job_records/devmode_fields.h"
 #include "last_error_text.h"
 #include "platform/kernel32.h"
 #include "platform/text.h"
 #include "shared/driver_services.h"
 #include "shared/epd.h"
+#include "tool_support/driver_directory.h"
+#include "tool_support/json_text.h"
 
 namespace qd5293 {
 namespace {

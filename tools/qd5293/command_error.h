@@ -1,22 +1,13 @@
-// Errors of a sub-command: the message names the file or field and what is wrong. A usage
-// error also shows the command's usage. Both are caught by the sub-command's entry, which
-// prints them and returns the exit code (1 for errors, 2 for usage errors).
+// A sub-command's entry catches its errors (tool_support/tool_error.h), prints them and
+// returns the exit code: 1 for errors, 2 for usage errors, which also show the command's usage.
 #pragma once
 
 #include <cstdio>
 #include <functional>
-#include <stdexcept>
-#include <string>
+
+#include "tool_support/tool_error.h"
 
 namespace qd5293 {
-
-struct CommandError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 // Runs the body of the sub-command `name` and returns its exit code; a usage error is shown
 // with the command's usage (help) and gives 2, a command error gives 1.

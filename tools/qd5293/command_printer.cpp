@@ -6,13 +6,13 @@
 
 #include "command_error.h"
 #include "commands.h"
+#include "job_records/record_file.h"
 #include "platform/printer_interface.h"
 #include "platform/printer_store.h"
 #include "platform/text.h"
 #include "platform/winspool.h"
-#include "printer_install.h"
-#include "printer_session.h"
-#include "record_file.h"
+#include "printer_access/printer_install.h"
+#include "printer_access/printer_session.h"
 #include "shared/devmode.h"
 #include "shared/job_settings.h"
 

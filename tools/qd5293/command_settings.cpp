@@ -13,6 +13,7 @@
 
 #include "command_error.h"
 #include "commands.h"
+#include "job_records/record_file.h"
 #include "last_error_text.h"
 #include "platform/compstui.h"
 #include "platform/kernel32.h"
@@ -21,17 +22,16 @@
 #include "platform/text.h"
 #include "platform/ui_host.h"
 #include "platform/winddiui.h"
-#include "printer_interface_module.h"
-#include "printer_session.h"
-#include "record_file.h"
+#include "printer_access/printer_interface_module.h"
+#include "printer_access/printer_session.h"
 #include "settings_web/access_token.h"
 #include "settings_web/browser_launch.h"
 #include "settings_web/image_store.h"
 #include "settings_web/page_watch.h"
 #include "settings_web/settings_server.h"
 #include "settings_web/sheet_bridge.h"
-#include "sheet_records.h"
 #include "shared/devmode.h"
+#include "sheet_records.h"
 
 namespace qd5293 {
 namespace {

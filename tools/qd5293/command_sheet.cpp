@@ -13,7 +13,7 @@
 
 #include "command_error.h"
 #include "commands.h"
-#include "json_text.h"
+#include "job_records/record_file.h"
 #include "last_error_text.h"
 #include "platform/compstui.h"
 #include "platform/kernel32.h"
@@ -22,13 +22,13 @@
 #include "platform/text.h"
 #include "platform/ui_host.h"
 #include "platform/winddiui.h"
-#include "printer_interface_module.h"
-#include "printer_session.h"
-#include "record_file.h"
-#include "sheet_records.h"
+#include "printer_access/printer_interface_module.h"
+#include "printer_access/printer_session.h"
 #include "shared/devmode.h"
+#include "sheet_records.h"
 #include "sheet_runner/script.h"
 #include "sheet_runner/script_runner.h"
+#include "tool_support/json_text.h"
 
 namespace qd5293 {
 namespace {

@@ -10,10 +10,10 @@
 
 #include "command_error.h"
 #include "commands.h"
-#include "json_text.h"
 #include "platform/text.h"
 #include "shared/devmode.h"
-#include "spool_stream.h"
+#include "spool_stream/spool_stream.h"
+#include "tool_support/json_text.h"
 
 namespace qd5293 {
 namespace {

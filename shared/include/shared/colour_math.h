@@ -5,6 +5,7 @@
 #include "platform/types.h"
 #include "shared/devmode.h"
 #include "shared/epd.h"
+#include "shared/job_settings_values.h"
 
 // Grid points per axis of the colour table and of a look-up record. Index n stands for the
 // colour value 16 n for n <= 15 and 255 for n = 16.

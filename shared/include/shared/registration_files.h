@@ -10,13 +10,14 @@
 
 #include "platform/types.h"
 #include "shared/devmode.h"
+#include "shared/job_settings_values.h"
 
 inline constexpr DWORD DEFAULT_STAMP_ENTRY = 0;
 inline constexpr DWORD SUPPLIED_STAMP_ENTRIES = 10;  // entries 0..9; 10..19 are the user's
 inline constexpr DWORD DEFAULT_COLOR_ENTRY = 3;
 inline constexpr DWORD SUPPLIED_COLOR_ENTRIES = 6;   // entries 0..5; 6..15 are the user's
 inline constexpr DWORD UNREGISTERED_COLOR_ENTRY = 16;
-inline constexpr BYTE UNREGISTERED_COLOR_NUMBER = 255;
+inline constexpr BYTE UNREGISTERED_COLOR_NUMBER = CUSTOM_COLOR_MODE_UNREGISTERED;
 
 // Kinds of ReadWatermarkData: entry 0 (288 bytes) or the whole table (5760 bytes).
 inline constexpr DWORD STAMP_READ_DEFAULT = 1;

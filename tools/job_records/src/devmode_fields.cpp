@@ -1,4 +1,4 @@
-#include "devmode_fields.h"
+#include "job_records/devmode_fields.h"
 
 #include <charconv>
 #include <cstring>

@@ -1,12 +1,12 @@
-#include "printer_install.h"
+#include "printer_access/printer_install.h"
 
-#include "command_error.h"
 #include "platform/printer_interface.h"
 #include "platform/printer_store.h"
 #include "platform/text.h"
 #include "platform/winspool.h"
-#include "printer_interface_module.h"
-#include "printer_session.h"
+#include "printer_access/printer_interface_module.h"
+#include "printer_access/printer_session.h"
+#include "tool_support/tool_error.h"
 
 namespace qd5293 {
 namespace {

@@ -1,4 +1,4 @@
-#include "watermark_angles.h"
+#include "shared/watermark_angles.h"
 
 const LONG sin_table[91] = {
     0,    174,  348,  523,  697,  871,  1045, 1218, 1391, 1564,  // 0..9

@@ -1,11 +1,11 @@
-#include "printer_interface_module.h"
+#include "printer_access/printer_interface_module.h"
 
 #include <vector>
 
-#include "command_error.h"
 #include "platform/kernel32.h"
 #include "platform/text.h"
 #include "platform/winspool.h"
+#include "tool_support/tool_error.h"
 
 namespace qd5293 {
 

@@ -1,4 +1,4 @@
-#include "driver_directory.h"
+#include "tool_support/driver_directory.h"
 
 #include <unistd.h>
 

@@ -1,16 +1,16 @@
-#include "printer_session.h"
+#include "printer_access/printer_session.h"
 
 #include <unistd.h>
 
 #include <filesystem>
 
-#include "command_error.h"
-#include "driver_directory.h"
-#include "json_text.h"
 #include "platform/printer_store.h"
 #include "platform/text.h"
 #include "platform/winspool.h"
 #include "shared/driver_services.h"
+#include "tool_support/driver_directory.h"
+#include "tool_support/json_text.h"
+#include "tool_support/tool_error.h"
 
 namespace qd5293 {
 

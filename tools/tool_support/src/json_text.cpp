@@ -1,4 +1,4 @@
-#include "json_text.h"
+#include "tool_support/json_text.h"
 
 #include "platform/text.h"
 

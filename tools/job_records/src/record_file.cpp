@@ -1,4 +1,4 @@
-#include "record_file.h"
+#include "job_records/record_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,13 +6,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "command_error.h"
-#include "devmode_fields.h"
+#include "job_records/devmode_fields.h"
 #include "platform/devmode.h"
 #include "platform/printer_store.h"
 #include "shared/devmode.h"
 #include "shared/devmode_conversion.h"
 #include "shared/job_settings.h"
+#include "tool_support/tool_error.h"
 
 namespace qd5293 {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cmath>
 
-#include "watermark_angles.h"
+#include "shared/watermark_angles.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "spool_stream.h"
+#include "spool_stream/spool_stream.h"
 
 #include <cstring>
 
