@@ -36,7 +36,9 @@ arch=$(dpkg-architecture -qDEB_HOST_ARCH)
 jobs=${QD_PACKAGE_JOBS:-$(nproc)}
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-# -nc: the build tree of the last run is kept and reused.
+# -nc: the build tree of the last run is kept and reused; without the stamp of the last build
+# dh configures and builds again, which only compiles what changed.
+rm -f debian/debhelper-build-stamp
 if ! QD_PACKAGE_DIR="$out" DEB_BUILD_OPTIONS="parallel=$jobs ${DEB_BUILD_OPTIONS:-}" \
      dpkg-buildpackage -b -nc --no-sign \
        --buildinfo-file="$out/qd5293_${version}_${arch}.buildinfo" \
