@@ -42,6 +42,7 @@ PACKAGES = ["qd5293-driver", "qd5293-tools", "printer-driver-qd5293", "qd5293-pr
 UNIT = "/lib/systemd/system/qd5293-printer-app.service"
 STATE = "/var/lib/qd5293-printer-app"
 SOCKET = "/run/qd5293-printer-app.sock"
+ENABLED = "/etc/systemd/system/multi-user.target.wants/qd5293-printer-app.service"
 PPD_NAME = "lsb/usr/qd5293/QD5293.ppd"
 TIMEOUT = 60
 PAGES = 2
@@ -70,7 +71,17 @@ def run(command, timeout=TIMEOUT, env=None, check_status=True):
 
 def apt(*words):
     env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-    return run(["apt-get", "-y", "-q", *words], timeout=600, env=env)
+    # Waits for another apt or dpkg to finish rather than failing at once.
+    return run(["apt-get", "-y", "-q", "-o", "DPkg::Lock::Timeout=300", *words], timeout=900,
+               env=env)
+
+
+def known_to_dpkg(names):
+    """The packages of names that dpkg has in any state but not installed (its state too)."""
+    done = run(["dpkg-query", "-W", "-f", "${Package} ${db:Status-Status}\n", *names],
+               check_status=False)
+    return [line for line in done.stdout.split("\n")
+            if line and not line.endswith(" not-installed")]
 
 
 def ours_on_disk(exclude):
@@ -202,9 +213,29 @@ def unit_command():
             *command.split()]
 
 
+def print_to_app(port, env, workdir, document):
+    """Adds a printer to the running printer application, prints the PDF and decodes it."""
+    output = os.path.join(STATE, "output")
+    run(["qd5293-printer-app", "add", "-d", "qd5293", "-m", "qd5293", "-v", "file://" + output],
+        env=env)
+    ipp = app_test.Ipp("ipptool", "ipp://localhost:%d/ipp/print/qd5293" % port, workdir)
+    job = app_test.print_job(ipp, document, "report", "application/pdf",
+                             "  ATTR keyword media iso_a4_210x297mm")
+    attrs = app_test.wait_for_job(ipp, job)
+    check(attrs["job-state"] in ("completed", 9), "the job ended %s: %s"
+          % (attrs["job-state"], attrs.get("job-state-message")))
+    decode(os.path.join(output, "report.prn"), workdir, PAGES)
+
+
+def unit_port():
+    with open(UNIT) as f:
+        return int(re.search(r"server-port=(\d+)", f.read()).group(1))
+
+
 def print_through_app(workdir, document):
+    """Without systemd: the unit's command, started as the unit starts it."""
     command = unit_command()
-    port = int(re.search(r"server-port=(\d+)", " ".join(command)).group(1))
+    port = unit_port()
     check(not app_test.port_open(port), "port %d is taken: is the service running?" % port)
     # The unit's environment: systemd's, not the caller's.
     env = {"PATH": "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin",
@@ -220,16 +251,7 @@ def print_through_app(workdir, document):
                             lambda: (app_test.port_open(port) and os.path.exists(SOCKET))
                             or server.poll() is not None, TIMEOUT)
         check(server.poll() is None, "the printer application ended at start")
-        output = os.path.join(STATE, "output")
-        run(["qd5293-printer-app", "add", "-d", "qd5293", "-m", "qd5293",
-             "-v", "file://" + output], env=env)
-        ipp = app_test.Ipp("ipptool", "ipp://localhost:%d/ipp/print/qd5293" % port, workdir)
-        job = app_test.print_job(ipp, document, "report", "application/pdf",
-                                 "  ATTR keyword media iso_a4_210x297mm")
-        attrs = app_test.wait_for_job(ipp, job)
-        check(attrs["job-state"] in ("completed", 9), "the job ended %s: %s"
-              % (attrs["job-state"], attrs.get("job-state-message")))
-        decode(os.path.join(output, "report.prn"), workdir, PAGES)
+        print_to_app(port, env, workdir, document)
         # systemd stops the service with SIGTERM.
         server.send_signal(signal.SIGTERM)
         check(server.wait(timeout=TIMEOUT) == 0, "the printer application did not stop cleanly")
@@ -241,6 +263,16 @@ def print_through_app(workdir, document):
         if server.poll() is None:
             server.kill()
             server.wait()
+
+
+def print_through_service(workdir, document):
+    """With systemd: the service the package started."""
+    port = unit_port()
+    app_test.wait_until("the service on port %d" % port,
+                        lambda: app_test.port_open(port) and os.path.exists(SOCKET), TIMEOUT)
+    active = run(["systemctl", "is-active", "qd5293-printer-app"], check_status=False)
+    check(active.stdout.strip() == "active", "the service is %s" % active.stdout.strip())
+    print_to_app(port, dict(os.environ), workdir, document)
 
 
 def hide(path):
@@ -270,7 +302,10 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     check(os.getuid() == 0, "the packages are installed as root")
-    if "QD_PACKAGE_TEST_MOUNTS" not in os.environ:
+    # Where systemd runs, the package starts the service and the test prints to it; elsewhere
+    # the test starts the unit's command itself, in a mount namespace.
+    systemd = os.path.isdir("/run/systemd/system")
+    if not systemd and "QD_PACKAGE_TEST_MOUNTS" not in os.environ:
         mounts = tempfile.mkdtemp(prefix="qdpackages-mounts.")
         try:
             env = dict(os.environ, QD_PACKAGE_TEST_MOUNTS=mounts)
@@ -279,8 +314,9 @@ def main():
                                   env=env).returncode
         finally:
             shutil.rmtree(mounts, ignore_errors=True)
-    hide(STATE)
-    hide(SOCKET)
+    if not systemd:
+        hide(STATE)
+        hide(SOCKET)
     debs = sorted(glob.glob(os.path.join(os.path.abspath(sys.argv[1]), "*.deb")))
     names = sorted(os.path.basename(d).split("_")[0] for d in debs)
     check(sorted(n for n in names if not n.endswith("-dbgsym")) == sorted(PACKAGES),
@@ -288,12 +324,12 @@ def main():
     # Nothing of this run (the source tree, the packages, its temporary files) counts.
     exclude = {os.path.abspath(os.path.join(HERE, "..", "..")), os.path.abspath(sys.argv[1]),
                "/var/lib/dpkg", "/var/cache/apt", "/var/lib/apt"}
-    present = run(["dpkg-query", "-W", "-f", "${Package} ${Status}\n", *names],
-                  check_status=False).stdout
-    check("installed" not in present and "config-files" not in present
-          and not os.path.exists(STATE),
-          "the packages or the service's state are here already (purge them first): " + present)
+    present = known_to_dpkg(names)
+    check(not present and not os.path.exists(STATE),
+          "the packages or the service's state are here already (purge them first): %s"
+          % present)
     before = ours_on_disk(exclude)
+    port = None
     workdir = tempfile.mkdtemp(prefix="qdpackages.")
     os.chmod(workdir, 0o755)
     started = time.monotonic()
@@ -304,21 +340,26 @@ def main():
         document = os.path.join(workdir, "report.pdf")
         with open(document, "wb") as f:
             f.write(cups_queue_test.pdf_document(PAGES))
+        check(os.path.islink(ENABLED), "the package did not enable the service")
+        port = unit_port()
         print_through_cups(workdir, document)
-        print_through_app(workdir, document)
+        if systemd:
+            print_through_service(workdir, document)
+        else:
+            print_through_app(workdir, document)
     finally:
         apt("purge", *names)
         shutil.rmtree(workdir, ignore_errors=True)
-    status = run(["dpkg-query", "-W", "-f", "${Package} ${Status}\n", *names],
-                 check_status=False).stdout
-    check("installed" not in status and "config-files" not in status,
-          "dpkg still knows the packages: " + status)
+    status = known_to_dpkg(names)
+    check(not status, "dpkg still knows the packages: %s" % status)
     left = sorted(p for p in installed if os.path.lexists(p) and not os.path.isdir(p))
     check(not left, "files of the packages are left: %s" % left)
     new = sorted(ours_on_disk(exclude) - before)
     check(not new, "the packages left behind: %s" % new)
     check(not os.path.exists(STATE) and not os.path.exists(SOCKET),
           "the service's state or socket is left")
+    check(port is not None and not app_test.port_open(port),
+          "the service still runs after the purge")
     print("PASS: packages installed, a PDF printed through cupsd and through the printer "
           "application and decoded, programs documented, purged without leftovers (%.0f s)"
           % (time.monotonic() - started))
@@ -329,5 +370,8 @@ if __name__ == "__main__":
     try:
         sys.exit(main())
     except (Failure, app_test.Failure, subprocess.SubprocessError, OSError, KeyError) as e:
+        if e.__context__ is not None:
+            print("FAIL: %s: %s" % (type(e.__context__).__name__, e.__context__),
+                  file=sys.stderr)
         print("FAIL: %s: %s" % (type(e).__name__, e), file=sys.stderr)
         sys.exit(1)
