@@ -75,13 +75,20 @@ def parse_list(lines):
         line = lines[i]
         body = line.strip()
         match = ITEM.match(body)
-        following = [l for l in lines[i + 1:]]
+        following = lines[i + 1:]
         if match:
             term, first = match.group(1), match.group(2)
             column = indent_of(line) + line.strip().find(first, len(term))
             text, i = [first], i + 1
         elif following and indent_of(following[0]) > base:
-            term, text, column, i = body, [], indent_of(following[0]), i + 1
+            # A term as long as its column leaves one space before its text; the next line
+            # shows where the text starts.
+            column = indent_of(following[0])
+            if len(line) > column and line[column - 1] == " " and line[column] != " ":
+                term, text = line[:column].strip(), [line[column:].strip()]
+            else:
+                term, text = body, []
+            i += 1
         else:
             items.append((None, body, []))
             i += 1
