@@ -4,7 +4,7 @@
 # CUPS filter and PPD) and qd5293-printer-app (with its systemd service). Installs the build
 # dependencies that debian/control names when some are missing (with sudo when not root),
 # builds in build/deb/ (kept, so that a second run only builds what changed) and checks the
-# packages with lintian, which fails the script on any error.
+# packages with lintian, which fails the script on any error or warning.
 # Usage: scripts/package.sh [--no-lintian]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,13 +33,14 @@ mkdir -p "$out"
 rm -f "$out"/*.deb "$out"/*.changes "$out"/*.buildinfo
 version=$(dpkg-parsechangelog -S Version)
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)
-jobs=${QD_PACKAGE_JOBS:-$(nproc)}
+options=${DEB_BUILD_OPTIONS:-}
+[[ $options == *parallel=* ]] || options="parallel=${QD_PACKAGE_JOBS:-$(nproc)} $options"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 # -nc: the build tree of the last run is kept and reused; without the stamp of the last build
 # dh configures and builds again, which only compiles what changed.
 rm -f debian/debhelper-build-stamp
-if ! QD_PACKAGE_DIR="$out" DEB_BUILD_OPTIONS="parallel=$jobs ${DEB_BUILD_OPTIONS:-}" \
+if ! QD_PACKAGE_DIR="$out" DEB_BUILD_OPTIONS="$options" \
      dpkg-buildpackage -b -nc --no-sign \
        --buildinfo-file="$out/qd5293_${version}_${arch}.buildinfo" \
        --changes-file="$out/qd5293_${version}_${arch}.changes" \
@@ -50,5 +51,5 @@ if ! QD_PACKAGE_DIR="$out" DEB_BUILD_OPTIONS="parallel=$jobs ${DEB_BUILD_OPTIONS
 fi
 ls -1 "$out"/*.deb
 if ((lintian)); then
-  lintian --fail-on error --info "$out"/*.deb
+  lintian --fail-on error,warning "$out"/*.deb
 fi
