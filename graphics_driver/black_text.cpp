@@ -51,9 +51,7 @@ void WithoutBlackText(PDEV* pdev, const RECTL* rect, CLIPOBJ* clip) {
   if (clip == nullptr) {
     PaintWhiteRect(pdev, area, *rect);
   } else if (clip->iDComplexity == DC_TRIVIAL || clip->iDComplexity == DC_RECT) {
-    PaintWhiteRect(pdev, area, clip->iDComplexity == DC_TRIVIAL
-                                   ? *rect
-                                   : CorrectRect(clip->rclBounds, *rect));
+    PaintWhiteRect(pdev, area, CorrectRect(clip->rclBounds, *rect));
   } else {
     CLIPOBJ_cEnumStart(clip, FALSE, CT_RECTANGLES, CD_ANY, 0);
     RectBatch batch;

@@ -13,6 +13,10 @@ DrawingRoute RouteOf(PDEV* pdev);
 // surface is itself.
 SURFOBJ* MonoStandIn(PDEV* pdev, SURFOBJ* pso);
 
+// The brush origin for the graphics engine's drawing on the mono bitmap: a call's brush origin
+// is on the page, the bitmap holds the current band.
+POINTL MonoBrushOrigin(const PDEV* pdev, const POINTL* origin);
+
 // A drawing call touched the band; colour: it went to the engine's colour band.
 inline void MarkDrawn(PDEV* pdev, bool colour) {
   pdev->BandDrawn = 1;

@@ -35,10 +35,12 @@ BOOL DrvBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
       DeleteColorLevelSurface(pdev);
       return done;
     }
-    case DrawingRoute::Mono:
+    case DrawingRoute::Mono: {
       MarkDrawn(pdev, false);
+      POINTL origin = MonoBrushOrigin(pdev, pptlBrush);
       return EngBitBlt(MonoStandIn(pdev, psoTrg), MonoStandIn(pdev, psoSrc), psoMask, pco,
-                       pxlo, prclTrg, pptlSrc, pptlMask, pbo, pptlBrush, rop4);
+                       pxlo, prclTrg, pptlSrc, pptlMask, pbo, &origin, rop4);
+    }
     case DrawingRoute::None: break;
   }
   return FALSE;

@@ -12,9 +12,11 @@ BOOL DrvPaint(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg, M
       if (rop4 == 0xCCCC || rop4 == 0xF0F0) EraseBlackText(pdev, nullptr, pco);
       return pdev->Engine.VXDrvPaint(pdev->EngineContext, pso, pco, pbo, pptlBrushOrg, mix);
     }
-    case DrawingRoute::Mono:
+    case DrawingRoute::Mono: {
       MarkDrawn(pdev, false);
-      return EngPaint(MonoStandIn(pdev, pso), pco, pbo, pptlBrushOrg, mix);
+      POINTL origin = MonoBrushOrigin(pdev, pptlBrushOrg);
+      return EngPaint(MonoStandIn(pdev, pso), pco, pbo, &origin, mix);
+    }
     case DrawingRoute::None: break;
   }
   return FALSE;
@@ -28,10 +30,11 @@ BOOL DrvStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUS
       MarkDrawn(pdev, true);
       return pdev->Engine.VXDrvStrokePath(pdev->EngineContext, pso, ppo, pco, pxo, pbo,
                                           pptlBrushOrg, plineattrs, mix);
-    case DrawingRoute::Mono:
+    case DrawingRoute::Mono: {
       MarkDrawn(pdev, false);
-      return EngStrokePath(MonoStandIn(pdev, pso), ppo, pco, pxo, pbo, pptlBrushOrg, plineattrs,
-                           mix);
+      POINTL origin = MonoBrushOrigin(pdev, pptlBrushOrg);
+      return EngStrokePath(MonoStandIn(pdev, pso), ppo, pco, pxo, pbo, &origin, plineattrs, mix);
+    }
     case DrawingRoute::None: break;
   }
   return FALSE;
@@ -45,9 +48,11 @@ BOOL DrvFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL
       MarkDrawn(pdev, true);
       return pdev->Engine.VXDrvFillPath(pdev->EngineContext, pso, ppo, pco, pbo, pptlBrushOrg,
                                         mix, flOptions);
-    case DrawingRoute::Mono:
+    case DrawingRoute::Mono: {
       MarkDrawn(pdev, false);
-      return EngFillPath(MonoStandIn(pdev, pso), ppo, pco, pbo, pptlBrushOrg, mix, flOptions);
+      POINTL origin = MonoBrushOrigin(pdev, pptlBrushOrg);
+      return EngFillPath(MonoStandIn(pdev, pso), ppo, pco, pbo, &origin, mix, flOptions);
+    }
     case DrawingRoute::None: break;
   }
   return FALSE;
@@ -63,10 +68,12 @@ BOOL DrvStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* px
       return pdev->Engine.VXDrvStrokeAndFillPath(pdev->EngineContext, pso, ppo, pco, pxo,
                                                  pboStroke, plineattrs, pboFill, pptlBrushOrg,
                                                  mixFill, flOptions);
-    case DrawingRoute::Mono:
+    case DrawingRoute::Mono: {
       MarkDrawn(pdev, false);
+      POINTL origin = MonoBrushOrigin(pdev, pptlBrushOrg);
       return EngStrokeAndFillPath(MonoStandIn(pdev, pso), ppo, pco, pxo, pboStroke, plineattrs,
-                                  pboFill, pptlBrushOrg, mixFill, flOptions);
+                                  pboFill, &origin, mixFill, flOptions);
+    }
     case DrawingRoute::None: break;
   }
   return FALSE;

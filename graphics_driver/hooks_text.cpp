@@ -33,10 +33,12 @@ BOOL DrvTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
   switch (RouteOf(pdev)) {
     case DrawingRoute::Engine:
       break;
-    case DrawingRoute::Mono:
+    case DrawingRoute::Mono: {
       MarkDrawn(pdev, false);
+      POINTL origin = MonoBrushOrigin(pdev, pptlOrg);
       return EngTextOut(MonoStandIn(pdev, pso), pstro, pfo, pco, prclExtra, prclOpaque, pboFore,
-                        pboOpaque, pptlOrg, mix);
+                        pboOpaque, &origin, mix);
+    }
     case DrawingRoute::None:
       return FALSE;
   }

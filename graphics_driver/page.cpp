@@ -112,7 +112,9 @@ BOOL DrvSendPage(SURFOBJ* pso) {
   if (AbortWhenCancelled(pdev, pso)) return FALSE;
   if ((pdev->StateFlags & PDEV_PAGE_STARTED) == 0) return FALSE;
   const PrivateDevmode& priv = pdev->Devmode.dmPrivate;
-  if (pdev->BandDrawn || (priv.Stamp == 1 && priv.WhitePaper == 1)) {
+  // The stamp is merged into the page's images, so a page with the stamp on has them even
+  // when nothing was drawn.
+  if (pdev->BandDrawn || priv.Stamp == 1) {
     WriteBandImages(pdev, pso->sizlBitmap.cy);
   }
   ReleaseBand(pdev);

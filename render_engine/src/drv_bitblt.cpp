@@ -36,8 +36,9 @@ BOOL VXDrvBitBlt(RenderContext* context, SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFO
   SURFOBJ* neededMask = (needs & ROP4_NEEDS_MASK) != 0 ? psoMask : nullptr;
   if (!ConfirmBitmapFormat(target, source, psoMask) ||
       !ConfirmEngineFormats(context, target, neededSource, neededMask)) {
+    POINTL origin = GraphicsEngineBrushOrigin(context, pptlBrush);
     return ServiceBitBlt(target, source, psoMask, pco, pxlo, prclTrg, pptlSrc, pptlMask, pbo,
-                         pptlBrush, rop4);
+                         &origin, rop4);
   }
   XLATEOBJ* xlate = QueryXlateobj(context, pxlo, neededSource);
   if (xlate == nullptr) return FALSE;

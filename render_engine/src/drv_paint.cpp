@@ -29,7 +29,8 @@ BOOL VXDrvPaint(RenderContext* context, SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pb
   if (target == nullptr) return TRUE;
   if (pco == nullptr || pbo == nullptr || !ConfirmBitmapFormat(target, nullptr, nullptr) ||
       !ConfirmEngineFormats(context, target, nullptr, nullptr)) {
-    return ServicePaint(target, pco, pbo, pptlBrushOrg, mix);
+    POINTL origin = GraphicsEngineBrushOrigin(context, pptlBrushOrg);
+    return ServicePaint(target, pco, pbo, &origin, mix);
   }
   SurfaceStruct destination;
   PixelFormat destinationFormat;

@@ -34,8 +34,9 @@ BOOL VXDrvStrokePath(RenderContext* context, SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ
   context->currentTarget = target;
   if (target == nullptr || pbo == nullptr) return TRUE;
   BRUSHOBJ gray;
+  POINTL origin = GraphicsEngineBrushOrigin(context, pptlBrushOrg);
   return ServiceStrokePath(target, ppo, pco, pxo, GrayBrushFor(context, target, pbo, &gray),
-                           pptlBrushOrg, plineattrs, mix);
+                           &origin, plineattrs, mix);
 }
 
 BOOL VXDrvLineTo(RenderContext* context, SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1,
@@ -57,8 +58,9 @@ BOOL VXDrvFillPath(RenderContext* context, SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* 
   SURFOBJ* target = QuerySurfobj(context, pso);
   context->currentTarget = target;
   BRUSHOBJ gray;
-  return ServiceFillPath(target, ppo, pco, GrayBrushFor(context, target, pbo, &gray),
-                         pptlBrushOrg, mix, flOptions);
+  POINTL origin = GraphicsEngineBrushOrigin(context, pptlBrushOrg);
+  return ServiceFillPath(target, ppo, pco, GrayBrushFor(context, target, pbo, &gray), &origin,
+                         mix, flOptions);
 }
 
 BOOL VXDrvStrokeAndFillPath(RenderContext* context, SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco,
@@ -70,8 +72,9 @@ BOOL VXDrvStrokeAndFillPath(RenderContext* context, SURFOBJ* pso, PATHOBJ* ppo, 
   context->currentTarget = target;
   BRUSHOBJ grayStroke;
   BRUSHOBJ grayFill;
+  POINTL origin = GraphicsEngineBrushOrigin(context, pptlBrushOrg);
   return ServiceStrokeAndFillPath(target, ppo, pco, pxo,
                                   GrayBrushFor(context, target, pboStroke, &grayStroke),
                                   plineattrs, GrayBrushFor(context, target, pboFill, &grayFill),
-                                  pptlBrushOrg, mixFill, flOptions);
+                                  &origin, mixFill, flOptions);
 }

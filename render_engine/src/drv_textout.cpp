@@ -19,8 +19,9 @@ BOOL VXDrvTextOut(RenderContext* context, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* 
   }
   if (!ConfirmBitmapFormat(target, nullptr, nullptr) ||
       !ConfirmEngineFormats(context, target, nullptr, nullptr)) {
+    POINTL origin = GraphicsEngineBrushOrigin(context, pptlOrg);
     return ServiceTextOut(target, pstro, pfo, pco, prclExtra, prclOpaque, pboFore, pboOpaque,
-                          pptlOrg, mix);
+                          &origin, mix);
   }
   SurfaceStruct destination;
   PixelFormat destinationFormat;

@@ -1,5 +1,15 @@
 #include "services.h"
 
+#include <algorithm>
+#include <cstdint>
+
+POINTL GraphicsEngineBrushOrigin(const RenderContext* context, const POINTL* origin) {
+  const int64_t x = origin != nullptr ? origin->x : 0;
+  const int64_t y = (origin != nullptr ? origin->y : 0) + int64_t{context->bandOffset};
+  auto fit = [](int64_t v) { return static_cast<LONG>(std::clamp<int64_t>(v, -INT32_MAX, INT32_MAX)); };
+  return {fit(-x), fit(-y)};
+}
+
 BOOL ServiceBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
                    XLATEOBJ* pxlo, RECTL* prclTrg, POINTL* pptlSrc, POINTL* pptlMask,
                    BRUSHOBJ* pbo, POINTL* pptlBrush, ROP4 rop4) {

@@ -3,6 +3,13 @@
 #pragma once
 
 #include "platform/winddi.h"
+#include "render_context.h"
+
+// The brush origin to hand the graphics engine for drawing on the band. The engine's own
+// routines show destination pixel (x, y) of the band the brush pixel at (x + origin x,
+// y + origin y + band offset); the graphics engine shows the pixel at (x - its origin x,
+// y - its origin y). This origin makes the two draw the same pattern, continuous over bands.
+POINTL GraphicsEngineBrushOrigin(const RenderContext* context, const POINTL* origin);
 
 BOOL ServiceBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
                    XLATEOBJ* pxlo, RECTL* prclTrg, POINTL* pptlSrc, POINTL* pptlMask,

@@ -1,5 +1,6 @@
 // Building the device description model from the sections of an EPD file.
 #include <cstring>
+#include <iterator>
 
 #include "shared/driver_services.h"
 #include "shared/epd.h"
@@ -27,6 +28,20 @@ class LineReader {
   EpdFileInfo* state_;
   bool over_ = false;
 };
+
+// The values of a "Physical:" line in order.
+constexpr const char* kPhysicalFields[9] = {
+    "PaperId",         "Width",        "Length",        "PrintableWidth", "PrintableLength",
+    "Layout2Width",    "Layout2Length", "Layout4Width", "Layout4Length"};
+
+// The line of the text at the position, 1 for the first.
+LONG LineNumberAt(const EpdFileInfo* s) {
+  LONG line = 1;
+  for (DWORD i = 0; i < s->position && i + 1 < s->size; ++i) {
+    if (s->data[i] == '\r' && s->data[i + 1] == '\n') ++line;
+  }
+  return line;
+}
 
 bool IsEnd(const EpdFileInfo* s, const char* keyword) {
   return std::strcmp(keyword, s->endMarker.name) == 0;
@@ -254,7 +269,7 @@ void FillEpdDefaultInfo(EpdFileInfo* s, EpdInfo* m) {
 
 void SetPhysicalInfoForEpd(EpdFileInfo* s, EpdInfo* m, LONG physicalId) {
   if (physicalId != 1) return;
-  auto* paper = static_cast<PhysicalPaper*>(AllocateGlobalMemory(sizeof(PhysicalPaper)));
+  const LONG lineNumber = LineNumberAt(s);
   LineReader line(s);
   LONG values[9] = {};
   for (LONG& v : values) {
@@ -263,6 +278,17 @@ void SetPhysicalInfoForEpd(EpdFileInfo* s, EpdInfo* m, LONG physicalId) {
     v = GetValue(s, token);
   }
   line.Finish();
+  for (size_t i = 1; i < std::size(values); ++i) {
+    const LONG limit = i <= 2 ? EPD_PAPER_SIZE_MAX : EPD_PAPER_PIXELS_MAX;
+    if (values[i] >= 0 && values[i] <= limit) continue;
+    if (m->Fault.Line == 0) {
+      m->Fault.Line = lineNumber;
+      m->Fault.Value = values[i];
+      std::strncpy(m->Fault.Field, kPhysicalFields[i], sizeof m->Fault.Field - 1);
+    }
+    return;
+  }
+  auto* paper = static_cast<PhysicalPaper*>(AllocateGlobalMemory(sizeof(PhysicalPaper)));
   if (paper == nullptr) return;
   paper->PaperId = values[0];
   paper->Width = values[1];
@@ -319,6 +345,10 @@ EpdInfo* CreateEpdInfo(HANDLE handle, LPCWSTR deviceName, LONG flags) {
   EpdInfo* m = FillEpdInfo(file, flags);
   if (file != nullptr) CloseTextFile(file);
   if (m == nullptr) return nullptr;
+  if (m->Fault.Line != 0) {
+    DestroyEpdInfo(m);
+    return nullptr;
+  }
   m->hPrinter = handle;
   if (deviceName != nullptr) {
     size_t i = 0;

@@ -95,7 +95,8 @@ BOOL SaveImageSize(SplContext* context, const BYTE* payload) {
   context->linesReceived = 0;
   context->bandBytes = 0;
   context->bandLines = 0;
-  bool valid = size.ImageRows >= 0 && size.ImageRows <= context->paper.BandHeight &&
+  // A band is coded by the job's settings into the page's geometry: both records must have come.
+  bool valid = HasJobRecords(context) && size.ImageRows >= 0 && size.ImageRows <= context->paper.BandHeight &&
                size.ImageBytes >= 0 && static_cast<DWORD>(size.ImageBytes) <= IMAGE_BUFFER_SIZE &&
                (size.ImageRows == 0 ? size.ImageBytes == 0
                                     : size.ImageBytes > 0 && size.ImageBytes % size.ImageRows == 0);

@@ -34,9 +34,21 @@ BOOL SaveFixedPayload(SplContext* context, LONG kind, const BYTE* payload) {
   }
 }
 
-// A record without payload, handled as its name arrives.
+bool BuildsCommand(LONG kind) {
+  return kind == SpoolRecord::StartDoc || kind == SpoolRecord::StartPage ||
+         kind == SpoolRecord::EndPage || kind == SpoolRecord::EndDoc ||
+         kind == SpoolRecord::AbortDoc;
+}
+
+// A record without payload, handled as its name arrives. A record that builds a command
+// before the job's settings and page records is refused: no command is built from missing
+// data.
 BOOL HandleBareRecord(SplContext* context, LONG kind, DWORD* written) {
   BOOL ok = TRUE;
+  if (BuildsCommand(kind) && !HasJobRecords(context)) {
+    FlushOutputBuffer(context, written);
+    return FALSE;
+  }
   switch (kind) {
     case SpoolRecord::StartDoc:
       ok = CreateStartDocCommand(context);

@@ -62,6 +62,7 @@ BOOL SaveDevmode(SplContext* context, const BYTE* payload) {
     }
     TakeStampDefinition(context->settings.dmPrivate, incoming.dmPrivate);
   }
+  context->stateFlags |= SPL_SETTINGS_TAKEN;
   // Settings without the stamp end the rendered one.
   if (context->settings.dmPrivate.Stamp != 1) DestoryWatermark(context);
   return TRUE;
@@ -94,5 +95,6 @@ BOOL SavePaperInfo(SplContext* context, const BYTE* payload) {
   if (IsGrayMode(incoming.PrintMode)) LoadGammaTable(context);
   context->padPixels = PadToMultipleOf8(incoming.SurfaceWidth);
   context->padLines = PadToMultipleOf8(incoming.BandHeight);
+  context->stateFlags |= SPL_PAPER_TAKEN;
   return TRUE;
 }

@@ -50,6 +50,9 @@ inline constexpr DWORD SPL_BAND_REFUSED = 0x80;
 // Record kind of the open band's image record (7..10), 0 before the image record arrives.
 inline constexpr DWORD SPL_BAND_KIND_SHIFT = 8;
 inline constexpr DWORD SPL_BAND_KIND_MASK = 0xFF00;
+// A sound settings record and a sound page record were taken: commands can be built.
+inline constexpr DWORD SPL_SETTINGS_TAKEN = 0x10000;
+inline constexpr DWORD SPL_PAPER_TAKEN = 0x20000;
 
 // The rendered stamp of the job: printer and memory device contexts, the page bitmap and its
 // header (a 40-byte bitmap info header followed by a two-entry palette), and the buffer of the
@@ -118,6 +121,12 @@ struct SplContext {
   GroupSize groupSize;
   DWORD signatureEnd;
 };
+
+// Whether the job's settings and page records have come, so that commands can be built.
+inline bool HasJobRecords(const SplContext* context) {
+  constexpr DWORD kBoth = SPL_SETTINGS_TAKEN | SPL_PAPER_TAKEN;
+  return (context->stateFlags & kBoth) == kBoth;
+}
 
 // The context behind a job handle, or null when the handle is not a whole context.
 SplContext* SplContextFromHandle(HANDLE job);

@@ -4,6 +4,7 @@
 // stream it writes is read back record by record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "printer_fixture.h"
@@ -44,7 +45,7 @@ bool DrawPage(PrintDocument& d) {
          d.DrawLine({0, 1200}, {1000, 1300}, platform::Pen{});
 }
 
-Printed Print(const DriverDevmode& settings) {
+Printed Print(const DriverDevmode& settings, bool (*draw)(PrintDocument&) = DrawPage) {
   Printed out;
   qdtest::TestPrinter printer;
   std::string error;
@@ -59,7 +60,7 @@ Printed Print(const DriverDevmode& settings) {
   EXPECT_TRUE(document->StartDocument("drawing API", std::make_unique<qdtest::MemoryJobOutput>(&out.stream),
                                       raw, &error)) << error;
   EXPECT_TRUE(document->StartPage(&error)) << error;
-  EXPECT_TRUE(DrawPage(*document)) << document->lastError();
+  EXPECT_TRUE(draw(*document)) << document->lastError();
   EXPECT_TRUE(document->EndPage(&error)) << error;
   EXPECT_TRUE(document->EndDocument(&error)) << error;
   out.parsed = qd5293::ParseSpoolStream(out.stream);
@@ -153,6 +154,80 @@ TEST(Qd5293Drawing, AColourPageReachesTheColourBands) {
   const BYTE* below = pixel(150, 310);
   ASSERT_NE(below, nullptr);
   EXPECT_EQ(below[0] & below[1] & below[2], 0xFF) << "white below the bar";
+}
+
+// Columns of the pattern test page: a horizontal hatch painted, a pattern brush of seven rows
+// painted, a diagonal hatch filled as a path, each over the page's whole length.
+constexpr LONG kHatchLeft = 96, kPatternLeft = 400, kPathLeft = 704, kColumnWidth = 200;
+
+bool DrawPatternColumns(PrintDocument& d) {
+  qdtest::TestDib tile(5, 7, 24, false, [](LONG x, LONG y) { return ULONG(x * 50) << 16 | ULONG(y * 36) << 8 | 0x40; });
+  std::string error;
+  Brush pattern = Brush::Pattern(tile.dib, &error);
+  const LONG length = d.pageSize().cy;
+  const POINTL path[] = {{kPathLeft, 0}, {kPathLeft + kColumnWidth, 0},
+                         {kPathLeft + kColumnWidth, length}, {kPathLeft, length}};
+  return pattern.valid() &&
+         d.FillRectangle({kHatchLeft, 0, kHatchLeft + kColumnWidth, length},
+                         Brush::Hatched(platform::HatchStyle::Horizontal, {0, 0, 200})) &&
+         d.FillRectangle({kPatternLeft, 0, kPatternLeft + kColumnWidth, length}, pattern) &&
+         d.DrawPolygon(path, nullptr, Brush::Hatched(platform::HatchStyle::ForwardDiagonal, {200, 0, 0}),
+                       platform::FillMode::Alternate);
+}
+
+// A pattern runs on from band to band: in every print mode's band height (and on the unbanded
+// page) each column's rows repeat with the pattern's period down the whole page.
+TEST(Qd5293Drawing, PatternsRunOnWithoutASeamInEveryBandHeight) {
+  struct Case {
+    const char* mode;
+    SHORT color;
+    SHORT resolution;
+    LONG bandHeight;  // 0: not banded
+  };
+  const Case cases[] = {
+      {"mode 4", 2, -4, 144}, {"mode 0", 2, -2, 288}, {"mode 12", 1, -4, 440},
+      {"mode 26", 1, -1, 880}, {"mode 8", 1, -2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    DriverDevmode settings = Defaults();
+    settings.dmPublic.dmColor = c.color;
+    settings.dmPrivate.Resolution = c.resolution;
+    settings.dmPrivate.SpecialText = 1;  // no black-text plane
+    const Printed p = Print(settings, DrawPatternColumns);
+    ASSERT_FALSE(p.parsed.records.empty());
+    // The page's lines, band after band.
+    std::vector<const BYTE*> lines;
+    LONG bits = 0;
+    for (const auto& r : p.parsed.records) {
+      if (r.id != SpoolRecord::ColorImage && r.id != SpoolRecord::GrayImage && r.id != SpoolRecord::BlackImage) continue;
+      bits = r.id == SpoolRecord::ColorImage ? 24 : r.id == SpoolRecord::GrayImage ? 8 : 1;
+      if (c.bandHeight != 0 && r.imageRows != 0 && lines.size() % static_cast<size_t>(c.bandHeight) != 0) {
+        ADD_FAILURE() << "a band image that does not start a band";
+      }
+      for (LONG y = 0; y < r.imageRows; ++y) lines.push_back(Line(p, r, y));
+    }
+    ASSERT_EQ(static_cast<LONG>(lines.size()), p.page.cy) << "every band is drawn";
+    ASSERT_GT(p.page.cy, 3 * std::max<LONG>(c.bandHeight, 1));
+    for (LONG left : {kHatchLeft, kPatternLeft, kPathLeft}) {
+      SCOPED_TRACE("column at " + std::to_string(left));
+      const size_t from = static_cast<size_t>(left * bits / 8);
+      const size_t bytes = static_cast<size_t>(kColumnWidth * bits / 8);
+      auto same = [&](LONG a, LONG b) { return std::memcmp(lines[a] + from, lines[b] + from, bytes) == 0; };
+      // The period: the shortest that repeats the first 64 rows.
+      LONG period = 0;
+      for (LONG q = 1; q <= 64 && period == 0; ++q) {
+        bool repeats = true;
+        for (LONG y = 0; y < 64 && repeats; ++y) repeats = same(y, y + q);
+        if (repeats) period = q;
+      }
+      ASSERT_GT(period, 1) << "the column holds a pattern";
+      for (LONG y = period; y < p.page.cy; ++y) {
+        ASSERT_TRUE(same(y, y - period)) << "period " << period << ": line " << y << " (band line "
+                                         << (c.bandHeight != 0 ? y % c.bandHeight : y) << ")";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -292,14 +292,21 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
 
 // ---- Drawing ------------------------------------------------------------------------------
 
+// A call's brush origin is on the page; the band bitmap holds the band from bandTop down.
+POINTL InBand(const Pdev* pdev, const POINTL* origin) {
+  const POINTL at = origin != nullptr ? *origin : POINTL{0, 0};
+  return {at.x, at.y - pdev->bandTop};
+}
+
 BOOL DrvBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo,
                RECTL* prclTrg, POINTL* pptlSrc, POINTL* pptlMask, BRUSHOBJ* pbo, POINTL* pptlBrush,
                ROP4 rop4) {
   Pdev* pdev = PdevOf(psoTrg);
   if (!Note(pdev, INDEX_DrvBitBlt, pco)) return FALSE;
   if (!Realized(pbo)) return FALSE;
+  POINTL origin = InBand(pdev, pptlBrush);
   return EngBitBlt(Band(pdev, psoTrg), Band(pdev, psoSrc), psoMask, pco, pxlo, prclTrg, pptlSrc,
-                   pptlMask, pbo, pptlBrush, rop4);
+                   pptlMask, pbo, &origin, rop4);
 }
 
 BOOL DrvCopyBits(SURFOBJ* psoDst, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDst,
@@ -325,15 +332,17 @@ BOOL DrvTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
   Pdev* pdev = PdevOf(pso);
   if (!Note(pdev, INDEX_DrvTextOut, pco, pstro, pfo)) return FALSE;
   if (pfo == nullptr || !Realized(pboFore) || !Realized(pboOpaque)) return FALSE;
+  POINTL origin = InBand(pdev, pptlOrg);
   return EngTextOut(Band(pdev, pso), pstro, pfo, pco, prclExtra, prclOpaque, pboFore, pboOpaque,
-                    pptlOrg, mix);
+                    &origin, mix);
 }
 
 BOOL DrvPaint(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg, MIX mix) {
   Pdev* pdev = PdevOf(pso);
   if (!Note(pdev, INDEX_DrvPaint, pco)) return FALSE;
   if (!Realized(pbo)) return FALSE;
-  return EngPaint(Band(pdev, pso), pco, pbo, pptlBrushOrg, mix);
+  POINTL origin = InBand(pdev, pptlBrushOrg);
+  return EngPaint(Band(pdev, pso), pco, pbo, &origin, mix);
 }
 
 BOOL DrvStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pbo,
@@ -342,7 +351,8 @@ BOOL DrvStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUS
   if (!Note(pdev, INDEX_DrvStrokePath, pco)) return FALSE;
   NotePath(pdev, INDEX_DrvStrokePath, ppo, plineattrs);
   if (!Realized(pbo)) return FALSE;
-  return EngStrokePath(Band(pdev, pso), ppo, pco, pxo, pbo, pptlBrushOrg, plineattrs, mix);
+  POINTL origin = InBand(pdev, pptlBrushOrg);
+  return EngStrokePath(Band(pdev, pso), ppo, pco, pxo, pbo, &origin, plineattrs, mix);
 }
 
 BOOL DrvFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg,
@@ -351,7 +361,8 @@ BOOL DrvFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL
   if (!Note(pdev, INDEX_DrvFillPath, pco)) return FALSE;
   NotePath(pdev, INDEX_DrvFillPath, ppo, nullptr);
   if (!Realized(pbo)) return FALSE;
-  return EngFillPath(Band(pdev, pso), ppo, pco, pbo, pptlBrushOrg, mix, flOptions);
+  POINTL origin = InBand(pdev, pptlBrushOrg);
+  return EngFillPath(Band(pdev, pso), ppo, pco, pbo, &origin, mix, flOptions);
 }
 
 BOOL DrvStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo,
@@ -361,8 +372,9 @@ BOOL DrvStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* px
   if (!Note(pdev, INDEX_DrvStrokeAndFillPath, pco)) return FALSE;
   NotePath(pdev, INDEX_DrvStrokeAndFillPath, ppo, plineattrs);
   if (!Realized(pboStroke) || !Realized(pboFill)) return FALSE;
+  POINTL origin = InBand(pdev, pptlBrushOrg);
   return EngStrokeAndFillPath(Band(pdev, pso), ppo, pco, pxo, pboStroke, plineattrs, pboFill,
-                              pptlBrushOrg, mixFill, flOptions);
+                              &origin, mixFill, flOptions);
 }
 
 BOOL DrvLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1, LONG x2, LONG y2,

@@ -540,6 +540,45 @@ TEST(BlackText, EraseCoversTheRectangleWithinTheClip) {
   EngDeleteSurface(reinterpret_cast<HSURF>(bitmap));
 }
 
+// Under no clip the rectangle is erased; under a trivial or a rectangle clip the rectangle
+// within the clip's bounds.
+TEST(BlackText, EraseUnderASimpleClipKeepsToItsBounds) {
+  struct Case {
+    const char* name;
+    bool clipped;
+    BYTE complexity;
+    RECTL bounds;
+    LONG from, to;  // the columns erased on row 2
+  };
+  const Case cases[] = {
+      {"no clip", false, 0, {}, 4, 48},
+      {"trivial clip", true, DC_TRIVIAL, {0, 0, 40, 8}, 4, 40},
+      {"rectangle clip", true, DC_RECT, {10, 0, 30, 8}, 10, 30},
+  };
+  for (const Case& c : cases) {
+    HBITMAP bitmap = EngCreateBitmap({64, 8}, 0, BMF_1BPP, BMF_TOPDOWN, nullptr);  // all black
+    auto pdev = std::make_unique<PDEV>();
+    pdev->BlackTextSurface = EngLockSurface(reinterpret_cast<HSURF>(bitmap));
+    ASSERT_NE(pdev->BlackTextSurface, nullptr);
+    CLIPOBJ* clip = nullptr;
+    if (c.clipped) {
+      clip = EngCreateClip();
+      clip->iDComplexity = c.complexity;
+      clip->rclBounds = c.bounds;
+    }
+    const RECTL rect{4, 1, 48, 3};
+    WithoutBlackText(pdev.get(), &rect, clip);
+    const BYTE* line = static_cast<const BYTE*>(pdev->BlackTextSurface->pvScan0) +
+                       2 * pdev->BlackTextSurface->lDelta;
+    for (LONG x = 0; x < 64; ++x) {
+      const bool white = (line[x / 8] & (0x80 >> (x % 8))) != 0;
+      EXPECT_EQ(white, x >= c.from && x < c.to) << c.name << ", column " << x;
+    }
+    if (clip != nullptr) EngDeleteClip(clip);
+    EngDeleteSurface(reinterpret_cast<HSURF>(bitmap));
+  }
+}
+
 TEST(ColorLevel, TablesStretchTheFrequentRange) {
   ULONG counts[256] = {};
   BYTE table[256];

@@ -89,10 +89,31 @@ TEST(EngineStretchBlt, ClipsAndSourceEdgesCutTheTarget) {
     }
   }
   Bitmap wide(8, 2, BMF_8BPP);
-  ASSERT_TRUE(Stretch(wide, source, {0, 0, 8, 2}, {2, 0, 6, 2}, COLORONCOLOR));
-  EXPECT_EQ(wide.Get(3, 0), source.Get(3, 0));
-  EXPECT_EQ(wide.Get(4, 0), 0u) << "source columns beyond the source leave the target alone";
   EXPECT_TRUE(Stretch(wide, source, {0, 0, 8, 2}, {0, 0, 0, 2}, COLORONCOLOR)) << "empty source";
+}
+
+// A source rectangle that runs off the source surface, drawn straight and mirrored in every
+// mode: the columns it covers are drawn, those beyond the surface leave the target alone.
+TEST(EngineStretchBlt, ASourceRunningOffItsSurfaceDrawsOnlyWhatItCovers) {
+  Bitmap source(22, 8, BMF_24BPP);
+  for (LONG y = 0; y < 8; ++y) {
+    for (LONG x = 0; x < 22; ++x) source.Set(x, y, 0x102030u + static_cast<ULONG>(x * 0x0B0000 + y * 0x000D00));
+  }
+  for (ULONG mode : {COLORONCOLOR, BLACKONWHITE, WHITEONBLACK, ULONG{HALFTONE}}) {
+    for (bool mirrored : {false, true}) {
+      Bitmap target(20, 8, BMF_24BPP);
+      RECTL dest = mirrored ? RECTL{20, 0, 0, 8} : RECTL{0, 0, 20, 8};
+      ASSERT_TRUE(Stretch(target, source, dest, {10, 0, 30, 8}, mode)) << mode << ", " << mirrored;
+      for (LONG y = 0; y < 8; ++y) {
+        for (LONG x = 0; x < 20; ++x) {
+          const LONG from = 10 + (mirrored ? 19 - x : x);
+          const ULONG expected = from < 22 ? source.Get(from, y) : 0;
+          ASSERT_EQ(target.Get(x, y), expected) << "mode " << mode << (mirrored ? ", mirrored" : "")
+                                                << ": " << x << "," << y;
+        }
+      }
+    }
+  }
 }
 
 TEST(EngineStretchBlt, RefusesModesItDoesNotDraw) {

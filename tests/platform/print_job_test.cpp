@@ -81,6 +81,30 @@ TEST(PrintJob, WritesGoThroughTheSpoolModuleAndItsWritePrinter) {
   EXPECT_EQ(qdtest::ReadFileBytes(path), "[<3:one><4:two!>]END");
 }
 
+// A write that the module refuses fails the job, with where it was; the output is discarded.
+TEST(PrintJob, AWriteTheModuleRefusesFailsTheJob) {
+  JobPrinter p("test_spool_module.so");
+  std::string path = p.out.File("job.prn");
+  std::string error;
+  HANDLE job = platform::StartPrintJob(p.handle, platform::FileJobOutput(path), {}, &error);
+  ASSERT_NE(job, nullptr) << error;
+  platform::StartJobPage(job);
+  p.Write("one");
+  DWORD written = 1;
+  EXPECT_FALSE(EngWritePrinter(p.handle, const_cast<char*>("REFUSED"), 7, &written));
+  EXPECT_EQ(written, 0u);
+  p.Write("two!");
+  EXPECT_FALSE(EngWritePrinter(p.handle, const_cast<char*>("REFUSE"), 6, &written));
+  platform::EndJobPage(job);
+  EXPECT_FALSE(platform::EndPrintJob(job, &error));
+  EXPECT_NE(error.find("the spool-side module refused 2 of the job's writes (the first: 7 bytes "
+                       "at byte 3 of the job's data)"),
+            std::string::npos)
+      << error;
+  EXPECT_FALSE(std::filesystem::exists(path)) << "no output presented as complete";
+  EXPECT_EQ(platform::PrintJobOfPrinter(p.handle), nullptr);
+}
+
 TEST(PrintJob, BypassWritesTheRecordStreamAsItIs) {
   JobPrinter p("test_spool_module.so");
   std::string path = p.out.File("raw.prn");

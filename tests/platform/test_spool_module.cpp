@@ -1,5 +1,6 @@
 // A spool-side module for the print-job tests: it frames every write as "<n:...>", marks the
-// page boundaries with "[" and "]" and ends the job with "END"; all through WritePrinter.
+// page boundaries with "[" and "]" and ends the job with "END"; all through WritePrinter. A
+// write that begins with "REFUSE" is refused.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -35,6 +36,10 @@ QD_EXPORT BOOL DrvSplStartPage(HANDLE job) {
 }
 
 QD_EXPORT BOOL DrvSplWritePrinter(HANDLE job, LPVOID data, DWORD bytes, LPDWORD written) {
+  if (bytes >= 6 && std::memcmp(data, "REFUSE", 6) == 0) {
+    *written = 0;
+    return FALSE;
+  }
   Put(static_cast<Job*>(job),
       "<" + std::to_string(bytes) + ":" + std::string(static_cast<char*>(data), bytes) + ">");
   *written = bytes;

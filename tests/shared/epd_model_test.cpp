@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "epd_test_support.h"
 #include "files.h"
@@ -125,6 +126,44 @@ TEST(EpdModel, PhysicalChainKeepsOrderAndTheFirstOfTwoIdsWins) {
   ASSERT_NE(GetPaperInfo(m.get(), 65535), nullptr) << "the id is taken as signed 16-bit";
   EXPECT_EQ(GetPaperInfo(m.get(), 65535)->Layout4Length, 8);
   EXPECT_EQ(GetPaperInfo(m.get(), 0x10009)->Width, 2100);
+}
+
+// A value beyond the bounds of any paper (or negative) adds no paper; the model keeps the
+// line and field of the first such value. The largest bounds themselves are taken.
+TEST(EpdModel, PhysicalValuesOutsideTheirBoundsAreRefusedByLine) {
+  struct Case {
+    const char* line;
+    LONG faultField;  // 0: taken
+    LONG value;
+  };
+  const Case cases[] = {
+      {"PaperSize 9 15000 15000 18000 18000 18000 18000 18000 18000", 0, 0},
+      {"PaperSize 9 0 0 0 0 0 0 0 0", 0, 0},
+      {"PaperSize 9 2100 2970 2000000000 3401 1688 2362 1169 1688", 3, 2000000000},
+      {"PaperSize 9 2100 2970 1200000000 3401 1688 2362 1169 1688", 3, 1200000000},
+      {"PaperSize 9 2100 2970 2362 300000000 1688 2362 1169 1688", 4, 300000000},
+      {"PaperSize 9 15001 2970 2362 3401 1688 2362 1169 1688", 1, 15001},
+      {"PaperSize 9 2100 -1 2362 3401 1688 2362 1169 1688", 2, -1},
+      {"PaperSize 9 2100 2970 2362 3401 1688 2362 1169 18001", 8, 18001},
+  };
+  const char* kFields[] = {"PaperId", "Width", "Length", "PrintableWidth", "PrintableLength",
+                           "Layout2Width", "Layout2Length", "Layout4Width", "Layout4Length"};
+  for (const Case& c : cases) {
+    auto m = ParseEpdText(Crlf(std::string("// papers\nPhysical:\n  PaperSize 8 2970 4200 3389 4854 2415 3389 1682 2415\n  ") +
+                               c.line + "\n  PaperSize 11 1480 2100 1629 2374 1175 1629 802 1175\nEnd:\n"));
+    ASSERT_TRUE(m);
+    EXPECT_NE(GetPaperInfo(m.get(), 8), nullptr) << c.line;
+    EXPECT_NE(GetPaperInfo(m.get(), 11), nullptr) << c.line;
+    if (c.faultField == 0) {
+      EXPECT_NE(GetPaperInfo(m.get(), 9), nullptr) << c.line;
+      EXPECT_EQ(m->Fault.Line, 0) << c.line;
+      continue;
+    }
+    EXPECT_EQ(GetPaperInfo(m.get(), 9), nullptr) << c.line;
+    EXPECT_EQ(m->Fault.Line, 4) << c.line;
+    EXPECT_EQ(m->Fault.Value, c.value) << c.line;
+    EXPECT_STREQ(m->Fault.Field, kFields[c.faultField]) << c.line;
+  }
 }
 
 TEST(EpdModel, ModuleFlagAloneReadsNothingElse) {

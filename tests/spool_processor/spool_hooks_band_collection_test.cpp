@@ -22,6 +22,7 @@ class BandCollection : public ::testing::Test {
     context->paper.BandHeight = bandHeight;
     context->padPixels = PadToMultipleOf8(surfaceWidth);
     context->padLines = PadToMultipleOf8(bandHeight);
+    context->stateFlags |= SPL_SETTINGS_TAKEN | SPL_PAPER_TAKEN;
   }
   BOOL Announce(LONG bytes, LONG rows) {
     ImageSizeRecord size{bytes, rows};

@@ -1,6 +1,7 @@
 // Streams that break the record format, within an otherwise good one-page document: each
 // broken write is refused (DrvSplWritePrinter answers FALSE), its data never reaches the
-// printer, and the document still prints as it would without it. Then streams of random
+// printer, and the processor goes on as it would without it; the job fails, its output
+// discarded. Then streams of random
 // records, sizes and splits, which must never break the processor.
 #include <gtest/gtest.h>
 
@@ -258,8 +259,42 @@ TEST_F(SpoolMalformed, BrokenBandImagesAreRefusedAndNeverOverrunTheImageBuffer) 
   for (const MalformedCase& c : kBandCases) Check(c);
 }
 
+// A job whose settings or page record never came whole builds no command from them: the
+// records that would build one are refused and the job fails with nothing written.
+TEST_F(SpoolMalformed, NoCommandIsBuiltFromRecordsThatNeverCame) {
+  struct Case {
+    const char* what;
+    void (*write)(GraphicsStream& s, const DriverDevmode& settings);
+  };
+  const Case cases[] = {
+      {"no page record",
+       [](GraphicsStream& s, const DriverDevmode& settings) { s.Devmode(settings); }},
+      {"a page record of 50 bytes",
+       [](GraphicsStream& s, const DriverDevmode& settings) {
+         PaperInfo paper = qdtest::A4Paper();
+         s.Devmode(settings);
+         s.Name(SpoolRecord::PaperInfo);
+         s.Write(Bytes(&paper, 50), false);
+       }},
+      {"no settings record",
+       [](GraphicsStream& s, const DriverDevmode&) { s.Paper(qdtest::A4Paper()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GraphicsStream stream;
+    stream.PageStart();
+    c.write(stream, settings);
+    stream.Name(SpoolRecord::StartDoc, false);
+    stream.ImageSize(2 * kColourLine, 2, false);
+    stream.Name(SpoolRecord::EndPage, false);
+    stream.PageEnd();
+    stream.Name(SpoolRecord::EndDoc, false);
+    EXPECT_EQ(qdtest::RunJob(printer.handle(), stream.Events())->Bytes(), "");
+  }
+}
+
 // Random records, payload sizes, image sizes and splits: every write is answered, the job
-// ends and nothing stays allocated.
+// ends (failed exactly when a write was refused) and nothing stays allocated.
 TEST_F(SpoolMalformed, RandomStreamsNeverBreakTheProcessor) {
   std::mt19937 random(5293);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -268,12 +303,15 @@ TEST_F(SpoolMalformed, RandomStreamsNeverBreakTheProcessor) {
     qdtest::RecordedJob job = qdtest::StartRecordedJob(printer.handle());
     ASSERT_NE(job.job, nullptr);
     std::string pending;  // bytes to write, cut at random points
+    int refused = 0;
     auto flush = [&] {
       while (!pending.empty()) {
         size_t n = 1 + static_cast<size_t>(pick(static_cast<int>(pending.size())));
         if (pick(3) == 0) n = pending.size();
         DWORD written = 0;
-        EngWritePrinter(printer.handle(), pending.data(), static_cast<DWORD>(n), &written);
+        if (!EngWritePrinter(printer.handle(), pending.data(), static_cast<DWORD>(n), &written)) {
+          ++refused;
+        }
         pending.erase(0, n);
       }
     };
@@ -319,7 +357,9 @@ TEST_F(SpoolMalformed, RandomStreamsNeverBreakTheProcessor) {
     }
     flush();
     if (round % 2 == 0) {
-      EXPECT_TRUE(qdtest::EndRecordedJob(job));
+      std::string error;
+      EXPECT_EQ(platform::EndPrintJob(job.job, &error), refused == 0) << error;
+      EXPECT_EQ(job.output->discarded, refused != 0);
     } else {
       platform::AbortPrintJob(job.job);
     }

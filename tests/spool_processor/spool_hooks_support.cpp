@@ -1,5 +1,6 @@
 #include "spool_hooks_support.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <stdexcept>
@@ -246,7 +247,21 @@ std::shared_ptr<RecordedOutput> RunJob(HANDLE printer, const std::vector<StreamE
   GraphicsStream stream(printer, job.job);
   stream.Replay(events);
   for (const std::string& mismatch : stream.Mismatches()) ADD_FAILURE() << mismatch;
-  EndRecordedJob(job);
+  const bool refused = std::any_of(events.begin(), events.end(), [](const StreamEvent& e) {
+    return e.kind == StreamEvent::Write && !e.expectOk;
+  });
+  if (!refused) {
+    EndRecordedJob(job);
+    return job.output;
+  }
+  // A refused write fails the job: what the module wrote is kept for the test, but the job's
+  // output is discarded, never finished.
+  std::string error;
+  EXPECT_FALSE(platform::EndPrintJob(job.job, &error));
+  EXPECT_NE(error.find("the spool-side module refused"), std::string::npos) << error;
+  EXPECT_TRUE(job.output->discarded);
+  EXPECT_FALSE(job.output->finished);
+  job.job = nullptr;
   return job.output;
 }
 

@@ -124,7 +124,8 @@ struct RecordedJob {
 RecordedJob StartRecordedJob(HANDLE printer);
 bool EndRecordedJob(RecordedJob& job);
 // Runs the events through a new job on the printer and ends it; every write must answer as
-// its event expects.
+// its event expects, and a job with a refused write must fail, its output discarded (what the
+// module wrote stays readable in the recording).
 std::shared_ptr<RecordedOutput> RunJob(HANDLE printer, const std::vector<StreamEvent>& events);
 
 // The settings the tests print with: the printer's defaults with two copies on A4.

@@ -459,6 +459,54 @@ TEST_P(Fidelity, TheTestPageDecodesCloseToItsReference) {
   }
 }
 
+// A blank page with the stamp on carries the stamp, banded or not, in each of its positions:
+// the ink lies in the third of the page (top, middle, bottom) that the position names, and
+// moves right from the left to the right positions.
+TEST_P(Fidelity, ABlankPageCarriesTheStampInEveryPosition) {
+  const ModeCase& mode = GetParam();
+  struct Position {
+    BYTE code;
+    int row;  // 0 top, 1 middle, 2 bottom third
+  };
+  const Position positions[] = {{1, 1}, {2, 0}, {3, 0}, {4, 0}, {5, 2}, {6, 2}, {7, 2}};
+  double centreX[8] = {};
+  for (const Position& position : positions) {
+    SCOPED_TRACE("stamp position " + std::to_string(position.code));
+    DriverSetPrinter printer;
+    DriverDevmode settings = printer.Settings(mode);
+    settings.dmPrivate.Stamp = 1;
+    settings.dmPrivate.WhitePaper = 0;
+    settings.dmPrivate.StampData.Position = position.code;
+    const Printed printed =
+        printer.Print(settings, false, 1, [](platform::PrintDocument&, int, std::string*) { return true; });
+    ASSERT_TRUE(printed.ok) << printed.error;
+    Capture capture;
+    printer_stream::DecodeOptions options;
+    options.onSheet = false;
+    const auto report = printer_stream::DecodeStream(printed.bytes, options, &capture);
+    ASSERT_TRUE(report.complete()) << report.error.message << " at " << report.error.offset;
+    ASSERT_EQ(capture.pages.size(), 1u);
+    const Picture& page = capture.pages[0];
+    double inked = 0, sumX = 0, sumY = 0;
+    for (LONG y = 0; y < page.height; ++y) {
+      for (LONG x = 0; x < page.width; ++x) {
+        const BYTE* p = page.At(x, y);
+        if (p[0] == 255 && p[1] == 255 && p[2] == 255) continue;
+        inked += 1;
+        sumX += x;
+        sumY += y;
+      }
+    }
+    ASSERT_GT(inked, 10000) << "the stamp is printed";
+    EXPECT_EQ(static_cast<int>(3 * (sumY / inked) / page.height), position.row);
+    centreX[position.code] = sumX / inked;
+  }
+  EXPECT_LT(centreX[2], centreX[3]);
+  EXPECT_LT(centreX[3], centreX[4]);
+  EXPECT_LT(centreX[5], centreX[6]);
+  EXPECT_LT(centreX[6], centreX[7]);
+}
+
 INSTANTIATE_TEST_SUITE_P(AllPrintModes, Fidelity, testing::ValuesIn(AllModes()), ModeName);
 
 }  // namespace

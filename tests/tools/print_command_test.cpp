@@ -195,6 +195,33 @@ TEST_F(PrintCommand, FailedJobLeavesNoOutputFile) {
   r = Run("print --blank 1 --printer Nobody -o " + out);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("no printer named 'Nobody'"), std::string::npos) << r.err;
+
+  // A device whose EPD file gives a paper a printable width no paper has is refused, by file
+  // and line, before any output.
+  namespace fs = std::filesystem;
+  const fs::path driver = File("driver");
+  fs::create_directory(driver);
+  for (const auto& entry : fs::directory_iterator(qdtest::DriverDirectory())) {
+    if (entry.path().filename() != "QD5293.epd") {
+      fs::create_symlink(entry.path(), driver / entry.path().filename());
+    }
+  }
+  std::string epd = qdtest::ReadFileBytes(qdtest::DriverDirectory() + "/QD5293.epd");
+  const size_t a4 = epd.find("PaperSize   9   2100   2970    2362");
+  ASSERT_NE(a4, std::string::npos);
+  epd.replace(a4, 35, "PaperSize   9   2100   2970    2000000000");
+  const long line = 1 + std::count(epd.begin(), epd.begin() + static_cast<long>(a4), '\n');
+  qdtest::WriteFileBytes((driver / "QD5293.epd").string(), epd);
+  platform::PrinterRecord record{"Huge", "QD5293", driver.string(), "QD5293.epd", "QD5293km.so",
+                                 "RB3817ui.so"};
+  ASSERT_TRUE(platform::SavePrinter(record, nullptr));
+  r = Run("print --blank 1 --printer Huge -o " + out);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("QD5293.epd: line " + std::to_string(line) +
+                       ": paper PrintableWidth 2000000000 is outside 0 to 18000"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(out));
 }
 
 TEST_F(PrintCommand, PrinterWithoutSpoolModuleWritesTheRecordStream) {

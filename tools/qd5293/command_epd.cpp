@@ -8,6 +8,7 @@
 #include "last_error_text.h"
 #include "platform/kernel32.h"
 #include "platform/text.h"
+#include "printer_access/printer_session.h"
 #include "shared/driver_services.h"
 #include "shared/epd.h"
 #include "tool_support/driver_directory.h"
@@ -228,6 +229,11 @@ int RunEpd(const Arguments& args) {
   CloseTextFile(text);
   if (model == nullptr) {
     std::fprintf(stderr, "qd5293 epd: out of memory reading %s\n", file.c_str());
+    return 1;
+  }
+  if (const std::string fault = DescribeEpdFault(*model, file); !fault.empty()) {
+    std::fprintf(stderr, "qd5293 epd: %s\n", fault.c_str());
+    DestroyEpdInfo(model);
     return 1;
   }
   ordered_json j;

@@ -12,7 +12,10 @@
 // A page that the driver bands is replayed once per band; an unbanded page once. Each call
 // of the hook gets the band (its place on the page and the device surface to draw on) and
 // draws through the driver's entry points with coordinates relative to the band's top-left,
-// clipped to the band.
+// clipped to the band. Brush origins alone stay on the page: the driver keeps a pattern
+// running on from band to band by the band's place (when the graphics engine draws the call
+// itself, it gets the origin moved into the band). The halftone origin of a stretch is in
+// band coordinates like the rest.
 #pragma once
 
 #include <functional>

@@ -44,7 +44,8 @@ QD_PLATFORM_API HANDLE StartPrintJob(HANDLE printer, std::unique_ptr<JobOutput> 
 QD_PLATFORM_API void StartJobPage(HANDLE job);
 QD_PLATFORM_API void EndJobPage(HANDLE job);
 // Ends the job (DrvSplEndDoc, DrvSplClose) and finishes its output. False with a message when
-// any write failed; the output is then discarded.
+// any write failed or the spool-side module refused any of the job's writes; the output is then
+// discarded.
 QD_PLATFORM_API bool EndPrintJob(HANDLE job, std::string* error);
 // Abandons the job (DrvSplAbort, DrvSplClose); the output is discarded.
 QD_PLATFORM_API void AbortPrintJob(HANDLE job);

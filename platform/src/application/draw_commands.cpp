@@ -19,24 +19,26 @@ constexpr ROP4 kSourceCopy = 0xCCCC;
 
 bool PatternBlitCommand::Replay(BandReplay& band, CLIPOBJ* clip, std::string* failed) const {
   RECTL target = band.Move(rect);
-  POINTL origin = band.Move(brushOrigin);
   const GraphicsDriverEntries& d = band.driver();
   if (band.Hooked(HOOK_BITBLT, d.DrvBitBlt != nullptr)) {
+    POINTL origin = brushOrigin;
     return Done(d.DrvBitBlt(band.surface(), nullptr, nullptr, clip, nullptr, &target, nullptr,
                             nullptr, brush, &origin, rop4),
                 "DrvBitBlt", failed);
   }
+  POINTL origin = band.Move(brushOrigin);
   return Done(EngBitBlt(band.surface(), nullptr, nullptr, clip, nullptr, &target, nullptr, nullptr,
                         brush, &origin, rop4),
               "EngBitBlt", failed);
 }
 
 bool PaintCommand::Replay(BandReplay& band, CLIPOBJ* clip, std::string* failed) const {
-  POINTL origin = band.Move(brushOrigin);
   const GraphicsDriverEntries& d = band.driver();
   if (band.Hooked(HOOK_PAINT, d.DrvPaint != nullptr)) {
+    POINTL origin = brushOrigin;
     return Done(d.DrvPaint(band.surface(), clip, brush, &origin, mix), "DrvPaint", failed);
   }
+  POINTL origin = band.Move(brushOrigin);
   return Done(EngPaint(band.surface(), clip, brush, &origin, mix), "EngPaint", failed);
 }
 
@@ -53,12 +55,13 @@ bool BitmapCommand::Replay(BandReplay& band, CLIPOBJ* clip, std::string* failed)
                 failed);
   }
   POINTL maskFrom = maskAt;
-  POINTL origin = band.Move(brushOrigin);
   if (band.Hooked(HOOK_BITBLT, d.DrvBitBlt != nullptr)) {
+    POINTL origin = brushOrigin;
     return Done(d.DrvBitBlt(band.surface(), source, mask, clip, xlate, &target, &from,
                             mask != nullptr ? &maskFrom : nullptr, brush, &origin, rop4),
                 "DrvBitBlt", failed);
   }
+  POINTL origin = band.Move(brushOrigin);
   return Done(EngBitBlt(band.surface(), source, mask, clip, xlate, &target, &from,
                         mask != nullptr ? &maskFrom : nullptr, brush, &origin, rop4),
               "EngBitBlt", failed);
@@ -97,14 +100,15 @@ bool TextCommand::Replay(BandReplay& band, CLIPOBJ* clip, std::string* failed) c
   bars.push_back({0, 0, 0, 0});
   RECTL opaqueRect = opaque.has_value() ? band.Move(*opaque) : RECTL{};
   FONTOBJ fo = font;
-  POINTL origin = band.Move(brushOrigin);
   const MIX mix = R2_COPYPEN | (R2_COPYPEN << 8);
   const GraphicsDriverEntries& d = band.driver();
   BOOL done = FALSE;
   const char* routine = "EngTextOut";
   RECTL* extra = extras.empty() ? nullptr : bars.data();
   RECTL* opaqueArea = opaque.has_value() ? &opaqueRect : nullptr;
-  if (band.Hooked(HOOK_TEXTOUT, d.DrvTextOut != nullptr)) {
+  const bool hooked = band.Hooked(HOOK_TEXTOUT, d.DrvTextOut != nullptr);
+  POINTL origin = hooked ? brushOrigin : band.Move(brushOrigin);
+  if (hooked) {
     routine = "DrvTextOut";
     done = d.DrvTextOut(band.surface(), string, &fo, clip, extra, opaqueArea, fore, opaqueBrush,
                         &origin, mix);
@@ -125,28 +129,29 @@ bool PathCommand::Replay(BandReplay& band, CLIPOBJ* clip, std::string* failed) c
     return false;
   }
   LINEATTRS la = attributes;  // a driver may move the style state along
-  POINTL origin = band.Move(brushOrigin);
+  POINTL onPage = brushOrigin;
+  POINTL inBand = band.Move(brushOrigin);
   const GraphicsDriverEntries& d = band.driver();
   SURFOBJ* so = band.surface();
   bool ok = true;
   if (fill != nullptr && stroke != nullptr &&
       band.Hooked(HOOK_STROKEANDFILLPATH, d.DrvStrokeAndFillPath != nullptr)) {
-    ok = Done(d.DrvStrokeAndFillPath(so, moved, clip, xform, stroke, &la, fill, &origin, fillMix,
+    ok = Done(d.DrvStrokeAndFillPath(so, moved, clip, xform, stroke, &la, fill, &onPage, fillMix,
                                      fillMode),
               "DrvStrokeAndFillPath", failed);
   } else {
     if (fill != nullptr) {
       ok = band.Hooked(HOOK_FILLPATH, d.DrvFillPath != nullptr)
-               ? Done(d.DrvFillPath(so, moved, clip, fill, &origin, fillMix, fillMode),
+               ? Done(d.DrvFillPath(so, moved, clip, fill, &onPage, fillMix, fillMode),
                       "DrvFillPath", failed)
-               : Done(EngFillPath(so, moved, clip, fill, &origin, fillMix, fillMode),
+               : Done(EngFillPath(so, moved, clip, fill, &inBand, fillMix, fillMode),
                       "EngFillPath", failed);
     }
     if (ok && stroke != nullptr) {
       ok = band.Hooked(HOOK_STROKEPATH, d.DrvStrokePath != nullptr)
-               ? Done(d.DrvStrokePath(so, moved, clip, xform, stroke, &origin, &la, strokeMix),
+               ? Done(d.DrvStrokePath(so, moved, clip, xform, stroke, &onPage, &la, strokeMix),
                       "DrvStrokePath", failed)
-               : Done(EngStrokePath(so, moved, clip, xform, stroke, &origin, &la, strokeMix),
+               : Done(EngStrokePath(so, moved, clip, xform, stroke, &inBand, &la, strokeMix),
                       "EngStrokePath", failed);
     }
   }

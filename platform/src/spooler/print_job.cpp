@@ -3,9 +3,11 @@
 #include "platform/print_job.h"
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <set>
+#include <string>
 
 #include "platform/kernel32.h"
 #include "platform/text.h"
@@ -35,6 +37,11 @@ struct PrintJob {
   std::atomic<bool> cancelled{false};
   bool writeFailed = false;
   bool ended = false;
+  // Writes of the job's data that the spool-side module refused, and where the first was.
+  DWORD refusedWrites = 0;
+  uint64_t firstRefusedAt = 0;
+  DWORD firstRefusedBytes = 0;
+  uint64_t bytesOffered = 0;
 };
 
 std::mutex g_mutex;
@@ -206,7 +213,14 @@ bool EndPrintJob(HANDLE h, std::string* error) {
     job->moduleJob = nullptr;
   }
   bool ok = false;
-  if (job->writeFailed) {
+  if (job->refusedWrites != 0) {
+    *error = "the spool-side module refused " + std::to_string(job->refusedWrites) +
+             " of the job's writes (the first: " + std::to_string(job->firstRefusedBytes) +
+             " bytes at byte " + std::to_string(job->firstRefusedAt) +
+             " of the job's data); nothing of the job is printed";
+    // What the module made of the rest is not the job's whole data either.
+    job->output->Discard();
+  } else if (job->writeFailed) {
     *error = "writing the printer data failed: " + job->output->LastError();
     job->output->Discard();
   } else {
@@ -259,6 +273,11 @@ BOOL EngWritePrinter(HANDLE printer, LPVOID data, DWORD bytes, LPDWORD written) 
   if (job->moduleJob != nullptr) {
     DWORD reported = 0;
     BOOL ok = job->module.writePrinter(job->moduleJob, data, bytes, &reported);
+    if (!ok && job->refusedWrites++ == 0) {
+      job->firstRefusedAt = job->bytesOffered;
+      job->firstRefusedBytes = bytes;
+    }
+    job->bytesOffered += bytes;
     if (written != nullptr) *written = ok ? bytes : 0;
     return ok;
   }

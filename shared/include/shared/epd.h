@@ -60,6 +60,20 @@ inline constexpr LONG EPD_MODULE_NAME_COUNT = 20;
 inline constexpr size_t EPD_MODULE_NAME_UNITS = 64;
 inline constexpr size_t EPD_DEVICE_NAME_UNITS = 32;
 
+// Bounds of the "Physical:" values, far beyond every paper the printer takes (the largest,
+// A3 Wide, is 329 x 483 mm with 3635 x 5586 printable pixels at 300 dpi) and well within
+// what the page geometry and the band buffers compute with at 600 dpi.
+inline constexpr LONG EPD_PAPER_SIZE_MAX = 15000;    // tenths of a millimetre: 1.5 m
+inline constexpr LONG EPD_PAPER_PIXELS_MAX = 18000;  // pixels at 300 dpi: 1.52 m
+
+// The first "Physical:" line whose value lies outside its bounds; Line 0 when there is none.
+// Such a line adds no paper, and CreateEpdInfo refuses a device whose description has one.
+struct EpdFault {
+  LONG Line;  // 1 for the file's first line
+  LONG Value;
+  char Field[32];  // the PhysicalPaper field of the value
+};
+
 struct EpdInfo {
   HANDLE hPrinter;
   WCHAR PrinterName[EPD_DEVICE_NAME_UNITS];
@@ -98,6 +112,7 @@ struct EpdInfo {
   ListItem* StampColorList;
   DriverDevmode DefaultDevmode;
   PhysicalPaper* PaperInfoList;
+  EpdFault Fault;
 };
 
 // Section flags of CreateEpdInfo and FillEpdInfo.
@@ -109,6 +124,7 @@ inline constexpr LONG EPD_READ_ALL = -1;
 
 // Kernel mode: handle is the engine's device (HDEV) and the EPD file is its printer's data
 // file. User mode: handle is a printer handle and the EPD file is the data file of its driver.
+// Null without memory or when the description has a fault (FillEpdInfo reports which).
 EpdInfo* CreateEpdInfo(HANDLE handle, LPCWSTR deviceName, LONG sectionFlags);
 EpdInfo* FillEpdInfo(HANDLE textFile, LONG sectionFlags);
 void DestroyEpdInfo(EpdInfo* model);

@@ -20,6 +20,33 @@ namespace {
 constexpr const char* kEpdFile = "QD5293.epd";
 }
 
+std::string DescribeEpdFault(const EpdInfo& model, const std::string& path) {
+  if (model.Fault.Line == 0) return {};
+  const std::string field = model.Fault.Field;
+  const bool size = field == "Width" || field == "Length";
+  return path + ": line " + std::to_string(model.Fault.Line) + ": paper " + field + " " +
+         std::to_string(model.Fault.Value) + " is outside 0 to " +
+         std::to_string(size ? EPD_PAPER_SIZE_MAX : EPD_PAPER_PIXELS_MAX) +
+         (size ? " (tenths of a millimetre)" : " (pixels at 300 dpi)");
+}
+
+namespace {
+
+// The fault of the device description in an EPD file, or empty.
+std::string EpdFaultOf(const std::string& path) {
+  std::u16string wide = platform::ToUtf16(path);
+  HANDLE text = OpenTextFile(wide.c_str());
+  if (text == nullptr) return {};
+  EpdInfo* model = FillEpdInfo(text, EPD_READ_PHYSICAL);
+  CloseTextFile(text);
+  if (model == nullptr) return {};
+  std::string out = DescribeEpdFault(*model, path);
+  DestroyEpdInfo(model);
+  return out;
+}
+
+}  // namespace
+
 DriverModules ReadDriverModules(const std::string& driverDirectory) {
   DriverModules m;
   std::error_code ec;
@@ -53,11 +80,12 @@ DriverModules ReadDriverModules(const std::string& driverDirectory) {
 PrinterSession::PrinterSession(const std::string& printerName,
                                const std::string& driverDirectory) {
   std::u16string name;
+  std::string epd;
   if (!printerName.empty()) {
     description_ = "printer '" + printerName + "'";
     auto record = platform::LoadPrinter(printerName);
     if (!record) throw CommandError("no printer named '" + printerName + "'");
-    const std::string epd = record->driverDirectory + "/" + record->dataFile;
+    epd = record->driverDirectory + "/" + record->dataFile;
     if (::access(epd.c_str(), R_OK) != 0) {
       throw CommandError(description_ + ": its data file " + epd + " cannot be read");
     }
@@ -67,6 +95,7 @@ PrinterSession::PrinterSession(const std::string& printerName,
     }
   } else {
     DriverModules m = ReadDriverModules(driverDirectory);
+    epd = m.directory + "/" + m.epdFile;
     description_ = "driver directory " + m.directory;
     handle_ = platform::OpenUnlistedPrinter({m.deviceName, m.deviceName, m.directory, m.epdFile,
                                              m.grafixDriver, m.interfaceDriver});
@@ -75,6 +104,8 @@ PrinterSession::PrinterSession(const std::string& printerName,
   model_ = CreateEpdInfo(handle_, name.c_str(), EPD_READ_ALL);
   if (model_ == nullptr) {
     ClosePrinter(handle_);
+    const std::string fault = EpdFaultOf(epd);
+    if (!fault.empty()) throw CommandError(fault + "; the device is refused");
     throw CommandError("out of memory reading the device description of " + description_);
   }
 }

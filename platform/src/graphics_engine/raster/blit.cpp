@@ -102,8 +102,8 @@ void ComposeRow(const Blit& blit, RowComposer& c, LONG y, LONG x0, LONG x1) {
 }  // namespace
 
 size_t PatternOperand::IndexOf(LONG x, LONG y) const {
-  LONG px = (x - originX) % width;
-  LONG py = (y - originY) % height;
+  int64_t px = (int64_t{x} - originX) % width;
+  int64_t py = (int64_t{y} - originY) % height;
   if (px < 0) px += width;
   if (py < 0) py += height;
   return static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px);

@@ -140,6 +140,11 @@ class RowSampler {
     cached_ = rows;
     values_.resize(columns.size());
     for (size_t c = 0; c < columns.size(); ++c) {
+      // A column whose run lies off the source is never drawn: it has no value to sample.
+      if (columns[c].first >= columns[c].end) {
+        values_[c] = 0;
+        continue;
+      }
       // Enlarging repeats a run over neighbouring columns: its value once.
       const bool repeat = c > 0 && columns[c].first == columns[c - 1].first && columns[c].end == columns[c - 1].end;
       values_[c] = repeat ? values_[c - 1] : SampleOne(rows, columns[c]);

@@ -30,6 +30,10 @@ class PrinterSession {
   std::string description_;
 };
 
+// "PATH: line N: ..." for a device description with a fault (a paper value out of bounds),
+// empty for a sound one.
+std::string DescribeEpdFault(const EpdInfo& model, const std::string& path);
+
 // The module section of the EPD file in a driver directory (DeviceName and the module file
 // names). Throws CommandError naming the file when it cannot be read or names no modules.
 struct DriverModules {
