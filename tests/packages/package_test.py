@@ -5,7 +5,7 @@ Usage: package_test.py PACKAGE_DIR    (as root; PACKAGE_DIR holds the .deb files
 
 Installs every package of PACKAGE_DIR with `apt-get install`, then
 - runs `qd5293 --help`, finds every installed program's manual page with `man -w` and the
-  bash completion of qd5293;
+  bash completion of qd5293, and prints the test page with `qd5293 print`;
 - starts a private cupsd (its own configuration and socket, the system's CUPS programs and
   filters, where the package put rastertoqd5293), finds the PPD with `lpinfo -m`, makes a
   queue with `lpadmin -m`, prints a PDF to a file device and decodes the printer data with
@@ -108,8 +108,9 @@ def decode(path, workdir, pages):
     return report
 
 
-def check_programs():
-    """Help, manual pages and completion of what the packages installed."""
+def check_programs(workdir):
+    """Help, manual pages and completion of what the packages installed, and the test page
+    printed with the installed qd5293 in a platform home of its own."""
     check("commands:" in run(["qd5293", "--help"]).stdout, "qd5293 --help lists no commands")
     installed = run(["dpkg", "-L", *PACKAGES]).stdout.split("\n")
     programs = [p for p in installed
@@ -123,6 +124,10 @@ def check_programs():
                 'echo "${COMPREPLY[*]}"' % completion])
     check(done.stdout.split() == ["devmode", "decode"],
           "the completion of 'qd5293 de' is '%s'" % done.stdout.strip())
+    output = os.path.join(workdir, "testpage.prn")
+    run(["qd5293", "print", "-o", output],
+        env=dict(os.environ, QD5293_HOME=os.path.join(workdir, "home")))
+    decode(output, workdir, 2)
 
 
 def cups_config(base):
@@ -336,7 +341,7 @@ def main():
     try:
         apt("install", "--no-install-recommends", *debs)
         installed = set(run(["dpkg", "-L", *names]).stdout.split("\n")) - {""}
-        check_programs()
+        check_programs(workdir)
         document = os.path.join(workdir, "report.pdf")
         with open(document, "wb") as f:
             f.write(cups_queue_test.pdf_document(PAGES))
@@ -360,8 +365,9 @@ def main():
           "the service's state or socket is left")
     check(port is not None and not app_test.port_open(port),
           "the service still runs after the purge")
-    print("PASS: packages installed, a PDF printed through cupsd and through the printer "
-          "application and decoded, programs documented, purged without leftovers (%.0f s)"
+    print("PASS: packages installed, the test page printed with qd5293, a PDF through cupsd and "
+          "through the printer application, all decoded; programs documented; purged without "
+          "leftovers (%.0f s)"
           % (time.monotonic() - started))
     return 0
 
