@@ -200,11 +200,17 @@ def print_through_cups(workdir, document):
 UNIT_SETTINGS = ["UMask=0077", "NoNewPrivileges=yes", "CapabilityBoundingSet=", "PrivateTmp=yes"]
 
 
+def unit_lines():
+    """The installed unit's lines, a line ending in a backslash joined to the next."""
+    with open(UNIT) as f:
+        text = f.read().replace("\\\n", " ")
+    return [line.strip() for line in text.split("\n")]
+
+
 def unit_command():
     """The service's command line, with the specifiers it uses expanded as systemd does, run
     with the unit's umask, privileges and /tmp."""
-    with open(UNIT) as f:
-        lines = [l.strip() for l in f]
+    lines = unit_lines()
     starts = [l for l in lines if l.startswith("ExecStart=")]
     check(len(starts) == 1, "%s has %d ExecStart lines" % (UNIT, len(starts)))
     for setting in UNIT_SETTINGS:
@@ -233,8 +239,7 @@ def print_to_app(port, env, workdir, document):
 
 
 def unit_port():
-    with open(UNIT) as f:
-        return int(re.search(r"server-port=(\d+)", f.read()).group(1))
+    return int(re.search(r"server-port=(\d+)", " ".join(unit_lines())).group(1))
 
 
 def print_through_app(workdir, document):
