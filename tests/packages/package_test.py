@@ -195,9 +195,9 @@ def print_through_cups(workdir, document):
             cupsd.wait(timeout=20)
 
 
-# What of the unit the test does as systemd would: the umask, no new privileges, no
+# What of the unit the test does as systemd would: the umask, no new privileges, the
 # capabilities, a private /tmp.
-UNIT_SETTINGS = ["UMask=0077", "NoNewPrivileges=yes", "CapabilityBoundingSet=", "PrivateTmp=yes"]
+UNIT_SETTINGS = ["UMask=0077", "NoNewPrivileges=yes", "PrivateTmp=yes"]
 
 
 def unit_lines():
@@ -215,12 +215,17 @@ def unit_command():
     check(len(starts) == 1, "%s has %d ExecStart lines" % (UNIT, len(starts)))
     for setting in UNIT_SETTINGS:
         check(setting in lines, "the unit has no %s" % setting)
+    bounds = [l for l in lines if l.startswith("CapabilityBoundingSet=")]
+    check(len(bounds) == 1, "%s has %d CapabilityBoundingSet lines" % (UNIT, len(bounds)))
+    capabilities = "".join(",+" + c[len("CAP_"):].lower()
+                           for c in bounds[0][len("CapabilityBoundingSet="):].split())
     command = starts[0][len("ExecStart="):].replace("%S", "/var/lib").replace("%t", "/run")
     check("%" not in command, "the unit's command uses a specifier this test does not know: "
           + command)
     return ["unshare", "--mount", "--propagation", "private", "sh", "-c",
             'mount -n -t tmpfs -o mode=1777 tmpfs /tmp && umask 0077 && exec "$@"', "unit",
-            "setpriv", "--no-new-privs", "--bounding-set=-all", "--inh-caps=-all",
+            "setpriv", "--no-new-privs", "--bounding-set=-all" + capabilities,
+            "--inh-caps=-all",
             *command.split()]
 
 
