@@ -11,15 +11,18 @@ Installs every package of PACKAGE_DIR with `apt-get install`, then
   queue with `lpadmin -m`, prints a PDF to a file device and decodes the printer data with
   the installed `qd5293 decode`;
 - starts the installed printer application with the command line of its installed systemd
-  unit, as the unit does (state in /var/lib, as root, a clean environment), adds a printer,
-  prints a PDF to it with ipptool, decodes that output too, and stops it as systemd does;
+  unit, as the unit does (state in /var/lib, as root with the unit's capabilities, no new
+  privileges, its umask, a clean environment, a private /tmp), adds a printer, prints a PDF
+  to it with ipptool, decodes that output too, and stops it as systemd does; where systemd
+  runs, the service the package started is used instead;
 - purges the packages and checks that nothing of them is left: no dpkg record, no file of
   theirs, no state directory, socket or service link.
 The packages are purged whatever happens, so that later runs find the system as it was.
 
-The test runs in a mount namespace of its own, in which /var/lib and /run are the system's
-except for the service's state directory and socket: those of a service or a test elsewhere
-on the machine are neither seen nor removed, and what the test leaves there would be found.
+Without systemd the test runs in a mount namespace of its own, in which /var/lib and /run
+are the system's except for the service's state directory and socket: those of a test
+elsewhere on the machine are neither seen nor removed, and what the test leaves there would
+be found.
 """
 import glob
 import json
