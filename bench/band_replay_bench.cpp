@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/application/recording_driver.h"
+#include "../tests/platform/application/recording_driver.h"
 #include "platform/drawing_api.h"
 #include "platform/graphics_objects.h"
 #include "platform/printer_store.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "preview_lattice.h"
-#include "sample_bitmap_check.h"
-#include "sample_correction.h"
-#include "sample_files.h"
-#include "ui_info.h"
+#include "colour_preview/preview_lattice.h"
+#include "colour_preview/sample_bitmap_check.h"
+#include "colour_preview/sample_correction.h"
+#include "colour_preview/sample_files.h"
+#include "state/ui_info.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "colour_preview/sample_bitmap_check.h"
+#include "colour_preview/sample_drawing.h"
+#include "colour_preview/sample_files.h"
 #include "fuzz_printer.h"
 #include "fuzz_support.h"
 #include "platform/wingdi.h"
-#include "sample_bitmap_check.h"
-#include "sample_drawing.h"
-#include "sample_files.h"
 
 namespace {
 

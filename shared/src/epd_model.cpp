@@ -18,6 +18,12 @@ class LineReader {
     SkipSpace(state_);
     over_ = GetParameter(state_, buffer, bufferSize) == 0;
   }
+  // The keyword of a "List::"/"Edit::" line stands directly after its prefix: a space or tab
+  // there reads an empty keyword, which names nothing, so the line is ignored.
+  void NextAfterPrefix(char* buffer, size_t bufferSize) {
+    if (over_) return;
+    over_ = GetParameter(state_, buffer, bufferSize) == 0;
+  }
   bool Over() const { return over_; }
   void Finish() {
     if (!over_) SkipLine(state_);
@@ -173,7 +179,7 @@ void FillEpdModuleInfo(EpdFileInfo* s, EpdInfo* m) {
 void FillListSection(EpdFileInfo* s, EpdInfo* m) {
   LineReader line(s);
   char keyword[EPD_TOKEN_SIZE] = {};
-  line.Next(keyword, sizeof keyword);
+  line.NextAfterPrefix(keyword, sizeof keyword);
   ListItem** head = LogicalList(m, LookupKeyword(s->logicalTable, keyword));
   if (head != nullptr) {
     char label[EPD_TOKEN_SIZE] = {};
@@ -193,7 +199,7 @@ void FillListSection(EpdFileInfo* s, EpdInfo* m) {
 void FillEditSection(EpdFileInfo* s, EpdInfo* m) {
   LineReader line(s);
   char keyword[EPD_TOKEN_SIZE] = {};
-  line.Next(keyword, sizeof keyword);
+  line.NextAfterPrefix(keyword, sizeof keyword);
   EditRange* range = LogicalRange(m, LookupKeyword(s->logicalTable, keyword));
   if (range != nullptr) {
     char low[EPD_TOKEN_SIZE] = {};

@@ -17,6 +17,7 @@ enum : int {
   kCustom = 1506,
   kAutomatic = 1507,
   kCustomSetting = 1508,
+  kNormal = 1522,
   kLevelOn = 1515,
   kPosterise = 1518,
   kThreshold = 1519,
@@ -36,14 +37,18 @@ int64_t SelectedData(const platform::ui::WindowInfo& info) {
   return info.selected < 0 ? -1 : static_cast<int64_t>(info.items[size_t(info.selected)].data);
 }
 
+constexpr int kModeButtons[] = {kAutomatic, kNormal,     kStandard, kPhoto,
+                                kGraphics,  kMonochrome, kCustom};
+
 TEST_F(ColourPage, TheModeButtonsShowAndStoreTheColourMode) {
   struct Case {
     BYTE stored;
     int button;
   };
+  // 1 is the driver's default mode, Normal.
   for (const Case& c : {Case{0, kAutomatic}, Case{2, kStandard}, Case{3, kPhoto},
                         Case{4, kGraphics}, Case{5, kMonochrome}, Case{16, kCustom},
-                        Case{1, kCustom}, Case{7, kCustom}}) {
+                        Case{1, kNormal}, Case{7, kCustom}}) {
     const auto input = Input([&](DriverDevmode& d) {
       d.dmPrivate.ColorMode = c.stored;
       d.dmPublic.dmColor = c.stored == 5 ? 1 : 2;
@@ -51,7 +56,7 @@ TEST_F(ColourPage, TheModeButtonsShowAndStoreTheColourMode) {
     int checked = 0;
     RunDocumentSheet({[&] { ShowPage(1500); },
                       [&] {
-                        for (int id = kStandard; id <= kAutomatic; ++id) {
+                        for (int id : kModeButtons) {
                           if (Info(id).checked == 1) checked = checked == 0 ? id : -1;
                         }
                         Click(IDCANCEL);
@@ -65,10 +70,32 @@ TEST_F(ColourPage, TheModeButtonsShowAndStoreTheColourMode) {
     SHORT dmColor;
   };
   for (const Store& s : {Store{kAutomatic, 0, 2}, Store{kStandard, 2, 2}, Store{kPhoto, 3, 2},
-                         Store{kGraphics, 4, 2}, Store{kMonochrome, 5, 1}, Store{kCustom, 16, 2}}) {
+                         Store{kGraphics, 4, 2}, Store{kMonochrome, 5, 1}, Store{kCustom, 16, 2},
+                         Store{kNormal, 1, 2}}) {
     RunDocumentSheet({[&] { ShowPage(1500); }, [&] { Click(s.button); }, [&] { Click(IDOK); }});
     EXPECT_EQ(Output().dmPrivate.ColorMode, s.mode) << s.button;
     EXPECT_EQ(Output().dmPublic.dmColor, s.dmColor) << s.button;
+  }
+}
+
+// The fine screen (-1) is monochrome's own: a colour mode chosen on the page prints and
+// shows it as 300 dpi enhanced (-3); the other resolutions stay.
+TEST_F(ColourPage, LeavingMonochromeLeavesItsFineScreen) {
+  struct Case {
+    SHORT stored;
+    int button;
+    SHORT resolution;
+  };
+  for (const Case& c : {Case{-1, kStandard, -3}, Case{-1, kNormal, -3}, Case{-1, kCustom, -3},
+                        Case{-1, kMonochrome, -1}, Case{-2, kPhoto, -2}, Case{-4, kAutomatic, -4}}) {
+    const auto input = Input([&](DriverDevmode& d) {
+      d.dmPublic.dmColor = 1;
+      d.dmPrivate.ColorMode = 5;
+      d.dmPrivate.Resolution = c.stored;
+    });
+    RunDocumentSheet({[&] { ShowPage(1500); }, [&] { Click(c.button); }, [&] { Click(IDOK); }},
+                     &input);
+    EXPECT_EQ(Output().dmPrivate.Resolution, c.resolution) << c.stored << " " << c.button;
   }
 }
 

@@ -4,16 +4,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "entry_points.h"
 #include "files.h"
-#include "module_entry.h"
-#include "page_protocol.h"
+#include "module/entry_points.h"
+#include "module/module_entry.h"
 #include "platform/home.h"
 #include "platform/kernel32.h"
 #include "platform/winddiui.h"
 #include "shared/job_settings.h"
 #include "sheet_runner/script.h"
 #include "sheet_runner/script_runner.h"
+#include "sheets/page_protocol.h"
 
 namespace qdtest {
 

@@ -14,7 +14,7 @@
 #include "platform/ui_host.h"
 #include "printer_ui_fixture.h"
 #include "shared/devmode.h"
-#include "ui_info.h"
+#include "state/ui_info.h"
 
 namespace qdtest {
 

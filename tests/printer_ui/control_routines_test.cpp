@@ -1,6 +1,6 @@
 // The control routines every page uses: the text checks of the key filters, and the control
 // helpers on a dialog of the resource module.
-#include "control_routines.h"
+#include "sheets/control_routines.h"
 
 #include <gtest/gtest.h>
 

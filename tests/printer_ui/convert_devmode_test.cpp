@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "entry_points.h"
+#include "module/entry_points.h"
 #include "platform/kernel32.h"
 #include "platform/printer_store.h"
 #include "printer_ui_fixture.h"

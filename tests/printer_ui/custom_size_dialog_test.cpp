@@ -1,14 +1,14 @@
 // The custom paper size dialog on its own: both units kept at every change, the untouched
 // unit exact on OK, the limits, the size fields' key filter, the arrows that step from what
 // was typed, and the labels of the unit chosen.
-#include "custom_size_dialog.h"
+#include "paper/custom_size_dialog.h"
 
 #include <string>
 
 #include "platform/commctrl.h"
 #include "platform/ui_host.h"
-#include "resource_ids.h"
 #include "small_dialogs_fixture.h"
+#include "state/resource_ids.h"
 
 namespace qdtest {
 namespace {

@@ -1,6 +1,6 @@
 // The custom size as text: reading hundredths from what the user typed, the one- and
 // two-decimal texts of millimetres and inches, the digits each unit allows, and the limits.
-#include "custom_size_text.h"
+#include "paper/custom_size_text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <tuple>
 
-#include "custom_size_fields.h"
+#include "paper/custom_size_fields.h"
 
 namespace qdtest {
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "colour/detail_color_sheet.h"
 #include "colour_sheet_fixture.h"
-#include "detail_color_sheet.h"
 #include "platform/prsht.h"
 
 namespace qdtest {

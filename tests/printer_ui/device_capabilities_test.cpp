@@ -1,5 +1,5 @@
 // Device capabilities, answered from the device description and the job settings in force.
-#include "device_capabilities.h"
+#include "module/device_capabilities.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "entry_points.h"
 #include "files.h"
+#include "module/entry_points.h"
 #include "platform/printer_interface.h"
 #include "platform/text.h"
 #include "printer_ui_fixture.h"

@@ -6,14 +6,14 @@
 #include <optional>
 #include <vector>
 
-#include "entry_points.h"
+#include "module/entry_points.h"
+#include "module/win_ini.h"
 #include "platform/compstui.h"
 #include "platform/kernel32.h"
 #include "platform/printer_store.h"
 #include "platform/winddiui.h"
 #include "printer_ui_fixture.h"
 #include "shared/job_settings.h"
-#include "win_ini.h"
 
 namespace {
 

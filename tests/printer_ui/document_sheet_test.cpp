@@ -2,15 +2,18 @@
 // pages in order, the header, the caller's mode flags, the result written on OK, creation that
 // fails, and what the sheet leaves when it ends.
 #include <cstring>
+#include <functional>
+#include <set>
+#include <string>
 
-#include "device_sheet.h"
-#include "entry_points.h"
+#include "module/entry_points.h"
 #include "platform/winddiui.h"
 #include "printer_ui_fixture.h"
-#include "property_sheet_pages.h"
-#include "resource_ids.h"
 #include "shared/job_settings.h"
 #include "sheet_fixture.h"
+#include "sheets/device_sheet.h"
+#include "sheets/property_sheet_pages.h"
+#include "state/resource_ids.h"
 
 namespace qdtest {
 namespace {
@@ -126,6 +129,114 @@ TEST_F(DocumentSheet, WithoutPermissionEveryControlStaysDisabledAndNothingIsStor
   DriverDevmode defaults{};
   SetDefaultDEVMODE(&defaults, printer_.Model().get(), 1);
   EXPECT_EQ(std::memcmp(&Output(), &defaults, sizeof defaults), 0);
+}
+
+// Where two records differ, by byte offset, for a message.
+std::string Differences(const DriverDevmode& a, const DriverDevmode& b) {
+  const auto* x = reinterpret_cast<const BYTE*>(&a);
+  const auto* y = reinterpret_cast<const BYTE*>(&b);
+  std::string list;
+  for (size_t i = 0; i < sizeof a; ++i) {
+    if (x[i] != y[i]) {
+      list += " " + std::to_string(i) + ":" + std::to_string(x[i]) + "->" + std::to_string(y[i]);
+    }
+  }
+  return list;
+}
+
+// Looking at a page or a dialog and leaving it with OK changes no setting: the record is the
+// one an OK without looking gives.
+TEST_F(DocumentSheet, LookingAtAPageOrDialogChangesNoSetting) {
+  struct View {
+    const char* name;
+    int page;
+    int opener;  // the button that opens the dialog; 0: the page alone
+    int closer;  // the dialog's button that ends it as the user's "done"
+    int dialogPage = 0;  // a page of the dialog's own sheet looked at too
+  };
+  const View views[] = {
+      {"paper page", PAPER_PAGE_TEMPLATE, 0, 0},
+      {"print details", PAPER_PAGE_TEMPLATE, 1018, IDOK},
+      {"print mode", PAPER_PAGE_TEMPLATE, 1019, IDOK},
+      {"colour page", COLOR_PAGE_TEMPLATE, 0, 0},
+      {"colour details", COLOR_PAGE_TEMPLATE, 1523, IDOK},
+      {"colour details, density page", COLOR_PAGE_TEMPLATE, 1523, IDOK, 5500},
+      {"colour registration", COLOR_PAGE_TEMPLATE, 1526, 6008},
+      {"options page", OPTION_PAGE_TEMPLATE, 0, 0},
+      {"stamp dialog", OPTION_PAGE_TEMPLATE, 2524, IDOK},
+      {"about page", ABOUT_PAGE_TEMPLATE, 0, 0},
+  };
+
+  struct Start {
+    const char* name;
+    std::function<void(DriverDevmode&)> change;
+  };
+  const Start starts[] = {
+      {"the defaults", [](DriverDevmode&) {}},
+      {"monochrome",
+       [](DriverDevmode& d) {
+         d.dmPublic.dmColor = 1;
+         d.dmPrivate.ColorMode = 5;
+         d.dmPrivate.Resolution = -1;
+       }},
+      {"a custom colour",
+       [](DriverDevmode& d) {
+         d.dmPrivate.ColorMode = 16;
+         d.dmPrivate.CustomColorMode = 255;
+       }},
+      {"a colour preset", [](DriverDevmode& d) { d.dmPrivate.ColorMode = 3; }},
+      {"colour with monochrome's fine screen", [](DriverDevmode& d) { d.dmPrivate.Resolution = -1; }},
+      {"a custom value the mode buttons show as Custom",
+       [](DriverDevmode& d) { d.dmPrivate.ColorMode = 7; }},
+      {"a stamp on", [](DriverDevmode& d) { d.dmPrivate.Stamp = 1; }},
+      {"a custom paper size",
+       [](DriverDevmode& d) {
+         d.dmPublic.dmPaperSize = 256;
+         d.dmPrivate.PaperSize = 256;
+         d.dmPrivate.CustomPaperWidthMm = 2500;
+         d.dmPrivate.CustomPaperLengthMm = 3000;
+       }},
+  };
+  std::set<std::string> seen;  // the views that opened from at least one start
+  for (const Start& start : starts) {
+    DriverDevmode input{};
+    SetDefaultDEVMODE(&input, printer_.Model().get(), 0);
+    start.change(input);
+    const std::vector<BYTE> bytes = CallerBytes(input);
+    ASSERT_EQ(RunDocumentSheet(DM_COPY | DM_PROMPT | DM_MODIFY, {[] { Click(Control(IDOK)); }},
+                               &bytes),
+              CPSUI_OK);
+    const DriverDevmode untouched = Output();
+    for (const View& v : views) {
+      bool opened = v.opener == 0;
+      HWND sheet = nullptr;
+      Actions actions = {[&] {
+        sheet = Top();
+        ShowPage(v.page);
+      }};
+      if (v.opener != 0) {
+        // A disabled opener (the registration dialog outside a custom setting) opens nothing.
+        actions.push_back([&] { platform::ui::Click(Control(v.opener)); });
+        if (v.dialogPage != 0) {
+          actions.push_back([&] {
+            if (Top() != sheet) ShowPage(v.dialogPage);
+          });
+        }
+        actions.push_back([&] {
+          opened = Top() != sheet;
+          if (opened) Click(Control(v.closer));
+        });
+      }
+      actions.push_back([] { Click(Control(IDOK)); });
+      EXPECT_EQ(RunDocumentSheet(DM_COPY | DM_PROMPT | DM_MODIFY, actions, &bytes), CPSUI_OK)
+          << start.name << ", " << v.name;
+      if (!opened) continue;
+      seen.insert(v.name);
+      EXPECT_EQ(std::memcmp(&Output(), &untouched, sizeof untouched), 0)
+          << start.name << ", " << v.name << ": bytes" << Differences(untouched, Output());
+    }
+  }
+  EXPECT_EQ(seen.size(), std::size(views)) << "every page and dialog was looked at";
 }
 
 // The service's callback that takes the first page and refuses the second.

@@ -1,9 +1,9 @@
 // The duplex-memory warning: its check box switches the warning off in WIN.INI for every later
 // sheet, OK without it keeps the warning, cancel changes nothing.
-#include "duplex_warning.h"
+#include "sheets/duplex_warning.h"
 
+#include "module/win_ini.h"
 #include "small_dialogs_fixture.h"
-#include "win_ini.h"
 
 namespace qdtest {
 namespace {

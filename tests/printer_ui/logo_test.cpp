@@ -3,8 +3,8 @@
 #include "files.h"
 #include "platform/kernel32.h"
 #include "platform/wingdi.h"
-#include "resource_ids.h"
 #include "sheet_fixture.h"
+#include "state/resource_ids.h"
 
 namespace qdtest {
 namespace {

@@ -2,9 +2,9 @@
 // the user-information message.
 #include "platform/ui_host.h"
 #include "printer_ui_fixture.h"
-#include "resource_ids.h"
 #include "shared/job_settings.h"
 #include "sheet_fixture.h"
+#include "state/resource_ids.h"
 
 namespace qdtest {
 namespace {

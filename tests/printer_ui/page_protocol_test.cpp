@@ -3,18 +3,18 @@
 // restore defaults on the About page replaces the settings of every page.
 #include <cstring>
 
-#include "about_page.h"
 #include "files.h"
-#include "option_page.h"
 #include "platform/kernel32.h"
 #include "platform/printer_store.h"
 #include "platform/ui_host.h"
 #include "printer_ui_fixture.h"
-#include "property_sheet_pages.h"
-#include "resource_ids.h"
 #include "shared/job_settings.h"
 #include "sheet_fixture.h"
-#include "ui_info_conversion.h"
+#include "sheets/about_page.h"
+#include "sheets/option_page.h"
+#include "sheets/property_sheet_pages.h"
+#include "state/resource_ids.h"
+#include "state/ui_info_conversion.h"
 
 namespace qdtest {
 namespace {
@@ -143,10 +143,8 @@ TEST_F(PageProtocol, RestoreDefaultsRefreshesEveryPageWithTheDriversDefaults) {
   EXPECT_EQ(duplexMemoryDisplay, 1);
   DriverDevmode defaults{};
   SetDefaultDEVMODE(&defaults, printer_.Model().get(), 0);
-  // The colour page shows the EPD's colour mode 1 as a custom setting and stores it as 16,
-  // which prints the same.
+  // The colour page shows the EPD's colour mode 1 (Normal) and stores it unchanged.
   EXPECT_EQ(defaults.dmPrivate.ColorMode, 1);
-  defaults.dmPrivate.ColorMode = 16;
   EXPECT_EQ(std::memcmp(&Output(), &defaults, sizeof defaults), 0);
 }
 

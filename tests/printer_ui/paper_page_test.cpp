@@ -6,14 +6,14 @@
 #include <functional>
 #include <string>
 
-#include "paper_page_controls.h"
+#include "paper/paper_page_controls.h"
 #include "platform/commctrl.h"
 #include "platform/ui_host.h"
 #include "platform/wingdi.h"
 #include "printer_ui_fixture.h"
-#include "resource_ids.h"
 #include "shared/job_settings.h"
 #include "sheet_fixture.h"
+#include "state/resource_ids.h"
 
 namespace qdtest {
 namespace {

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "paper_choices.h"
-#include "paper_menu_links.h"
-#include "paper_scaling.h"
+#include "paper/paper_choices.h"
+#include "paper/paper_menu_links.h"
+#include "paper/paper_scaling.h"
 
 namespace qdtest {
 namespace {

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
+#include "colour_preview/preview_lattice.h"
 #include "devicedata/preview_base_tables.h"
-#include "preview_lattice.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The print detail dialog: the binding margin's sign rules, typing and spinning, the order
 // buttons and their pictures, the frame, the defaults, and the pages-per-sheet choice that
 // follows the chosen order on OK.
-#include "print_detail_dialog.h"
+#include "paper/print_detail_dialog.h"
 
-#include "margin_field.h"
+#include "paper/margin_field.h"
 #include "platform/commctrl.h"
 #include "stamp_dialog_fixture.h"
 

@@ -3,10 +3,10 @@
 // halftone module.
 #include <string>
 
+#include "colour/print_mode_dialog.h"
 #include "files.h"
 #include "platform/kernel32.h"
 #include "platform/text.h"
-#include "print_mode_dialog.h"
 #include "shared/job_settings.h"
 #include "small_dialogs_fixture.h"
 
@@ -31,22 +31,28 @@ TEST_F(PrintModeDialog, TheResolutionButtonsShowAndStoreTheResolution) {
   struct Case {
     SHORT stored;
     int shown;
+    BYTE mode = 5;
   };
+  // Colour prints the fine screen -1 as 300 dpi enhanced and shows it so; OK after looking
+  // keeps whatever was stored.
   for (const Case& c : {Case{-4, k600}, Case{-2, k300}, Case{-1, k300Fine}, Case{-3, k300Enhanced},
-                        Case{7, k300Enhanced}}) {
-    ui_->Resolution = c.stored;
-    ui_->ColorMode = 5;
-    int checked = 0;
-    Pump({[&] {
-      for (int id = k300; id <= k300Fine; ++id) {
-        if (Describe(Control(id)).checked == 1) checked = id;
-      }
-      Click(Control(IDCANCEL));
-    }});
-    EXPECT_EQ(ShowPrintModeDialog(nullptr, ui_.ui.get()), 2);
-    EXPECT_EQ(checked, c.shown) << c.stored;
-    EXPECT_EQ(ui_->Resolution, c.stored) << "cancel stores nothing";
+                        Case{7, k300Enhanced}, Case{-1, k300Enhanced, 2}, Case{-4, k600, 2}}) {
+    for (int end : {IDCANCEL, IDOK}) {
+      ui_->Resolution = c.stored;
+      ui_->ColorMode = c.mode;
+      int checked = 0;
+      Pump({[&] {
+        for (int id = k300; id <= k300Fine; ++id) {
+          if (Describe(Control(id)).checked == 1) checked = id;
+        }
+        Click(Control(end));
+      }});
+      EXPECT_EQ(ShowPrintModeDialog(nullptr, ui_.ui.get()), end == IDOK ? 1 : 2);
+      EXPECT_EQ(checked, c.shown) << c.stored << " in mode " << int(c.mode);
+      EXPECT_EQ(ui_->Resolution, c.stored) << "looking stores nothing";
+    }
   }
+  ui_->ColorMode = 5;
   struct Store {
     int button;
     SHORT resolution;

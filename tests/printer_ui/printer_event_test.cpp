@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "entry_points.h"
 #include "files.h"
+#include "module/entry_points.h"
 #include "platform/printer_store.h"
 #include "platform/spooler_context.h"
 #include "platform/winspool.h"

@@ -8,8 +8,8 @@
 
 #include "epd_test_support.h"
 #include "printer_fixture.h"
+#include "state/ui_info.h"
 #include "temp_home.h"
-#include "ui_info.h"
 
 namespace qdtest {
 

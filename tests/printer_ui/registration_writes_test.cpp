@@ -7,9 +7,9 @@
 #include <set>
 
 #include "files.h"
+#include "module/registration_files.h"
 #include "platform/kernel32.h"
 #include "printer_ui_fixture.h"
-#include "registration_files.h"
 
 namespace {
 

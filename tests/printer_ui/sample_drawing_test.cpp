@@ -6,12 +6,12 @@
 #include <cstring>
 #include <vector>
 
+#include "colour_preview/sample_correction.h"
+#include "colour_preview/sample_drawing.h"
+#include "colour_preview/sample_files.h"
 #include "files.h"
 #include "printer_ui_fixture.h"
 #include "sample_bitmap_files.h"
-#include "sample_correction.h"
-#include "sample_drawing.h"
-#include "sample_files.h"
 
 namespace qdtest {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <cstring>
 
+#include "colour_preview/sample_files.h"
 #include "files.h"
 #include "printer_ui_fixture.h"
 #include "sample_bitmap_files.h"
-#include "sample_files.h"
 
 namespace qdtest {
 namespace {

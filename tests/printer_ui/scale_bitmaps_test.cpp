@@ -6,11 +6,11 @@
 #include <set>
 #include <vector>
 
+#include "colour_preview/scale_bitmaps.h"
 #include "files.h"
 #include "platform/kernel32.h"
 #include "printer_ui_fixture.h"
 #include "sample_bitmap_files.h"
-#include "scale_bitmaps.h"
 
 namespace qdtest {
 namespace {

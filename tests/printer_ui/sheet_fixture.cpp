@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "entry_points.h"
 #include "files.h"
-#include "module_entry.h"
-#include "page_protocol.h"
+#include "module/entry_points.h"
+#include "module/module_entry.h"
 #include "platform/kernel32.h"
 #include "platform/winddiui.h"
 #include "printer_ui_fixture.h"
+#include "sheets/page_protocol.h"
 
 namespace qdtest {
 

@@ -1,7 +1,7 @@
 // The option page's stamp button: the stamp dialog chosen on it reaches the job settings on
 // OK, and leaves them as they were when it is cancelled.
-#include "resource_ids.h"
 #include "sheet_fixture.h"
+#include "state/resource_ids.h"
 
 namespace qdtest {
 namespace {

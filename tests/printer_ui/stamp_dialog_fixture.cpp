@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "files.h"
+#include "module/registration_files.h"
+#include "paper/print_detail_dialog.h"
 #include "platform/kernel32.h"
 #include "platform/text.h"
-#include "print_detail_dialog.h"
-#include "registration_files.h"
 #include "shared/job_settings.h"
-#include "stamp_dialog.h"
-#include "ui_info_conversion.h"
+#include "stamp/stamp_dialog.h"
+#include "state/ui_info_conversion.h"
 
 namespace qdtest {
 

@@ -1,20 +1,21 @@
 // The stamp dialog: choosing and editing stamps, registering, modifying and deleting the
 // user's entries in the stamp file, the trackbars, the font-size field and its spin button,
 // and the preview drawn into pixels.
-#include "stamp_dialog.h"
+#include "stamp/stamp_dialog.h"
 
 #include <cstring>
+#include <functional>
 #include <map>
 
-#include "confirm_change_status.h"
-#include "platform/diagnostics.h"
+#include "module/registration_files.h"
 #include "platform/commctrl.h"
+#include "platform/diagnostics.h"
 #include "platform/wingdi.h"
-#include "registration_files.h"
-#include "stamp_attributes.h"
+#include "stamp/confirm_change_status.h"
+#include "stamp/stamp_attributes.h"
+#include "stamp/stamp_preview.h"
+#include "stamp/stamp_table.h"
 #include "stamp_dialog_fixture.h"
-#include "stamp_preview.h"
-#include "stamp_table.h"
 
 namespace qdtest {
 namespace {
@@ -240,6 +241,56 @@ TEST_F(StampDialog, RegisterIsNotOfferedWhileTheLastUserEntryIsInUse) {
   EXPECT_FALSE(clicked);
   EXPECT_EQ(ui()->StampNumber, EDITED_STAMP);
   EXPECT_EQ(Text(FileTable()[10].Text), "");
+}
+
+// Register and Modify are offered exactly when pressing them would change the table.
+TEST_F(StampDialog, RegisterAndModifyAreOfferedOnlyWhenTheyWouldAct) {
+  struct Case {
+    const char* name;
+    BYTE entry;                          // the stamp the dialog opens with
+    std::function<void()> actions[3];    // what the user does before looking
+    bool registerOffered;
+    bool modifyOffered;
+  };
+  const Case cases[] = {
+      {"an edited stamp", 12, {[] { Choose(kColor, STAMP_COLOR_BLUE); }, [] {}, [] {}}, true, true},
+      {"an edited stamp whose text is cleared", 12,
+       {[] { platform::ui::ClearText(Control(kText)); }, [] {}, [] {}}, false, false},
+      {"another entry chosen after an edit", 12,
+       {[] { Choose(kColor, STAMP_COLOR_BLUE); }, [] { Choose(kText, 13); }, [] {}}, false, false},
+      {"a supplied entry chosen and edited after an edit", 12,
+       {[] { Choose(kColor, STAMP_COLOR_BLUE); }, [] { Choose(kText, 0); },
+        [] { Choose(kStyle, STAMP_STYLE_ITALIC); }},
+       true, false},
+      {"the entry left after a delete", 13,
+       {[] { Choose(kColor, STAMP_COLOR_BLUE); }, [] { Choose(kText, 13); },
+        [] { Click(Control(kDelete)); }},
+       false, false},
+  };
+  for (const Case& c : cases) {
+    RegisterInFile(12, u"TWELVE");
+    RegisterInFile(13, u"THIRTEEN");
+    UseEntry(c.entry);
+    ui()->StampBaseNumber = c.entry;
+    bool registerOffered = !c.registerOffered, modifyOffered = !c.modifyOffered;
+    bool registerClicked = true, modifyClicked = true;
+    RunStampDialog({
+        c.actions[0], c.actions[1], c.actions[2],
+        [&] {
+          registerOffered = Info(kRegister).enabled;
+          modifyOffered = Info(kModify).enabled;
+        },
+        [&] {
+          if (!registerOffered) registerClicked = Click(Control(kRegister));
+          if (!modifyOffered) modifyClicked = Click(Control(kModify));
+        },
+        [] { Click(Control(IDCANCEL)); },
+    });
+    EXPECT_EQ(registerOffered, c.registerOffered) << c.name;
+    EXPECT_EQ(modifyOffered, c.modifyOffered) << c.name;
+    EXPECT_EQ(registerClicked, c.registerOffered) << c.name << ": a disabled button takes no click";
+    EXPECT_EQ(modifyClicked, c.modifyOffered) << c.name;
+  }
 }
 
 TEST_F(StampDialog, TheAngleTrackbarMovesInStepsOfFiveDegrees) {

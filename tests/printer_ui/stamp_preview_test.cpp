@@ -1,6 +1,6 @@
 // The stamp preview's geometry: the reduced sheet, its pages, the stamp placed on each page as
 // the spool side places the printed stamp on the page image, its size and its tint.
-#include "stamp_preview.h"
+#include "stamp/stamp_preview.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "platform/devmode.h"
 #include "printer_ui_fixture.h"
-#include "stamp_attributes.h"
+#include "stamp/stamp_attributes.h"
 #include "watermark_placement.h"
 
 namespace qdtest {

@@ -1,6 +1,6 @@
 // The stamp table: entries found by number, copied to and from the stamp fields, and the
 // user's entries removed with the later ones moving up.
-#include "stamp_table.h"
+#include "stamp/stamp_table.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/text.h"
-#include "stamp_attributes.h"
+#include "stamp/stamp_attributes.h"
 
 namespace {
 namespace stamp_table_test {

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <functional>
 
-#include "color_setting.h"
+#include "colour/color_setting.h"
 #include "files.h"
 #include "printer_ui_fixture.h"
 #include "shared/job_settings.h"
-#include "ui_info_conversion.h"
+#include "state/ui_info_conversion.h"
 
 namespace {
 

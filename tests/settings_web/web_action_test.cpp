@@ -58,6 +58,8 @@ TEST(WebAction, RefusesMalformedRequestsWithTheReason) {
       {R"({"type":"type","text":5})", "\"text\" must be a string"},
       {R"({"type":"key","key":"F13"})", "unknown key"},
       {R"({"type":"key","key":"a"})", "unknown key"},
+      {R"({"type":"key","key":"5","ctrl":true})", "unknown key"},
+      {R"({"type":"key","key":"Tab","alt":true})", "alt goes with a letter or digit"},
       {R"({"type":"scroll","control":"1","code":"sideways"})", "unknown scroll code"},
       {R"({"type":"scroll","control":"1","code":"thumb"})", "\"position\" must be an integer"},
   };
@@ -122,6 +124,34 @@ TEST_F(WebActionOnDialogs, ActsOnTheTopmostWindowsControlsAsTheUser) {
   EXPECT_EQ(GetFocus(), nullptr);
   ASSERT_TRUE(PerformWebAction(Parsed(R"({"type":"key","key":"Escape"})"), &error)) << error;
   EXPECT_EQ(second.CommandCodes(IDCANCEL).size(), 1u);
+}
+
+TEST_F(WebActionOnDialogs, AltWithAMnemonicAndTheCaptionsHelpButtonActAsOnTheDesktop) {
+  uitest::Recorder recorder;
+  HWND dialog = uitest::OpenDialog(4500, &recorder);
+  std::string error;
+  ASSERT_TRUE(PerformWebAction(Parsed(R"({"type":"key","key":"i","alt":true})"), &error)) << error;
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 4513), BST_CHECKED) << "\"&Inches\" chosen";
+  ASSERT_TRUE(PerformWebAction(Parsed(R"({"type":"key","key":"L","alt":true})"), &error)) << error;
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 4507)) << "\"&Length:\" focuses its field";
+  EXPECT_FALSE(PerformWebAction(Parsed(R"({"type":"key","key":"9","alt":true})"), &error));
+  EXPECT_EQ(error, "no control of the topmost window takes that mnemonic");
+
+  const nlohmann::ordered_json before = SheetState(nullptr);
+  EXPECT_EQ(before["windows"][0]["captionHelp"], true);
+  EXPECT_EQ(before["windows"][0]["helpMode"], false);
+  ASSERT_TRUE(PerformWebAction(Parsed(R"({"type":"contexthelp"})"), &error)) << error;
+  EXPECT_EQ(SheetState(nullptr)["windows"][0]["helpMode"], true);
+  HWND millimetres = GetDlgItem(dialog, 4512);
+  ASSERT_TRUE(PerformWebAction(Parsed(R"({"type":"click","control":)" + On(millimetres) + "}"), &error))
+      << error;
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 4512), BST_UNCHECKED) << "the click asked for help only";
+  EXPECT_EQ(recorder.Of(WM_HELP).size(), 1u);
+  DestroyWindow(dialog);
+  uitest::Recorder plain;
+  uitest::OpenDialog(9100, &plain);
+  EXPECT_FALSE(PerformWebAction(Parsed(R"({"type":"contexthelp"})"), &error));
+  EXPECT_EQ(error, "the topmost window has no help button in its caption");
 }
 
 TEST_F(WebActionOnDialogs, ACombosListOpensAndClosesAsTheUserDoesIt) {

@@ -196,6 +196,25 @@ TEST(EpdLines, AMisplacedLineInLogicalIsIgnoredWithoutTakingTheNextLine) {
   EXPECT_EQ(m->DefaultDevmode.dmPublic.dmCopies, 4) << "the Logical section closed at End:";
 }
 
+TEST(EpdLines, ASpaceAfterTheSubBlockPrefixMakesTheLineIgnored) {
+  struct Case {
+    const char* line;
+    bool read;
+  };
+  for (const Case& c : {Case{"Edit::Copies 1 9", true}, Case{"Edit:: Copies 1 9", false},
+                        Case{"Edit::\tCopies 1 9", false}, Case{"Edit::  Copies 1 9", false},
+                        Case{"List::PaperSize A4 9", true}, Case{"List:: PaperSize A4 9", false},
+                        Case{"List::\tPaperSize A4 9", false}, Case{"Edit::", false}}) {
+    auto m = ParseEpdText(Crlf(std::string("Logical:\n") + c.line +
+                               "\nList::Layout One 1\nEnd:\nDefault:\nCopies 4\nEnd:\n"));
+    ASSERT_TRUE(m) << c.line;
+    const bool read = m->Copies.Max == 9 || qdtest::ListLength(m->PaperSizeList) == 1;
+    EXPECT_EQ(read, c.read) << c.line;
+    EXPECT_EQ(qdtest::ListLength(m->LayoutList), 1) << c.line << ": the next line is read";
+    EXPECT_EQ(m->DefaultDevmode.dmPublic.dmCopies, 4) << c.line;
+  }
+}
+
 TEST(EpdLines, AMissingValueReadsEmptyAndNeverTheNextLine) {
   auto m = ParseEpdText(Crlf("Logical:\nList::PaperSize A4\nList::PaperSize A3 8\n"
                              "Edit::Copies 1\nEnd:\nDefault:\nCopies\nColor 2\nEnd:\n"));

@@ -55,6 +55,16 @@ TEST_F(SheetCommand, AScriptOfOptionChangesGivesTheirJobSettings) {
   EXPECT_EQ(record.dmPrivate.Compress, 0);
 }
 
+TEST_F(SheetCommand, MnemonicsScrollingAndTheCaptionsHelpButtonWorkAsAUserUsesThem) {
+  Result r = Run("sheet --json --script '" + Script("keyboard.sheet") + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto fields = Fields(r);
+  EXPECT_EQ(fields["dmOrientation"], 2) << "Landscape, by its mnemonic and Space";
+  EXPECT_EQ(fields["dmPaperSize"], 8) << "the paper size focused by its label";
+  EXPECT_NE(fields["dmDuplex"], 1) << "duplex, not undone by the help click";
+  EXPECT_EQ(fields["DuplexMemoryDisplay"], 0) << "the warning's check box, by its mnemonic";
+}
+
 TEST_F(SheetCommand, TheMessageFieldRefusesWhatItCannotHold) {
   Result r = Run("sheet --json --script - < '" + Script("message_field.sheet") + "'");
   ASSERT_EQ(r.status, 0) << r.err;
@@ -79,10 +89,8 @@ TEST_F(SheetCommand, RestoreDefaultsGivesTheDriversOwnDefaultsOverThePrintersSto
   Result defaults = Run("devmode defaults --printer Office --from-driver --json");
   ASSERT_EQ(defaults.status, 0) << defaults.err;
   auto expected = nlohmann::json::parse(defaults.out)["record"]["fields"];
-  // The colour page shows the EPD's colour mode 1 as a custom setting and stores it as 16,
-  // which prints the same.
+  // The colour page shows the EPD's colour mode 1 (Normal) and stores it unchanged.
   EXPECT_EQ(expected["ColorMode"], 1);
-  expected["ColorMode"] = 16;
   EXPECT_EQ(Fields(r), expected);
 }
 

@@ -45,6 +45,13 @@ TEST(SheetScript, EveryKindOfLineReadsBackAsItWasWritten) {
       "expect selected 2507 value=1",
       "expect beeps 2",
       "expect messagebox 107",
+      "key alt+s",
+      "key shift+tab",
+      "key ctrl+pagedown",
+      "key f1",
+      "contexthelp",
+      "expect top 6002 3",
+      "expect help 1012",
   };
   std::string text;
   for (const char* line : lines) text += std::string(line) + "\n";
@@ -97,6 +104,11 @@ TEST(SheetScript, MalformedLinesAreRefusedWithTheirNumbersAndWhatIsWrong) {
       {"expect messagebox", "expected a string id"},
       {"ok please", "unexpected words at the end of the line"},
       {"page =5", "expected a page template"},
+      {"key hyper", "unknown key 'hyper'"},
+      {"key alt+", "alt+ takes one letter or digit"},
+      {"key alt+shift+s", "alt+ takes one letter or digit"},
+      {"expect top 6002 x", "'x' is not an item index"},
+      {"contexthelp now", "unexpected words at the end of the line"},
   };
   std::string text = "ok\n";
   for (const Case& c : cases) text += std::string(c.line) + "\n";

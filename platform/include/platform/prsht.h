@@ -51,6 +51,8 @@ inline constexpr DWORD PSH_USEHICON = 0x2;
 inline constexpr DWORD PSH_USEICONID = 0x4;
 inline constexpr DWORD PSH_PROPSHEETPAGE = 0x8;  // ppsp holds page records, else phpage
 inline constexpr DWORD PSH_NOAPPLYNOW = 0x80;
+// The sheet's caption shows no help button (it does by default).
+inline constexpr DWORD PSH_NOCONTEXTHELP = 0x02000000;
 
 struct PROPSHEETHEADERW {
   DWORD dwSize;

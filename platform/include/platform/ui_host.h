@@ -59,7 +59,8 @@ struct WindowInfo {
   int selectionStart = 0;       // edits and combo edit fields
   int selectionEnd = 0;
   int textLimit = 0;
-  int position = 0;  // trackbars, scroll bars, up-down controls
+  int position = 0;  // trackbars, scroll bars, up-down controls; list boxes: the top item
+                     // (0 .. maximum, page = the items shown at once)
   int minimum = 0;
   int maximum = 0;
   int page = 0;
@@ -74,6 +75,10 @@ struct WindowInfo {
   std::vector<HWND> pages;
   int currentPage = -1;
   bool changed = false;  // a page reported a change (Apply enabled)
+  // Top-level windows: the caption shows the help button; the window is in help mode (the
+  // button was pressed and the next click asks for help on a control).
+  bool captionHelp = false;
+  bool helpMode = false;
 };
 
 // Windows.
@@ -91,15 +96,26 @@ QD_PLATFORM_API bool SelectItem(HWND control, int index);  // list and combo box
 // Combo boxes: the user opens or closes the list (CB_SHOWDROPDOWN, which notifies the owner
 // with CBN_DROPDOWN or CBN_CLOSEUP); the combo box takes the focus.
 QD_PLATFORM_API bool ShowDropDown(HWND control, bool dropped);
-QD_PLATFORM_API bool TypeText(HWND control, const std::u16string& text);  // WM_CHAR each
+// WM_CHAR each; a character the focused control does not take (DLGC_WANTCHARS) is the
+// dialog's mnemonic, as with Alt.
+QD_PLATFORM_API bool TypeText(HWND control, const std::u16string& text);
 QD_PLATFORM_API bool PressKey(HWND control, UINT key, bool shift = false, bool control_ = false);
 QD_PLATFORM_API bool Paste(HWND control, const std::u16string& text);  // clipboard + WM_PASTE
 QD_PLATFORM_API bool ClearText(HWND control);  // select all, then delete
-// Trackbars: TB_ codes; scroll bars: SB_ codes; up-down controls: SB_LINEUP, SB_LINEDOWN
-// or SB_THUMBPOSITION. position is used by the thumb codes.
+// Trackbars: TB_ codes; scroll bars and list boxes (their own scroll bar, by whole items):
+// SB_ codes; up-down controls: SB_LINEUP, SB_LINEDOWN or SB_THUMBPOSITION. position is used
+// by the thumb codes.
 QD_PLATFORM_API bool Scroll(HWND control, WORD code, int position = 0);
 QD_PLATFORM_API bool Focus(HWND control);
 QD_PLATFORM_API bool RequestHelp(HWND control);       // F1: WM_HELP
+// Alt+key on the top-level window (a letter or digit): the dialog manager's mnemonics, as
+// the control whose text marks the key with '&' takes it (a button is clicked, a label gives
+// the focus to the control after it). False, with a beep, when no control has the key.
+QD_PLATFORM_API bool PressMnemonic(HWND topLevel, char16_t key);
+// The help button of the top-level window's caption (false when it shows none): the window
+// is in help mode until the next action; a Click on one of its controls then asks for help
+// on that control (WM_HELP, as F1) instead of clicking it.
+QD_PLATFORM_API bool PressCaptionHelp(HWND topLevel);
 QD_PLATFORM_API bool RequestContextMenu(HWND control);  // right click: WM_CONTEXTMENU
 QD_PLATFORM_API bool SelectPage(HWND sheet, int index);
 QD_PLATFORM_API bool Activate(HWND window, bool active);  // WM_ACTIVATE

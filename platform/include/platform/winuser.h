@@ -70,6 +70,9 @@ inline constexpr UINT WM_GETFONT = 0x0031;
 inline constexpr UINT WM_NOTIFY = 0x004E;
 inline constexpr UINT WM_HELP = 0x0053;
 inline constexpr UINT WM_CONTEXTMENU = 0x007B;
+inline constexpr UINT WM_SYSCOMMAND = 0x0112;
+// WM_SYSCOMMAND: the caption's help button (the window shows it with WS_EX_CONTEXTHELP).
+inline constexpr WPARAM SC_CONTEXTHELP = 0xF180;
 inline constexpr UINT WM_NCDESTROY = 0x0082;
 inline constexpr UINT WM_GETDLGCODE = 0x0087;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
@@ -116,6 +119,7 @@ inline constexpr UINT VK_TAB = 0x09;
 inline constexpr UINT VK_RETURN = 0x0D;
 inline constexpr UINT VK_SHIFT = 0x10;
 inline constexpr UINT VK_CONTROL = 0x11;
+inline constexpr UINT VK_MENU = 0x12;  // Alt
 inline constexpr UINT VK_ESCAPE = 0x1B;
 inline constexpr UINT VK_SPACE = 0x20;
 inline constexpr UINT VK_PRIOR = 0x21;
@@ -294,6 +298,7 @@ inline constexpr DWORD SS_ICON = 0x3;
 inline constexpr DWORD SS_BITMAP = 0xE;
 inline constexpr DWORD SS_OWNERDRAW = 0xD;
 inline constexpr DWORD SS_TYPEMASK = 0x1F;
+inline constexpr DWORD SS_NOPREFIX = 0x80;
 inline constexpr DWORD SS_NOTIFY = 0x100;
 inline constexpr DWORD SS_CENTERIMAGE = 0x200;
 inline constexpr DWORD SS_SUNKEN = 0x1000;
@@ -504,7 +509,8 @@ QD_PLATFORM_API BOOL IsWindowEnabled(HWND window);
 QD_PLATFORM_API BOOL ShowWindow(HWND window, int command);  // result: was it visible
 QD_PLATFORM_API BOOL IsWindowVisible(HWND window);
 QD_PLATFORM_API HWND SetFocus(HWND window);
-// Bit 15 set while the key is held (the host's key presses hold VK_SHIFT and VK_CONTROL).
+// Bit 15 set while the key is held (the host's key presses hold VK_SHIFT, VK_CONTROL and
+// VK_MENU).
 QD_PLATFORM_API SHORT GetKeyState(int key);
 QD_PLATFORM_API HWND GetFocus();
 QD_PLATFORM_API HWND GetActiveWindow();

@@ -98,6 +98,17 @@ void TakeFocus(HWND control) {
 
 void Done() { Idle(); }
 
+// Help mode lasts until the next user action; only a click uses it.
+void EndHelpMode() { user::LeaveHelpMode(); }
+
+// WM_HELP for a control, as F1 or a click in help mode asks for it.
+void SendHelpRequest(HWND control, int id) {
+  RECT r{0, 0, 0, 0};
+  GetWindowRect(control, &r);
+  HELPINFO help{sizeof(HELPINFO), HELPINFO_WINDOW, id, control, 0, {(r.left + r.right) / 2, (r.top + r.bottom) / 2}};
+  SendMessageW(control, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
+}
+
 // Keeps windows destroyed during an action readable until the action returns.
 struct ActionScope {
   ActionScope() { user::EnterDispatch(); }
@@ -244,8 +255,17 @@ WindowInfo Describe(HWND handle) {
   info.templateId = w->templateId;
   info.paints = w->paints;
   info.imageId = ImageIdOf(w);
+  if (!w->IsChild()) {
+    info.captionHelp = user::HasCaptionHelp(w);
+    info.helpMode = user::HelpModeWindow() == handle;
+  }
   switch (w->kind) {
     case Kind::ListBox:
+      // The scroll state in items: the top index within 0 .. (items - rows), a page of rows.
+      info.position = w->list.top;
+      info.maximum = std::max(0, static_cast<int>(w->list.items.size()) - user::ListBoxRows(w));
+      info.page = user::ListBoxRows(w);
+      [[fallthrough]];
     case Kind::ComboBox:
       info.selected = w->list.selected;
       info.dropped = w->list.dropped;
@@ -294,8 +314,12 @@ WindowInfo Describe(HWND handle) {
 bool Click(HWND control) {
   ActionScope scope;
   Window* w = FindLive(control);
+  const HWND helpMode = user::HelpModeWindow();
+  EndHelpMode();
   if (w == nullptr || !Reachable(control)) return false;
-  if (w->kind == Kind::Button) {
+  if (helpMode != nullptr && user::TopLevelOf(control) == helpMode) {
+    SendHelpRequest(control, w->id);
+  } else if (w->kind == Kind::Button) {
     if (w->Type() == BS_GROUPBOX) return false;
     TakeFocus(control);
     if (FindLive(control) != nullptr) SendMessageW(control, BM_CLICK, 0, 0);
@@ -308,6 +332,7 @@ bool Click(HWND control) {
 
 bool SelectItem(HWND control, int index) {
   ActionScope scope;
+  EndHelpMode();
   Window* w = FindLive(control);
   if (w == nullptr || !Reachable(control) || index < 0 || index >= static_cast<int>(w->list.items.size())) {
     return false;
@@ -316,11 +341,8 @@ bool SelectItem(HWND control, int index) {
     TakeFocus(control);
     w = FindLive(control);
     if (w == nullptr) return false;
-    int y = (index - w->list.top) * static_cast<int>(w->list.itemHeight);
-    if (y < 0) {
-      w->list.top = index;
-      y = 0;
-    }
+    user::ShowListItem(w, index);
+    const int y = (index - w->list.top) * static_cast<int>(w->list.itemHeight);
     SendMessageW(control, WM_LBUTTONDOWN, 0, MAKELPARAM(1, static_cast<WORD>(y)));
   } else if (w->kind == Kind::ComboBox) {
     TakeFocus(control);
@@ -334,6 +356,7 @@ bool SelectItem(HWND control, int index) {
 
 bool ShowDropDown(HWND control, bool dropped) {
   ActionScope scope;
+  EndHelpMode();
   Window* w = FindLive(control);
   if (w == nullptr || w->kind != Kind::ComboBox || !Reachable(control)) return false;
   TakeFocus(control);
@@ -344,11 +367,18 @@ bool ShowDropDown(HWND control, bool dropped) {
 
 bool TypeText(HWND control, const std::u16string& text) {
   ActionScope scope;
+  EndHelpMode();
   if (FindLive(control) == nullptr || !Reachable(control)) return false;
   TakeFocus(control);
   for (char16_t c : text) {
     HWND target = GetFocus();
     if (target == nullptr) break;
+    // A character the focused control does not take (a button's) is a mnemonic of its
+    // dialog, as with Alt.
+    if (c > u' ' && !(SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS)) {
+      user::DialogMnemonic(user::TopLevelOf(target), c);
+      continue;
+    }
     SendMessageW(target, WM_CHAR, c, 1);
   }
   Done();
@@ -357,6 +387,7 @@ bool TypeText(HWND control, const std::u16string& text) {
 
 bool PressKey(HWND control, UINT key, bool shift, bool ctrl) {
   ActionScope scope;
+  EndHelpMode();
   if (control != nullptr) {
     if (FindLive(control) == nullptr || !Reachable(control)) return false;
     TakeFocus(control);
@@ -398,6 +429,7 @@ bool PressKey(HWND control, UINT key, bool shift, bool ctrl) {
 
 bool Paste(HWND control, const std::u16string& text) {
   ActionScope scope;
+  EndHelpMode();
   if (FindLive(control) == nullptr || !Reachable(control)) return false;
   TakeFocus(control);
   SetClipboardText(text);
@@ -408,6 +440,7 @@ bool Paste(HWND control, const std::u16string& text) {
 
 bool ClearText(HWND control) {
   ActionScope scope;
+  EndHelpMode();
   if (FindLive(control) == nullptr || !Reachable(control)) return false;
   TakeFocus(control);
   HWND target = GetFocus();
@@ -420,6 +453,7 @@ bool ClearText(HWND control) {
 
 bool Scroll(HWND control, WORD code, int position) {
   ActionScope scope;
+  EndHelpMode();
   Window* w = FindLive(control);
   if (w == nullptr || !Reachable(control)) return false;
   switch (w->kind) {
@@ -429,6 +463,10 @@ bool Scroll(HWND control, WORD code, int position) {
       break;
     case Kind::ScrollBar:
       if (Window* live = FindLive(control)) user::ScrollBarAction(live, code, position);
+      break;
+    case Kind::ListBox:
+      // The box's own scroll bar: whole items, as WM_VSCROLL to the box.
+      SendMessageW(control, WM_VSCROLL, MAKEWPARAM(code, static_cast<WORD>(position)), 0);
       break;
     case Kind::UpDown:
       if (code == SB_LINEUP) {
@@ -450,6 +488,7 @@ bool Scroll(HWND control, WORD code, int position) {
 
 bool Focus(HWND control) {
   ActionScope scope;
+  EndHelpMode();
   if (FindLive(control) == nullptr || !Reachable(control)) return false;
   TakeFocus(control);
   Done();
@@ -458,18 +497,38 @@ bool Focus(HWND control) {
 
 bool RequestHelp(HWND control) {
   ActionScope scope;
+  EndHelpMode();
   Window* w = FindLive(control);
   if (w == nullptr) return false;
-  RECT r{0, 0, 0, 0};
-  GetWindowRect(control, &r);
-  HELPINFO help{sizeof(HELPINFO), HELPINFO_WINDOW, w->id, control, 0, {(r.left + r.right) / 2, (r.top + r.bottom) / 2}};
-  SendMessageW(control, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
+  SendHelpRequest(control, w->id);
   Done();
   return true;
 }
 
+bool PressMnemonic(HWND topLevel, char16_t key) {
+  ActionScope scope;
+  EndHelpMode();
+  Window* w = FindLive(topLevel);
+  if (w == nullptr || w->IsChild() || !Reachable(topLevel)) return false;
+  user::SetKeyDown(VK_MENU, true);
+  const bool taken = user::DialogMnemonic(topLevel, key);
+  user::SetKeyDown(VK_MENU, false);
+  Done();
+  return taken;
+}
+
+bool PressCaptionHelp(HWND topLevel) {
+  ActionScope scope;
+  Window* w = FindLive(topLevel);
+  if (w == nullptr || w->IsChild() || !Reachable(topLevel) || !user::HasCaptionHelp(w)) return false;
+  SendMessageW(topLevel, WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
+  Done();
+  return user::HelpModeWindow() == topLevel;
+}
+
 bool RequestContextMenu(HWND control) {
   ActionScope scope;
+  EndHelpMode();
   if (FindLive(control) == nullptr) return false;
   RECT r{0, 0, 0, 0};
   GetWindowRect(control, &r);
@@ -481,6 +540,7 @@ bool RequestContextMenu(HWND control) {
 
 bool SelectPage(HWND sheet, int index) {
   ActionScope scope;
+  EndHelpMode();
   Window* w = FindLive(sheet);
   if (w == nullptr || w->kind != Kind::PropertySheet || !w->Enabled()) return false;
   bool switched = SendMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(index), 0) != 0;

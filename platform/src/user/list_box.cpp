@@ -1,4 +1,5 @@
-// List box: items with data, a single selection, owner-drawn items of a fixed height.
+// List box: items with data, a single selection, owner-drawn items of a fixed height, scrolled
+// by whole items (WM_VSCROLL, the keys, LB_SETTOPINDEX) with the selection kept in view.
 #include <algorithm>
 
 #include "list_items.h"
@@ -10,14 +11,56 @@ bool HasStrings(const Window* w) {
   return !(w->style & LBS_OWNERDRAWFIXED) || (w->style & LBS_HASSTRINGS);
 }
 
+// The last top index: the last page of items fills the box.
+int LastTop(const Window* w) {
+  return std::max(0, static_cast<int>(w->list.items.size()) - ListBoxRows(w));
+}
+
+void ScrollToTop(Window* w, int top) {
+  top = std::clamp(top, 0, LastTop(w));
+  if (top == w->list.top) return;
+  w->list.top = top;
+  w->invalid = true;
+}
+
 void UserSelect(Window* w, int index) {
-  if (index < 0 || index >= static_cast<int>(w->list.items.size()) || index == w->list.selected) return;
+  if (index < 0 || index >= static_cast<int>(w->list.items.size())) return;
+  ShowListItem(w, index);
+  if (index == w->list.selected) return;
   w->list.selected = index;
   w->invalid = true;
   if (w->style & LBS_NOTIFY) NotifyParent(w, LBN_SELCHANGE);
 }
 
+void ScrollLines(Window* w, WORD code, int thumb) {
+  const int rows = ListBoxRows(w);
+  switch (code) {
+    case SB_LINEUP: ScrollToTop(w, w->list.top - 1); break;
+    case SB_LINEDOWN: ScrollToTop(w, w->list.top + 1); break;
+    case SB_PAGEUP: ScrollToTop(w, w->list.top - rows); break;
+    case SB_PAGEDOWN: ScrollToTop(w, w->list.top + rows); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: ScrollToTop(w, thumb); break;
+    case SB_TOP: ScrollToTop(w, 0); break;
+    case SB_BOTTOM: ScrollToTop(w, LastTop(w)); break;
+    default: break;
+  }
+}
+
 }  // namespace
+
+int ListBoxRows(const Window* w) {
+  const int height = static_cast<int>(w->rect.bottom - w->rect.top);
+  return std::max(1, height / static_cast<int>(std::max(1u, w->list.itemHeight)));
+}
+
+void ShowListItem(Window* w, int index) {
+  if (index < w->list.top) {
+    ScrollToTop(w, index);
+  } else if (index >= w->list.top + ListBoxRows(w)) {
+    ScrollToTop(w, index - ListBoxRows(w) + 1);
+  }
+}
 
 LRESULT ListBoxProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* w = FindLive(handle);
@@ -50,6 +93,7 @@ LRESULT ListBoxProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
         return LB_ERR;
       }
       list.selected = static_cast<int>(i);
+      ShowListItem(w, list.selected);
       return i;
     }
     case LB_GETCURSEL:
@@ -76,8 +120,7 @@ LRESULT ListBoxProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case LB_SETTOPINDEX:
       if (wParam >= list.items.size() && !list.items.empty()) return LB_ERR;
-      list.top = static_cast<int>(wParam);
-      w->invalid = true;
+      ScrollToTop(w, static_cast<int>(wParam));
       return 0;
     case LB_GETTOPINDEX:
       return list.top;
@@ -105,11 +148,16 @@ LRESULT ListBoxProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       int target = list.selected;
       if (wParam == VK_UP) target = std::max(0, list.selected - 1);
       if (wParam == VK_DOWN) target = std::min(count - 1, list.selected + 1);
+      if (wParam == VK_PRIOR) target = std::max(0, list.selected - ListBoxRows(w) + 1);
+      if (wParam == VK_NEXT) target = std::min(count - 1, list.selected + ListBoxRows(w) - 1);
       if (wParam == VK_HOME) target = 0;
       if (wParam == VK_END) target = count - 1;
       UserSelect(w, target);
       return 0;
     }
+    case WM_VSCROLL:
+      ScrollLines(w, LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam)));
+      return 0;
     case WM_SETFOCUS:
       w->invalid = true;
       if (w->style & LBS_NOTIFY) NotifyParent(w, LBN_SETFOCUS);

@@ -266,7 +266,9 @@ INT_PTR PropertySheetW(const PROPSHEETHEADERW* header) {
   LONG sheetWidth = width + 2 * kMargin;
   LONG sheetHeight = kMargin + kTabHeight + height + kMargin + kButtonHeight + kMargin;
   HWND owner = header->hwndParent != nullptr ? TopLevelOf(header->hwndParent) : nullptr;
-  HWND sheet = CreateWindowExW(WS_EX_CONTROLPARENT, u"#32770", caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU,
+  const DWORD exStyle =
+      WS_EX_CONTROLPARENT | ((header->dwFlags & PSH_NOCONTEXTHELP) ? 0 : WS_EX_CONTEXTHELP);
+  HWND sheet = CreateWindowExW(exStyle, u"#32770", caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU,
                                0, 0, sheetWidth, sheetHeight, owner, nullptr, header->hInstance, nullptr);
   if (sheet == nullptr) {
     for (HPROPSHEETPAGE made : handles) DestroyPropertySheetPage(made);

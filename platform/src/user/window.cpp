@@ -302,6 +302,11 @@ LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_CONTEXTMENU:
       if (w->IsChild()) return SendMessageW(w->parent->handle, message, wParam, lParam);
       return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CONTEXTHELP && !w->IsChild() && HasCaptionHelp(w)) {
+        EnterHelpMode(handle);
+      }
+      return 0;
     case WM_CLOSE:
       DestroyWindow(handle);
       return 0;

@@ -192,6 +192,24 @@ void CheckInGroup(Window* radio);
 // next WS_GROUP control.
 std::vector<Window*> GroupOf(Window* control);
 
+// List boxes: the whole items the box shows at once, and scrolling an item into view.
+int ListBoxRows(const Window* listBox);
+void ShowListItem(Window* listBox, int index);
+
+// Alt+key on a top-level window, as the dialog manager answers it (mnemonics.cpp): the
+// control whose text marks the key with '&' is clicked (a button) or gives the focus to the
+// control after it (a label or group box); several with that key share it by focus only.
+// False, with a beep, when no control has it.
+bool DialogMnemonic(HWND topLevel, char16_t key);
+
+// The caption's help button (help_mode.cpp): a top-level window with WS_EX_CONTEXTHELP shows
+// it; pressing it (WM_SYSCOMMAND SC_CONTEXTHELP) puts the window in help mode, in which the
+// next click on one of its controls asks for help on it (WM_HELP) instead of clicking.
+bool HasCaptionHelp(const Window* topLevel);
+void EnterHelpMode(HWND topLevel);
+HWND HelpModeWindow();  // null outside help mode
+void LeaveHelpMode();
+
 // User actions the host delivers (ui_host.cpp) that have no message of their own.
 void UserSelectComboItem(Window* combo, int index);
 void TrackbarAction(Window* trackbar, WORD code, int thumb);

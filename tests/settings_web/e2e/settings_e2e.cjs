@@ -189,6 +189,32 @@ async function run() {
           'F1 showed no help topic');
     await screenshot(page, '2-paper-help');
 
+    // The caption's help button: the control clicked next shows its help topic, unclicked.
+    const topicBefore = await page.textContent('#help-topic');
+    const duplexBefore = await control(page, 1017).getAttribute('aria-checked');
+    await topmost(page).locator('.caption-help').click();
+    await idle(page);
+    check(await topmost(page).evaluate((e) => e.classList.contains('helpmode')), 'no help mode');
+    await control(page, 1017).click();
+    await idle(page);
+    check(await page.textContent('#help-topic') !== topicBefore, 'the help button showed no new topic');
+    check(await control(page, 1017).getAttribute('aria-checked') === duplexBefore,
+          'the click in help mode changed the duplex box');
+    check(!(await topmost(page).evaluate((e) => e.classList.contains('helpmode'))), 'help mode stayed');
+    // Alt with a mnemonic: the label "Paper s&ource:" gives the focus to its list.
+    await page.keyboard.press('Alt+o');
+    await idle(page);
+    check(await control(page, 1006).evaluate((e) => e.classList.contains('focused')),
+          'Alt+O did not focus the paper source');
+    // The summary list scrolls by whole items under the mouse wheel.
+    await control(page, 1026).hover();
+    await page.mouse.wheel(0, 200);
+    await page.waitForFunction(() => {
+      const list = document.querySelector('.window.topmost [data-id="1026"]');
+      return list && Number(list.dataset.shownTop) > 0;
+    }, null, {timeout: 5000});
+    await screenshot(page, '2-paper-scrolled');
+
     // A colour setting registered under a name of its own.
     await showPage(page, 'Colour');
     await screenshot(page, '3-colour');

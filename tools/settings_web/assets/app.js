@@ -234,12 +234,28 @@ const kinds = {
         if (item) actOn(d, {type: 'select', control: d.dataset.handle, index: Number(item.dataset.index)});
         else actOn(d, {type: 'click', control: d.dataset.handle});
       });
+      // The platform's list box scrolls by whole items: the browser's scrolling (wheel, scroll
+      // bar) asks it to put the item at the top there, and the list shows where it is.
+      d.addEventListener('scroll', () => {
+        if (d.dataset.shownTop === undefined) return;
+        const top = topItemAt(d);
+        if (top === Number(d.dataset.shownTop) || (top > Number(d.dataset.shownTop) &&
+            Number(d.dataset.shownTop) >= Number(d.dataset.lastTop))) return;
+        clearTimeout(d.scrollTimer);
+        d.scrollTimer = setTimeout(() =>
+          act({type: 'scroll', control: d.dataset.handle, code: 'thumb', position: topItemAt(d)}), 80);
+      });
       return d;
     },
     update(d, c) {
       fillItems(d, c);
-      const chosen = d.querySelector('.item[aria-selected="true"]');
-      if (chosen) chosen.scrollIntoView({block: 'nearest'});
+      const item = d.querySelector('.item[data-index="' + c.top + '"]');
+      d.dataset.shownTop = c.top;
+      d.dataset.lastTop = c.lastTop;
+      // The last page ends with the last item at the bottom, as on the platform.
+      const scrollTop = c.top >= c.lastTop && c.lastTop > 0 ? d.scrollHeight - d.clientHeight
+                        : item ? item.offsetTop - d.firstElementChild.offsetTop : 0;
+      if (Math.abs(d.scrollTop - scrollTop) >= 1) d.scrollTop = scrollTop;
     },
   },
   trackbar: {
@@ -323,6 +339,16 @@ function fillItems(container, c) {
   });
 }
 
+// The first item whose top is at or below the list's scroll position.
+function topItemAt(list) {
+  const first = list.firstElementChild;
+  if (!first) return 0;
+  for (const item of list.children) {
+    if (item.offsetTop - first.offsetTop >= list.scrollTop - 1) return Number(item.dataset.index);
+  }
+  return list.children.length - 1;
+}
+
 function kindOf(c) { return kinds[c.kind] ? c.kind : 'static'; }
 
 function drawControl(frame, c) {
@@ -383,10 +409,21 @@ function drawWindow(w, index, below) {
     element.dataset.handle = w.handle;
     const caption = document.createElement('div');
     caption.className = 'caption';
+    const title = document.createElement('span');
+    title.className = 'title';
+    // The caption's help button: the next click on a control asks for its help topic.
+    const help = document.createElement('button');
+    help.type = 'button';
+    help.className = 'caption-help';
+    help.tabIndex = -1;
+    help.textContent = '?';
+    help.setAttribute('aria-label', 'Help on a control');
+    help.addEventListener('click', () => act({type: 'contexthelp'}));
+    caption.append(title, help);
     const client = document.createElement('div');
     client.className = 'client';
     element.append(caption, client);
-    frame = {element, caption, client, tabs: null, controls: new Map()};
+    frame = {element, caption, title, help, client, tabs: null, controls: new Map()};
     windows.set(w.handle, frame);
   }
   const {element} = frame;
@@ -398,7 +435,9 @@ function drawWindow(w, index, below) {
   element.classList.toggle('topmost', w.topmost);
   element.inert = !w.topmost;
   element.setAttribute('aria-label', plain(w.text));
-  frame.caption.textContent = plain(w.text);
+  frame.title.textContent = plain(w.text);
+  frame.help.hidden = !w.captionHelp;
+  element.classList.toggle('helpmode', w.helpMode);
   frame.client.style.width = w.width + 'px';
   frame.client.style.height = w.height + 'px';
   // The first window at the top left, each dialog centred over the window below it.
@@ -485,8 +524,18 @@ function beep() {
 const namedKeys = new Set(['Tab', 'Enter', 'Escape', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown',
                            'Home', 'End', 'PageUp', 'PageDown', 'Delete', 'Backspace', 'F1']);
 document.addEventListener('keydown', (event) => {
-  if (!state || state.ended || event.isComposing || event.altKey || event.metaKey) return;
+  if (!state || state.ended || event.isComposing || event.metaKey) return;
   if (event.target.closest && event.target.closest('#help')) return;
+  if (event.altKey) {
+    // Alt with a letter or digit: the dialog's mnemonic (by the key's place, which Alt does
+    // not change on any layout).
+    const place = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(event.code);
+    if (place && !event.ctrlKey) {
+      event.preventDefault();
+      act({type: 'key', key: place[1] || place[2], alt: true});
+    }
+    return;
+  }
   const ctrl = event.ctrlKey;
   if (ctrl && (event.key === 'v' || event.key === 'V')) return;  // the paste event follows
   if (namedKeys.has(event.key) || event.key === ' ') {
@@ -499,6 +548,25 @@ document.addEventListener('keydown', (event) => {
     event.preventDefault();
     act({type: 'type', text: event.key});
   }
+}, true);
+
+// In help mode (the caption's help button) the next press on a control asks for its help,
+// whatever the control: the press and the click after it do nothing else.
+let swallowClick = false;
+document.addEventListener('mousedown', (event) => {
+  const top = desk.querySelector('.window.topmost.helpmode');
+  const control = top && event.target.closest && event.target.closest('.ctl');
+  if (!control || !top.contains(control)) return;
+  event.preventDefault();
+  event.stopPropagation();
+  swallowClick = true;
+  act({type: 'click', control: control.dataset.handle});
+}, true);
+document.addEventListener('click', (event) => {
+  if (!swallowClick) return;
+  swallowClick = false;
+  event.preventDefault();
+  event.stopPropagation();
 }, true);
 
 document.addEventListener('paste', (event) => {

@@ -57,7 +57,9 @@ ordered_json WindowJson(HWND window, bool topmost, ImageStore* pictures) {
                     {"height", info.rect.bottom - info.rect.top},
                     {"enabled", info.enabled},
                     {"visible", info.visible},
-                    {"topmost", topmost}};
+                    {"topmost", topmost},
+                    {"captionHelp", info.captionHelp},
+                    {"helpMode", info.helpMode}};
   if (info.kind == "propertysheet") {
     ordered_json pages = ordered_json::array();
     for (size_t i = 0; i < info.pageTitles.size(); ++i) {
@@ -117,6 +119,12 @@ ordered_json ControlJson(const WindowInfo& info, ImageStore* pictures) {
     j["position"] = info.position;
     j["minimum"] = info.minimum;
     j["maximum"] = info.maximum;
+  }
+  if (info.kind == "listbox") {
+    // Scrolled by whole items: the top item, the last top item, the items shown at once.
+    j["top"] = info.position;
+    j["lastTop"] = info.maximum;
+    j["rows"] = info.page;
   }
   if (info.kind == "static") {
     const uint32_t type = info.style & SS_TYPEMASK;

@@ -22,7 +22,7 @@ const std::map<std::string, WebActionType>& TypeNames() {
       {"drop", WebActionType::Drop},
       {"type", WebActionType::Type},     {"paste", WebActionType::Paste},
       {"key", WebActionType::Key},       {"scroll", WebActionType::Scroll},
-      {"page", WebActionType::Page}};
+      {"page", WebActionType::Page},     {"contexthelp", WebActionType::ContextHelp}};
   return names;
 }
 
@@ -125,6 +125,7 @@ UINT KeyCode(const std::string& name) {
   if (found != keys.end()) return found->second;
   if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return static_cast<UINT>(name[0] - 'a' + 'A');
   if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return static_cast<UINT>(name[0]);
+  if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return static_cast<UINT>(name[0]);
   return 0;
 }
 
@@ -183,9 +184,15 @@ bool ParseWebAction(const json& request, WebAction* action, std::string* error) 
       action->key = KeyCode(key->get<std::string>());
       action->shift = flag("shift");
       action->ctrl = flag("ctrl");
+      action->alt = flag("alt");
       const bool letter = action->key >= 'A' && action->key <= 'Z';
-      if (action->key == 0 || (letter && !action->ctrl)) {
+      const bool digit = action->key >= '0' && action->key <= '9';
+      if (action->key == 0 || ((letter || digit) && !action->ctrl && !action->alt) ||
+          (digit && !action->alt)) {
         return Fail(error, "unknown key \"" + key->get<std::string>() + "\"");
+      }
+      if (action->alt && !letter && !digit) {
+        return Fail(error, "alt goes with a letter or digit (a mnemonic)");
       }
       break;
     }
@@ -223,6 +230,18 @@ bool PerformWebAction(const WebAction& action, std::string* error) {
   if (action.type == WebActionType::State) return true;
   HWND top = platform::ui::TopmostWindow();
   if (top == nullptr) return Fail(error, "no window is open");
+  if (action.type == WebActionType::ContextHelp) {
+    if (!platform::ui::PressCaptionHelp(top)) {
+      return Fail(error, "the topmost window has no help button in its caption");
+    }
+    return true;
+  }
+  if (action.type == WebActionType::Key && action.alt) {
+    if (!platform::ui::PressMnemonic(top, static_cast<char16_t>(action.key))) {
+      return Fail(error, "no control of the topmost window takes that mnemonic");
+    }
+    return true;
+  }
   if (action.type == WebActionType::Page) {
     const WindowInfo sheet = platform::ui::Describe(top);
     if (sheet.kind != "propertysheet") return Fail(error, "the topmost window is not a property sheet");
@@ -270,7 +289,8 @@ bool PerformWebAction(const WebAction& action, std::string* error) {
       done = platform::ui::ShowDropDown(control, action.open);
       break;
     case WebActionType::Scroll:
-      if (info.kind != "trackbar" && info.kind != "scrollbar" && info.kind != "updown") {
+      if (info.kind != "trackbar" && info.kind != "scrollbar" && info.kind != "updown" &&
+          info.kind != "listbox") {
         return Fail(error, "control " + std::to_string(info.id) + " does not scroll");
       }
       done = platform::ui::Scroll(control, action.code, action.position);

@@ -1,5 +1,6 @@
 #include "sheet_runner/action.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -156,6 +157,24 @@ std::optional<long> Number(const std::string& word, long lowest, long highest) {
 
 constexpr long kMostId = 65535;
 
+struct KeyName {
+  const char* name;
+  unsigned key;
+};
+constexpr KeyName kKeys[] = {
+    {"tab", VK_TAB},     {"enter", VK_RETURN}, {"escape", VK_ESCAPE},  {"space", VK_SPACE},
+    {"up", VK_UP},       {"down", VK_DOWN},    {"left", VK_LEFT},      {"right", VK_RIGHT},
+    {"home", VK_HOME},   {"end", VK_END},      {"pageup", VK_PRIOR},   {"pagedown", VK_NEXT},
+    {"f1", VK_F1},
+};
+
+const char* NameOfKey(unsigned key) {
+  for (const KeyName& k : kKeys) {
+    if (k.key == key) return k.name;
+  }
+  return "";
+}
+
 class LineParser {
  public:
   LineParser(std::vector<Token> tokens, Action* action, std::string* error)
@@ -172,6 +191,8 @@ class LineParser {
     if (verb == "paste") return Id(1) && Quoted(2) && Done(3, Verb::Paste);
     if (verb == "select") return Id(1) && Choice(2) && Done(3, Verb::Select);
     if (verb == "scroll") return Id(1) && Scroll(2) && Done(3, Verb::Scroll);
+    if (verb == "key") return Key(1) && Done(2, Verb::Key);
+    if (verb == "contexthelp") return Done(1, Verb::ContextHelp);
     if (verb == "answer") return Answer(1) && Done(2, Verb::Answer);
     if (verb == "ok") return Done(1, Verb::Ok);
     if (verb == "cancel") return Done(1, Verb::Cancel);
@@ -266,6 +287,39 @@ class LineParser {
     return true;
   }
 
+  bool Key(size_t i) {
+    std::string word = Bare(i, "a key");
+    if (word.empty()) return false;
+    const std::string keys = "tab, enter, escape, space, arrows, home, end, pageup, pagedown, f1";
+    for (;;) {
+      if (word.rfind("alt+", 0) == 0) {
+        action_->alt = true;
+      } else if (word.rfind("shift+", 0) == 0) {
+        action_->shift = true;
+      } else if (word.rfind("ctrl+", 0) == 0) {
+        action_->ctrl = true;
+      } else {
+        break;
+      }
+      word = word.substr(word.find('+') + 1);
+    }
+    if (action_->alt) {
+      const bool one = word.size() == 1 && std::isalnum(static_cast<unsigned char>(word[0]));
+      if (!one || action_->shift || action_->ctrl) {
+        return Fail("alt+ takes one letter or digit (the mnemonic), alone");
+      }
+      action_->key = static_cast<unsigned>(std::toupper(static_cast<unsigned char>(word[0])));
+      return true;
+    }
+    for (const KeyName& k : kKeys) {
+      if (word == k.name) {
+        action_->key = k.key;
+        return true;
+      }
+    }
+    return Fail("unknown key '" + word + "' (" + keys + ", or alt+X)");
+  }
+
   bool Answer(size_t i) {
     std::string word = Bare(i, "ok or cancel");
     if (word != "ok" && word != "cancel") return Fail("expected ok or cancel");
@@ -275,7 +329,7 @@ class LineParser {
 
   bool Expect() {
     std::string what =
-        Bare(1, "what to expect (text, checked, enabled, selected, beeps, messagebox)");
+        Bare(1, "what to expect (text, checked, enabled, selected, beeps, messagebox, top, help)");
     if (what.empty()) return false;
     if (what == "text") return Id(2) && Quoted(3) && Done(4, Verb::ExpectText);
     if (what == "checked") return Id(2) && Flag(3) && Done(4, Verb::ExpectChecked);
@@ -290,8 +344,18 @@ class LineParser {
       return Done(3, Verb::ExpectBeeps);
     }
     if (what == "messagebox") return Id(2, "a string id") && Done(3, Verb::ExpectMessageBox);
+    if (what == "top") {
+      if (!Id(2)) return false;
+      std::string word = Bare(3, "an item index");
+      if (word.empty()) return false;
+      auto n = Number(word, 0, INT32_MAX);
+      if (!n) return Fail("'" + word + "' is not an item index");
+      action_->value = *n;
+      return Done(4, Verb::ExpectTop);
+    }
+    if (what == "help") return Id(2) && Done(3, Verb::ExpectHelp);
     return Fail("cannot expect '" + what +
-                "' (text, checked, enabled, selected, beeps, messagebox)");
+                "' (text, checked, enabled, selected, beeps, messagebox, top, help)");
   }
 
   bool Done(size_t count, Verb verb) {
@@ -362,6 +426,12 @@ std::string ActionText(const Action& a) {
                                             : scrolls[static_cast<int>(a.scroll)]);
     case Verb::Focus:
       return "focus " + id;
+    case Verb::Key: {
+      if (a.alt) return std::string("key alt+") + static_cast<char>(std::tolower(static_cast<int>(a.key)));
+      return std::string("key ") + (a.shift ? "shift+" : "") + (a.ctrl ? "ctrl+" : "") + NameOfKey(a.key);
+    }
+    case Verb::ContextHelp:
+      return "contexthelp";
     case Verb::Answer:
       return std::string("answer ") + (a.value == IDOK ? "ok" : "cancel");
     case Verb::Ok:
@@ -382,6 +452,10 @@ std::string ActionText(const Action& a) {
       return "expect beeps " + std::to_string(a.value);
     case Verb::ExpectMessageBox:
       return "expect messagebox " + id;
+    case Verb::ExpectTop:
+      return "expect top " + id + " " + std::to_string(a.value);
+    case Verb::ExpectHelp:
+      return "expect help " + id;
   }
   return "";
 }

@@ -79,7 +79,7 @@ std::string ItemList(const WindowInfo& info) {
 
 bool ScrollCodeOf(const Action& action, const WindowInfo& info, WORD* code, std::string* error) {
   const std::string name = "control " + std::to_string(info.id);
-  if (info.kind == "trackbar" || info.kind == "scrollbar") {
+  if (info.kind == "trackbar" || info.kind == "scrollbar" || info.kind == "listbox") {
     switch (action.scroll) {
       case ScrollCode::Up:
         *code = SB_LINEUP;
@@ -114,8 +114,28 @@ bool ScrollCodeOf(const Action& action, const WindowInfo& info, WORD* code, std:
         return false;
     }
   }
-  *error =
-      name + " is a " + info.kind + "; only trackbars, scroll bars and up-down controls scroll";
+  *error = name + " is a " + info.kind +
+           "; only trackbars, scroll bars and up-down controls scroll, and list boxes by items";
+  return false;
+}
+
+// A key as the keyboard gives it: Alt+X to the window's mnemonics, the others to the control
+// that has the focus.
+bool PressKey(HWND top, const Action& action, std::string* error) {
+  if (action.alt) {
+    if (platform::ui::PressMnemonic(top, static_cast<char16_t>(action.key))) return true;
+    *error = std::string("no control of the topmost window (") + WindowName(top) +
+             ") takes alt+" + static_cast<char>(action.key);
+    return false;
+  }
+  if (action.key == VK_F1) {
+    HWND focus = GetFocus();
+    if (focus != nullptr && platform::ui::RequestHelp(focus)) return true;
+    *error = "no control has the focus to ask for help on";
+    return false;
+  }
+  if (platform::ui::PressKey(nullptr, action.key, action.shift, action.ctrl)) return true;
+  *error = "no control has the focus to take " + ActionText(action).substr(4);
   return false;
 }
 
@@ -184,7 +204,14 @@ bool SheetDriver::Perform(const Action& action, std::string* error) {
       return true;
     case Verb::ExpectBeeps:
     case Verb::ExpectMessageBox:
+    case Verb::ExpectHelp:
       return Check(action, top, error);
+    case Verb::Key:
+      return PressKey(top, action, error);
+    case Verb::ContextHelp:
+      if (platform::ui::PressCaptionHelp(top)) return true;
+      *error = "the topmost window (" + WindowName(top) + ") has no help button in its caption";
+      return false;
     default:
       break;
   }
@@ -247,6 +274,17 @@ bool SheetDriver::Check(const Action& action, HWND top, std::string* error) {
         "expected " + std::to_string(action.value) + " beeps, there were " + std::to_string(count);
     return false;
   }
+  if (action.verb == Verb::ExpectHelp) {
+    const auto requests = platform::ui::HelpRequests();
+    if (requests.empty()) {
+      *error = "expected help on control " + std::to_string(action.id) + ", none was asked for";
+      return false;
+    }
+    if (requests.back().controlId == action.id) return true;
+    *error = "expected help on control " + std::to_string(action.id) + ", it was asked for control " +
+             std::to_string(requests.back().controlId);
+    return false;
+  }
   if (action.verb == Verb::ExpectMessageBox) {
     WCHAR text[1024];
     const int length = LoadStringW(resources_, static_cast<UINT>(action.id), text, 1024);
@@ -300,6 +338,14 @@ bool SheetDriver::Check(const Action& action, HWND top, std::string* error) {
           name + " has " + Quoted(info.items[static_cast<size_t>(info.selected)].text) +
           " selected, of value " +
           std::to_string(static_cast<int64_t>(info.items[static_cast<size_t>(info.selected)].data));
+      return false;
+    case Verb::ExpectTop:
+      if (info.kind != "listbox") {
+        *error = name + " is a " + info.kind + ", not a list box";
+        return false;
+      }
+      if (info.position == action.value) return true;
+      *error = name + " shows item " + std::to_string(info.position) + " at its top";
       return false;
     default:
       *error = "not a check";

@@ -6,6 +6,10 @@
 //   {"type": "type", "text": "..."}                         WM_CHAR per UTF-16 unit
 //   {"type": "paste", "text": "..."}                        clipboard, then WM_PASTE
 //   {"type": "key", "key": NAME, "shift": B, "ctrl": B}     see KeyCode
+//   {"type": "key", "key": X, "alt": true}                  Alt+X: the topmost window's
+//                                                           mnemonic X (a letter or digit)
+//   {"type": "contexthelp"}                                 the help button of the topmost
+//                                                           window's caption
 //   {"type": "scroll", "control": HANDLE, "code": CODE, "position": N}
 //       CODE: lineup linedown pageup pagedown thumb top bottom
 //   {"type": "page", "index": N}                            the sheet's page
@@ -24,7 +28,7 @@
 
 namespace settings_web {
 
-enum class WebActionType { State, Click, Focus, Help, ContextMenu, Select, Drop, Type, Paste, Key, Scroll, Page };
+enum class WebActionType { State, Click, Focus, Help, ContextMenu, Select, Drop, Type, Paste, Key, Scroll, Page, ContextHelp };
 
 struct WebAction {
   WebActionType type = WebActionType::State;
@@ -35,13 +39,14 @@ struct WebAction {
   UINT key = 0;         // key: the virtual key
   bool shift = false;
   bool ctrl = false;
+  bool alt = false;
   WORD code = 0;        // scroll: the SB_/TB_ code
   int position = 0;     // scroll: thumb
 };
 
 // The virtual key of a key name as the browser gives it (KeyboardEvent.key): Tab, Enter,
 // Escape, " " or Space, arrows (ArrowUp ...), Home, End, PageUp, PageDown, Delete, F1, and
-// single letters with ctrl (a-z, A-Z); 0 for others.
+// single letters (a-z, A-Z) and digits, which need ctrl or alt; 0 for others.
 UINT KeyCode(const std::string& name);
 
 // False with a message when the request is malformed.

@@ -11,8 +11,16 @@
 //   type ID "text"                   type the text, one WM_CHAR per character
 //   clear ID                         select all of the field's text and delete it
 //   paste ID "text"                  put the text on the clipboard and paste it
-//   scroll ID up|down|pageup|pagedown|thumb=N
+//   scroll ID up|down|pageup|pagedown|thumb=N   trackbars, scroll bars, list boxes (by
+//                                    items: thumb=N puts item N at the top), up-down controls
 //   focus ID                         give the control the focus
+//   key KEY                          a key on the focused control of the topmost window:
+//                                    tab, enter, escape, space, up, down, left, right, home,
+//                                    end, pageup, pagedown, f1, each after shift+ and/or
+//                                    ctrl+ as wanted; alt+X (X a letter or digit) is the
+//                                    dialog's mnemonic X
+//   contexthelp                      the help button of the topmost window's caption: the
+//                                    next click asks for help on its control
 //   answer ok|cancel                 the answer of the next message box
 //   ok | cancel | apply              the topmost window's buttons (apply: the sheet's)
 //   expect text ID "..."             the control's text
@@ -21,6 +29,8 @@
 //   expect selected ID value=N       the data of the selected item
 //   expect beeps N                   beeps since the previous "expect beeps" (or the start)
 //   expect messagebox STRINGID       the next message box shows string STRINGID
+//   expect top ID N                  the list box shows item N at its top
+//   expect help ID                   the last help request was for control ID
 // Texts are UTF-8 in double quotes, with the escapes \" \\ \n \r \t and \uXXXX (one UTF-16
 // unit, to type control characters). Outside a text, # starts a comment; blank lines are
 // ignored.
@@ -40,6 +50,8 @@ enum class Verb {
   Paste,
   Scroll,
   Focus,
+  Key,
+  ContextHelp,
   Answer,
   Ok,
   Cancel,
@@ -50,6 +62,8 @@ enum class Verb {
   ExpectSelected,
   ExpectBeeps,
   ExpectMessageBox,
+  ExpectTop,
+  ExpectHelp,
 };
 
 enum class ScrollCode { Up, Down, PageUp, PageDown, Thumb };
@@ -62,6 +76,10 @@ struct Action {
   bool byText = false;  // select: by text instead of item data
   std::u16string text;
   ScrollCode scroll = ScrollCode::Up;
+  unsigned key = 0;  // key: the virtual key (alt: the mnemonic's character, upper case)
+  bool alt = false;
+  bool shift = false;
+  bool ctrl = false;
 };
 
 // Parses one line that is neither blank nor a comment. False with a message saying what is
