@@ -6,6 +6,7 @@ Usage: man_pages_test.py --man-dir DIR --filter-page FILE --ppd FILE --qd5293 PR
 
 - Every page (the ones written from --help and the filter's hand-written one) formats
   without a warning from groff.
+- Each page written from a --help names every option of that help as a term.
 - The filter's page lists exactly the PPD's options, and for each option with a fixed set of
   choices every choice the PPD offers.
 - The completion of qd5293 offers the commands, actions, options and printer names that the
@@ -51,6 +52,26 @@ def page_options(page):
     return entries
 
 
+def help_terms_missing(man_dir, qd5293):
+    """What the pages of qd5293 and its commands lack of the option terms of their help."""
+    problems = []
+    help_text = subprocess.run([qd5293, "--help"], capture_output=True, text=True).stdout
+    commands = re.findall(r"^  ([a-z][a-z-]*)  ", help_text, re.M)
+    for command in commands:
+        page = os.path.join(man_dir, "qd5293-%s.1" % command)
+        help_text = subprocess.run([qd5293, command, "--help"], capture_output=True,
+                                   text=True).stdout
+        # The helps' lists start two spaces in.
+        terms = {m.group(1) for m in re.finditer(r"^  (-\S.*?)(?: {2,}|$)", help_text, re.M)}
+        with open(page) as f:
+            roff = f.read().replace("\\-", "-").replace("\\e", "\\")
+        named = set(re.findall(r"^\.B (.*)$", roff, re.M))
+        if terms - named:
+            problems.append("%s lacks the terms %s of its help" % (os.path.basename(page),
+                                                                  sorted(terms - named)))
+    return problems
+
+
 def complete(completion, qd5293, words, home):
     """COMPREPLY for the command line WORDS (the last one being completed)."""
     script = ('source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); '
@@ -76,6 +97,8 @@ def main():
         warnings = groff_warnings(page)
         if warnings:
             problems.append("%s: %s" % (os.path.basename(page), warnings))
+
+    problems += help_terms_missing(args.man_dir, args.qd5293)
 
     wanted, documented = ppd_options(args.ppd), page_options(args.filter_page)
     if set(wanted) != set(documented):
