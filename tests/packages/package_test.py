@@ -47,6 +47,9 @@ STATE = "/var/lib/qd5293-printer-app"
 SOCKET = "/run/qd5293-printer-app.sock"
 ENABLED = "/etc/systemd/system/multi-user.target.wants/qd5293-printer-app.service"
 PPD_NAME = "lsb/usr/qd5293/QD5293.ppd"
+# The installed programs, whatever else is on the PATH.
+QD5293 = "/usr/bin/qd5293"
+APP = "/usr/bin/qd5293-printer-app"
 TIMEOUT = 60
 PAGES = 2
 # Where what the packages leave behind would be; names of other runs' test sockets are not
@@ -101,7 +104,7 @@ def ours_on_disk(exclude):
 
 def decode(path, workdir, pages):
     check(os.path.exists(path), "no printer data at " + path)
-    done = run(["qd5293", "decode", "--json", "-o", os.path.join(workdir, "decoded-" +
+    done = run([QD5293, "decode", "--json", "-o", os.path.join(workdir, "decoded-" +
                 os.path.basename(path)), path])
     report = json.loads(done.stdout)
     check(report["complete"] and report["error"] is None,
@@ -114,21 +117,23 @@ def decode(path, workdir, pages):
 def check_programs(workdir):
     """Help, manual pages and completion of what the packages installed, and the test page
     printed with the installed qd5293 in a platform home of its own."""
-    check("commands:" in run(["qd5293", "--help"]).stdout, "qd5293 --help lists no commands")
+    help_text = run([QD5293, "--help"]).stdout
+    check("commands:" in help_text, "qd5293 --help lists no commands")
     installed = run(["dpkg", "-L", *PACKAGES]).stdout.split("\n")
     programs = [p for p in installed
                 if re.match(r"^/usr/(s?bin|lib/cups/(filter|backend|driver))/[^/]+$", p)]
     check(len(programs) >= 3, "the packages installed only %s" % programs)
-    commands = re.findall(r"^  ([a-z][a-z-]*)  ", run(["qd5293", "--help"]).stdout, re.M)
+    commands = re.findall(r"^  ([a-z][a-z-]*)  ", help_text, re.M)
     for name in [os.path.basename(p) for p in programs] + ["qd5293-" + c for c in commands]:
-        run(["man", "-w", name])
+        page = run(["man", "-w", name]).stdout.strip()
+        check(page.startswith("/usr/share/man/"), "man -w %s: %s" % (name, page))
     completion = "/usr/share/bash-completion/completions/qd5293"
     done = run(["bash", "-c", 'source %s; COMP_WORDS=(qd5293 de); COMP_CWORD=1; _qd5293; '
                 'echo "${COMPREPLY[*]}"' % completion])
     check(done.stdout.split() == ["devmode", "decode"],
           "the completion of 'qd5293 de' is '%s'" % done.stdout.strip())
     output = os.path.join(workdir, "testpage.prn")
-    run(["qd5293", "print", "-o", output],
+    run([QD5293, "print", "-o", output],
         env=dict(os.environ, QD5293_HOME=os.path.join(workdir, "home")))
     decode(output, workdir, 2)
 
@@ -235,8 +240,7 @@ def unit_command():
 def print_to_app(port, env, workdir, document):
     """Adds a printer to the running printer application, prints the PDF and decodes it."""
     output = os.path.join(STATE, "output")
-    run(["qd5293-printer-app", "add", "-d", "qd5293", "-m", "qd5293", "-v", "file://" + output],
-        env=env)
+    run([APP, "add", "-d", "qd5293", "-m", "qd5293", "-v", "file://" + output], env=env)
     ipp = app_test.Ipp("ipptool", "ipp://localhost:%d/ipp/print/qd5293" % port, workdir)
     job = app_test.print_job(ipp, document, "report", "application/pdf",
                              "  ATTR keyword media iso_a4_210x297mm")
