@@ -16,7 +16,7 @@ packages=(
   libcups2-dev cups cups-filters
   libcpp-httplib-dev chromium
   libpappl-dev cups-ipp-utils
-  man-db
+  man-db dpkg-dev debhelper lintian
 )
 # The browser tests run on Node.js; a newer Node.js from elsewhere brings its own npm.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
