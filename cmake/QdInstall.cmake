@@ -41,6 +41,8 @@ endif()
 install(FILES man/rastertoqd5293.8 DESTINATION share/man/man8)
 install(FILES tools/qd5293/qd5293.bash-completion DESTINATION share/bash-completion/completions
   RENAME qd5293)
+# The unit starts the program where the configured prefix puts it (CMAKE_INSTALL_PREFIX,
+# not a prefix given only to cmake --install).
 set(QD_FULL_BINDIR ${CMAKE_INSTALL_PREFIX}/bin)
 configure_file(tools/pappl/systemd/qd5293-printer-app.service.in
   ${CMAKE_BINARY_DIR}/systemd/qd5293-printer-app.service @ONLY)
