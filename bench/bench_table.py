@@ -45,11 +45,18 @@ RUNS = 3  # of each whole job; the median counts
 
 
 def load_results(results):
+    """The iteration results of each program by benchmark name. A program whose benchmarks
+    the filter left out (--benchmark_filter) writes an empty file: it has no results."""
     by_program = {}
     for path in glob.glob(os.path.join(results, "bench_*.json")):
         program = os.path.splitext(os.path.basename(path))[0]
+        if os.path.getsize(path) == 0:
+            continue
         with open(path) as f:
-            data = json.load(f)
+            try:
+                data = json.load(f)
+            except json.JSONDecodeError as e:
+                sys.exit("bench_table.py: %s is not Google Benchmark's JSON: %s" % (path, e))
         by_program[program] = {b["name"]: b for b in data.get("benchmarks", [])
                                if b.get("run_type", "iteration") == "iteration"
                                and not b.get("error_occurred")}
@@ -114,6 +121,8 @@ def table(title, header, rows):
     out = [f"**{title}**", "", "| " + " | ".join(header) + " |",
            "|" + "|".join("---" if i == 0 else "---:" for i in range(len(header))) + "|"]
     out += ["| " + " | ".join(str(c) for c in r) + " |" for r in rows]
+    if not rows:
+        out = out[:2] + ["No benchmark of this table ran (see --benchmark_filter)."]
     return out + [""]
 
 

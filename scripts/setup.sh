@@ -38,7 +38,8 @@ fi
 # Line tables (-g1) are enough for stack traces and cost far less to build than full debug
 # information.
 build_dir=build
-options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+         -DQD_WERROR=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   build_dir=build-asan
   # clang builds the instrumented tree about twice as fast as g++ does, and a second compiler
@@ -46,7 +47,8 @@ if [ "${1:-}" = "--sanitize" ]; then
   # harnesses of fuzz/ are built here too (scripts/fuzz.sh --build build-asan) instead of in
   # a tree of their own.
   options=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
-           "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DQD_SANITIZE=ON -DQD_FUZZ=ON -DQD_BUILD_BENCH=OFF)
+           "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DQD_SANITIZE=ON -DQD_FUZZ=ON -DQD_BUILD_BENCH=OFF
+           -DQD_WERROR=ON)
   if [ -f build-asan/CMakeCache.txt ] && ! grep -q 'CMAKE_CXX_COMPILER:.*clang' build-asan/CMakeCache.txt; then
     rm -rf build-asan
   fi

@@ -1,5 +1,7 @@
 #include "record_dispatch.h"
 
+#include <cstring>
+
 #include "band_image.h"
 #include "command_builders.h"
 #include "image_effects.h"
@@ -9,77 +11,67 @@
 
 namespace {
 
-// Payload bytes of the records with a fixed payload, else 0.
-DWORD FixedPayloadSize(LONG kind) {
-  switch (kind) {
-    case SpoolRecord::Devmode:
-      return DRIVER_DEVMODE_SIZE;
-    case SpoolRecord::PaperInfo:
-      return sizeof(PaperInfo);
-    case SpoolRecord::ImageSize:
-      return sizeof(ImageSizeRecord);
-    default:
-      return 0;
+BOOL MarkResetPending(SplContext* context) {
+  context->stateFlags |= SPL_RESET_PENDING;
+  return TRUE;
+}
+
+// The document prints the stamp of its settings. Without a printer device context the job
+// prints without it; the record itself was sound.
+BOOL PrepareStamp(SplContext* context) {
+  CreateWatermark(context);
+  return TRUE;
+}
+
+BOOL AdvanceBand(SplContext* context) {
+  ++context->paper.BandIndex;
+  return TRUE;
+}
+
+// What the processor does with each record that is neither a band's image nor its end, nor
+// the job name: a record with a fixed payload is kept when the payload is whole; a record
+// without payload acts as its name arrives. A record that builds a command is refused before
+// the job's settings and page records have come: no command is built from missing data.
+struct RecordHandling {
+  LONG kind;
+  DWORD payloadSize;
+  BOOL (*savePayload)(SplContext*, const BYTE*);
+  BOOL (*act)(SplContext*);
+  bool buildsCommand;
+};
+
+constexpr RecordHandling kRecordHandling[] = {
+    {SpoolRecord::Devmode, DRIVER_DEVMODE_SIZE, SaveDevmode, nullptr, false},
+    {SpoolRecord::PaperInfo, sizeof(PaperInfo), SavePaperInfo, nullptr, false},
+    {SpoolRecord::ImageSize, sizeof(ImageSizeRecord), SaveImageSize, nullptr, false},
+    {SpoolRecord::StartDoc, 0, nullptr, CreateStartDocCommand, true},
+    {SpoolRecord::StartPage, 0, nullptr, CreateStartPageCommand, true},
+    {SpoolRecord::ResetPage, 0, nullptr, MarkResetPending, false},
+    {SpoolRecord::EndPage, 0, nullptr, CreateEndPageCommand, true},
+    {SpoolRecord::EndDoc, 0, nullptr, CreateEndDocCommand, true},
+    {SpoolRecord::AbortDoc, 0, nullptr, CreateAbortDocCommand, true},
+    {SpoolRecord::Watermark, 0, nullptr, PrepareStamp, false},
+    {SpoolRecord::NextBand, 0, nullptr, AdvanceBand, false},
+};
+
+const RecordHandling* HandlingOf(LONG kind) {
+  for (const RecordHandling& h : kRecordHandling) {
+    if (h.kind == kind) return &h;
   }
+  return nullptr;
 }
 
-BOOL SaveFixedPayload(SplContext* context, LONG kind, const BYTE* payload) {
-  switch (kind) {
-    case SpoolRecord::Devmode:
-      return SaveDevmode(context, payload);
-    case SpoolRecord::PaperInfo:
-      return SavePaperInfo(context, payload);
-    default:
-      return SaveImageSize(context, payload);
+// A record without payload, handled as its name arrives.
+BOOL HandleBareRecord(SplContext* context, const RecordHandling* handling, DWORD* written) {
+  if (handling == nullptr || handling->act == nullptr) {
+    *written = 0;
+    return FALSE;
   }
-}
-
-bool BuildsCommand(LONG kind) {
-  return kind == SpoolRecord::StartDoc || kind == SpoolRecord::StartPage ||
-         kind == SpoolRecord::EndPage || kind == SpoolRecord::EndDoc ||
-         kind == SpoolRecord::AbortDoc;
-}
-
-// A record without payload, handled as its name arrives. A record that builds a command
-// before the job's settings and page records is refused: no command is built from missing
-// data.
-BOOL HandleBareRecord(SplContext* context, LONG kind, DWORD* written) {
-  BOOL ok = TRUE;
-  if (BuildsCommand(kind) && !HasJobRecords(context)) {
+  if (handling->buildsCommand && !HasJobRecords(context)) {
     FlushOutputBuffer(context, written);
     return FALSE;
   }
-  switch (kind) {
-    case SpoolRecord::StartDoc:
-      ok = CreateStartDocCommand(context);
-      break;
-    case SpoolRecord::StartPage:
-      ok = CreateStartPageCommand(context);
-      break;
-    case SpoolRecord::ResetPage:
-      context->stateFlags |= SPL_RESET_PENDING;
-      break;
-    case SpoolRecord::EndPage:
-      ok = CreateEndPageCommand(context);
-      break;
-    case SpoolRecord::EndDoc:
-      ok = CreateEndDocCommand(context);
-      break;
-    case SpoolRecord::AbortDoc:
-      ok = CreateAbortDocCommand(context);
-      break;
-    case SpoolRecord::Watermark:
-      // The document prints the stamp of its settings. Without a printer device context the
-      // job prints without it; the record itself was sound.
-      CreateWatermark(context);
-      break;
-    case SpoolRecord::NextBand:
-      ++context->paper.BandIndex;
-      break;
-    default:
-      *written = 0;
-      return FALSE;
-  }
+  const BOOL ok = handling->act(context);
   FlushOutputBuffer(context, written);
   return ok;
 }
@@ -93,6 +85,42 @@ BOOL HandleImageEnd(SplContext* context, LONG kind, DWORD* written) {
     ok = FinishBandImage(context, static_cast<DWORD>(kind), written);
   }
   CloseBandImage(context);
+  return ok;
+}
+
+// A part of the fixed-size payload of the awaited record. The payload may come over several
+// writes: its parts are collected until it is whole. A part that begins with a record name,
+// unless it holds the whole payload, is that record: the awaited payload never came whole, and
+// the record is refused.
+BOOL HandleFixedPayload(SplContext* context, const RecordHandling& handling, const BYTE* payload,
+                        DWORD bytes, DWORD* used, DWORD* written) {
+  const DWORD size = handling.payloadSize;
+  const DWORD due = size - context->payloadLength;
+  if (bytes == 0) {
+    *written = SPOOL_NAME_SIZE;
+    return TRUE;
+  }
+  BOOL ok = FALSE;
+  const bool wholePayload = context->payloadLength == 0 && bytes >= size;
+  if (!wholePayload && QueryUmpdCommandID(payload, bytes) != 0) {
+    *used = 0;
+  } else {
+    *used = bytes < due ? bytes : due;
+    if (*used == size) {
+      ok = handling.savePayload(context, payload);
+    } else {
+      std::memcpy(context->payloadBytes + context->payloadLength, payload, *used);
+      context->payloadLength += *used;
+      if (context->payloadLength < size) {
+        *written = SPOOL_NAME_SIZE;
+        return TRUE;
+      }
+      ok = handling.savePayload(context, context->payloadBytes);
+    }
+  }
+  context->currentRecord = 0;
+  context->payloadLength = 0;
+  FlushOutputBuffer(context, written);
   return ok;
 }
 
@@ -113,32 +141,23 @@ BOOL HandleRecord(SplContext* context, LONG kind, const BYTE* payload, DWORD byt
   if (kind >= SpoolRecord::ColorImageEnd && kind <= SpoolRecord::BlackTextEnd) {
     return HandleImageEnd(context, kind, written);
   }
-  if (kind == SpoolRecord::JobName || FixedPayloadSize(kind) != 0) {
+  if (kind == SpoolRecord::JobName) {
     if (bytes == 0) {
       *written = SPOOL_NAME_SIZE;
       return TRUE;
     }
     context->currentRecord = 0;
-    BOOL ok;
-    if (kind == SpoolRecord::JobName) {
-      *used = bytes;
-      ok = SaveJobName(context, payload, bytes);
-    } else if (bytes < FixedPayloadSize(kind)) {
-      // A short payload is refused; one that is a record name is that record, its awaited
-      // payload never came.
-      *used = QueryUmpdCommandID(payload, bytes) != 0 ? 0 : bytes;
-      ok = FALSE;
-    } else {
-      *used = FixedPayloadSize(kind);
-      ok = SaveFixedPayload(context, kind, payload);
-    }
-    DWORD flushed = 0;
-    FlushOutputBuffer(context, &flushed);
-    *written = flushed;
+    *used = bytes;
+    const BOOL ok = SaveJobName(context, payload, bytes);
+    FlushOutputBuffer(context, written);
     return ok;
   }
+  const RecordHandling* handling = HandlingOf(kind);
+  if (handling != nullptr && handling->payloadSize != 0) {
+    return HandleFixedPayload(context, *handling, payload, bytes, used, written);
+  }
   context->currentRecord = 0;
-  return HandleBareRecord(context, kind, written);
+  return HandleBareRecord(context, handling, written);
 }
 
 // One record (or the awaited part of one) from the start of data. *consumed: the bytes taken;

@@ -85,6 +85,10 @@ struct SplContext {
   DWORD jobId;
   WCHAR* jobName;       // UTF-16 without terminator, in a block of its length + 2 zero bytes
   DWORD currentRecord;  // kind whose payload is awaited; 0: the next write begins with a name
+  // The part of a fixed-size payload (settings, page geometry, image size) that came so far,
+  // when the payload arrives over several writes.
+  DWORD payloadLength;
+  BYTE payloadBytes[DRIVER_DEVMODE_SIZE];
   DWORD commandLength;  // command bytes pending in commandBuffer
   BYTE* commandBuffer;
   DWORD reserved1;

@@ -89,20 +89,76 @@ def write(path, text, mode=0o644):
     os.chmod(path, mode)
 
 
-def server_bin(base, prefix, backend):
+def read_if_there(path):
+    """The bytes of a file, or None when there is none."""
+    if not os.path.exists(path):
+        return None
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def install_privately(build, prefix):
+    """Installs the build into prefix as a user would (cmake --install), leaving the build's
+    install_manifest.txt as it was: it lists what the user installed, and is how they remove
+    it again."""
+    manifest = os.path.join(build, "install_manifest.txt")
+    kept = read_if_there(manifest)
+    try:
+        install = subprocess.run(["cmake", "--install", build, "--prefix", prefix],
+                                 capture_output=True, text=True)
+    finally:
+        if kept is None:
+            if os.path.exists(manifest):
+                os.remove(manifest)
+        else:
+            with open(manifest, "wb") as f:
+                f.write(kept)
+    if install.returncode != 0:
+        fail("cmake --install: " + install.stderr.strip())
+
+
+def link_missing(source, target):
+    """Links every entry of the directory source into target, except those target has: the
+    private installation's own files come first (the system may hold an installed filter of
+    the same name)."""
+    for entry in os.listdir(source):
+        if not os.path.lexists(os.path.join(target, entry)):
+            os.symlink(os.path.join(source, entry), os.path.join(target, entry))
+
+
+def server_bin(base, prefix, backend, system=SYSTEM_SERVERBIN):
     """CUPS' program directory of the private server: the system's programs, with the
     installed filter among the system filters and the test's file backend."""
     serverbin = os.path.join(prefix, "lib", "cups")
-    for entry in os.listdir(SYSTEM_SERVERBIN):
-        if entry not in ("filter", "backend"):
-            os.symlink(os.path.join(SYSTEM_SERVERBIN, entry), os.path.join(serverbin, entry))
-    filters = os.path.join(serverbin, "filter")
-    for entry in os.listdir(os.path.join(SYSTEM_SERVERBIN, "filter")):
-        os.symlink(os.path.join(SYSTEM_SERVERBIN, "filter", entry), os.path.join(filters, entry))
     os.mkdir(os.path.join(serverbin, "backend"), 0o755)
+    link_missing(system, serverbin)
+    filters = os.path.join(serverbin, "filter")
+    link_missing(os.path.join(system, "filter"), filters)
     shutil.copy(backend, os.path.join(serverbin, "backend", "qdfile"))
     os.chmod(os.path.join(serverbin, "backend", "qdfile"), 0o755)
     return serverbin
+
+
+def check_installed_filter_comes_first(base, backend):
+    """A system that holds a filter of the same name (the driver set installed into /usr, as
+    the README says) must neither break the private program directory nor run instead of the
+    installation under test."""
+    system = os.path.join(base, "system-cups")
+    prefix = os.path.join(base, "trial-prefix")
+    for d in (os.path.join(system, "filter"), os.path.join(system, "backend"),
+              os.path.join(prefix, "lib", "cups", "filter")):
+        os.makedirs(d)
+    for path in (os.path.join(system, "filter", "rastertoqd5293"),
+                 os.path.join(system, "filter", "pdftopdf"),
+                 os.path.join(prefix, "lib", "cups", "filter", "rastertoqd5293")):
+        write(path, "#!/bin/sh\nexit 1\n", 0o755)
+    filters = os.path.join(server_bin(base, prefix, backend, system), "filter")
+    ours = os.path.join(filters, "rastertoqd5293")
+    if os.path.islink(ours):
+        fail("the system's rastertoqd5293 stands in for the installed one")
+    if os.path.realpath(os.path.join(filters, "pdftopdf")) != \
+            os.path.join(system, "filter", "pdftopdf"):
+        fail("the system's filters are not in the private program directory")
 
 
 def configure(base, serverbin):
@@ -192,6 +248,21 @@ JOBS = [
       "-o", "Stamp=DRAFT"],
      {"copies": 1, "paper": "A4", "resolution": 600, "duplex": False, "toner_save": True,
       "compressed": True, "colour": True}),
+] + [
+    # Every combination of copies and collation. The printer repeats each page, so it makes
+    # the uncollated copies (the job's copy count); collated ones CUPS makes, sending the
+    # document that many times with a copy count of 1.
+    ("qd5293-copies-%d-%s" % (copies, collate or "unsaid"),
+     ["-n", str(copies)] + (["-o", "collate=" + collate] if collate else []),
+     {"copies": 1 if collate == "true" else copies,
+      "pages": PAGES * copies if collate == "true" else PAGES})
+    for copies in (1, 2) for collate in (None, "true", "false")
+] + [
+    # Two-sided collated copies: each copy starts on a sheet of its own, so an odd document
+    # gets a blank back page.
+    ("qd5293-copies-2-true-duplex",
+     ["-n", "2", "-o", "collate=true", "-o", "Duplex=DuplexNoTumble"],
+     {"copies": 1, "duplex": True, "pages": 2 * (PAGES + PAGES % 2)}),
 ]
 
 
@@ -212,16 +283,20 @@ def check_job(queue, prefix, output, wanted, base):
     def expect(what, got, value):
         if got != value:
             problems.append("%s: %s is %r, not %r" % (queue, what, got, value))
-    expect("the page count", len(report["pages"]), PAGES)
+    expect("the page count", len(report["pages"]), wanted.get("pages", PAGES))
     expect("complete", report["complete"], True)
     expect("copies", settings["copies"], wanted["copies"])
-    expect("paper", settings["paper"]["name"], wanted["paper"])
-    expect("resolution", settings["print_mode"]["resolution"], wanted["resolution"])
-    expect("duplex", settings["duplex"], wanted["duplex"])
+    if "paper" in wanted:
+        expect("paper", settings["paper"]["name"], wanted["paper"])
+    if "resolution" in wanted:
+        expect("resolution", settings["print_mode"]["resolution"], wanted["resolution"])
+    if "duplex" in wanted:
+        expect("duplex", settings["duplex"], wanted["duplex"])
     if "toner_save" in wanted:
         expect("toner save", settings["toner_save"], wanted["toner_save"])
-    expect("compressed image commands", compression["compressed_commands"] > 0,
-           wanted["compressed"])
+    if "compressed" in wanted:
+        expect("compressed image commands", compression["compressed_commands"] > 0,
+               wanted["compressed"])
     for page in report["pages"]:
         expect("page %d complete" % page["page"], page["complete"], True)
         if "planes" in wanted:
@@ -249,10 +324,12 @@ def main():
     cupsd = None
     try:
         prefix = os.path.join(base, "prefix")
-        install = subprocess.run(["cmake", "--install", build, "--prefix", prefix],
-                                 capture_output=True, text=True)
-        if install.returncode != 0:
-            fail("cmake --install: " + install.stderr.strip())
+        manifest = os.path.join(build, "install_manifest.txt")
+        manifest_before = read_if_there(manifest)
+        install_privately(build, prefix)
+        if read_if_there(manifest) != manifest_before:
+            fail("installing for the test changed " + manifest)
+        check_installed_filter_comes_first(base, backend)
         ppd = os.path.join(prefix, "share", "ppd", "qd5293", "QD5293.ppd")
         if not os.path.exists(ppd):
             fail("the installation has no PPD at " + ppd)
@@ -280,7 +357,7 @@ def main():
                 run(programs, base, "lpstat", "-r", check=False).returncode == 0
         wait_for("cupsd to answer", ready, base, 20)
 
-        # Two queues on the same PPD, one job each, printing side by side.
+        # Queues on the same PPD, one job each, printing side by side.
         jobs = []
         for queue, options, wanted in JOBS:
             output = os.path.join(outdir, queue + ".prn")
@@ -306,8 +383,8 @@ def main():
             problems += check_job(queue, prefix, output, wanted, base)
         if problems:
             fail("; ".join(problems), base)
-        print("PASS: %d pages through cupsd, CUPS' filters, rastertoqd5293 and the backend, "
-              "decoded with the requested settings" % PAGES)
+        print("PASS: %d jobs of %d pages through cupsd, CUPS' filters, rastertoqd5293 and the "
+              "backend, decoded with the requested settings and copies" % (len(jobs), PAGES))
         return 0
     finally:
         if cupsd is not None and cupsd.poll() is None:

@@ -150,6 +150,19 @@ TEST_F(PageSettingsTest, MapsEveryHeaderFieldAndOption) {
        0},
       {"copies", [](auto&) {}, "", "3",
        [](const PageSettings& p, const auto&) { EXPECT_EQ(p.record.dmPublic.dmCopies, 3); }, 0},
+      // The printer repeats each page: collated copies are CUPS' (the document sent again).
+      {"collated copies", [](auto&) {}, "collate", "3",
+       [](const PageSettings& p, const auto&) { EXPECT_EQ(p.record.dmPublic.dmCopies, 1); }, 0},
+      {"uncollated copies", [](auto&) {}, "nocollate", "3",
+       [](const PageSettings& p, const auto&) { EXPECT_EQ(p.record.dmPublic.dmCopies, 3); }, 0},
+      {"collated copies by the IPP document handling", [](auto&) {},
+       "multiple-document-handling=separate-documents-collated-copies", "3",
+       [](const PageSettings& p, const auto&) { EXPECT_EQ(p.record.dmPublic.dmCopies, 1); }, 0},
+      {"uncollated sheets by the IPP sheet collation", [](auto&) {},
+       "sheet-collate=uncollated", "3",
+       [](const PageSettings& p, const auto&) { EXPECT_EQ(p.record.dmPublic.dmCopies, 3); }, 0},
+      {"more collated copies than the printer makes", [](auto&) {}, "Collate=True", "100000",
+       [](const PageSettings& p, const auto&) { EXPECT_EQ(p.record.dmPublic.dmCopies, 1); }, 0},
       {"more copies than the printer makes", [](auto&) {}, "", "100000",
        [](const PageSettings& p, const auto& profile) {
          EXPECT_EQ(p.record.dmPublic.dmCopies, profile.maxCopies);

@@ -115,6 +115,84 @@ TEST(DocumentOpen, RefusesTruncatedAndDamagedPdfFiles) {
   }
 }
 
+// A one-page PDF of a line of text in an embedded TrueType font (DejaVu Sans, whole), its
+// objects in file order: catalog, pages, page, contents, font, descriptor, font program,
+// then the cross-reference table and the trailer.
+std::string EmbeddedFontPdf() {
+  const std::string font = qdtest::ReadFileBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  EXPECT_GT(font.size(), 100000u) << "fonts-dejavu-core";
+  const std::string content = "BT /F1 36 Tf 20 40 Td (Printer) Tj ET";
+  std::string widths;
+  for (int c = 32; c <= 126; ++c) widths += "600 ";
+  const std::string objects[] = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] /Resources << /Font << /F1 5 0 R >> >>"
+      " /Contents 4 0 R >>",
+      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+      "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /FirstChar 32 /LastChar 126"
+      " /Widths [" + widths + "] /FontDescriptor 6 0 R >>",
+      "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [-1021 -463 1793 1232]"
+      " /ItalicAngle 0 /Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 /FontFile2 7 0 R >>",
+      "<< /Length " + std::to_string(font.size()) + " /Length1 " + std::to_string(font.size()) +
+          " >>\nstream\n" + font + "\nendstream",
+  };
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<size_t> offsets;
+  for (size_t i = 0; i < std::size(objects); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+  for (size_t offset : offsets) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+    pdf += line;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) +
+         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
+// Damaged PDF files that MuPDF repairs open and print, but never silently: the repair, and
+// what MuPDF had to replace, are told as warnings naming the file.
+TEST(DocumentOpen, RepairedPdfFilesPrintWithWarningsNamingTheFileAndTheRepair) {
+  qdtest::TempDir dir;
+  const std::string pdf = EmbeddedFontPdf();
+  const size_t fontStart = pdf.find("/Length1");
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> warnings;  // what each warning, after "<path>: ", begins with
+  } cases[] = {
+      {"whole", pdf, {}},
+      {"without its cross-reference table and trailer", pdf.substr(0, pdf.rfind("xref")),
+       {"the PDF file is damaged ("}},
+      {"cut off inside its font program", pdf.substr(0, fontStart + 5000),
+       {"the PDF file is damaged (", "page 1: PDF stream Length incorrect",
+        "page 1: ignored error when loading embedded font; attempting to load system font"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.File("input.pdf");
+    qdtest::WriteFileBytes(path, c.bytes);
+    std::vector<std::string> warnings;
+    OpenOptions options;
+    options.warning = [&warnings](const std::string& m) { warnings.push_back(m); };
+    InputError error;
+    std::unique_ptr<Document> document = OpenDocument(path, options, &error);
+    ASSERT_NE(document, nullptr) << error.message;
+    Bitmap bitmap;
+    ASSERT_TRUE(qdtest::RenderPlaced(*document, 0, 1250, 417, 300, PlacementMode::kFit,
+                                     OrientationPolicy::kAsIs, PixelFormat::kRgb24, &bitmap));
+    ASSERT_EQ(warnings.size(), c.warnings.size()) << (warnings.empty() ? "" : warnings.back());
+    for (size_t i = 0; i < warnings.size(); ++i) {
+      EXPECT_EQ(warnings[i].rfind(path + ": " + c.warnings[i], 0), 0u) << warnings[i];
+    }
+  }
+}
+
 TEST(DocumentOpen, RefusesMissingFilesAndDirectories) {
   qdtest::TempDir dir;
   InputError error;

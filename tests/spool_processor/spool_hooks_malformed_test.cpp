@@ -46,12 +46,21 @@ void RefusedBand(GraphicsStream& s, LONG bytes, LONG rows) {
   s.Name(SpoolRecord::ColorImageEnd);
 }
 
+// A band of no lines, its size record in the first write: it prints nothing.
+void EmptyBand(GraphicsStream& s, bool sizeOk) {
+  ImageSizeRecord size{0, 0};
+  s.Write(qdtest::RecordName(SpoolRecord::ImageSize) + Bytes(&size, sizeof size), sizeOk);
+  s.Name(SpoolRecord::ColorImage);
+  s.Name(SpoolRecord::ColorImageEnd);
+}
+
 const MalformedCase kRecordCases[] = {
-    {"a settings record shorter than its size",
+    {"a settings record cut short by the next record",
      [](GraphicsStream& s, const DriverDevmode& settings) {
        DriverDevmode framed = WithLayoutFrame(settings);
-       s.Name(SpoolRecord::Devmode);
-       s.Write(Bytes(&framed, 1200), false);
+       s.Write(qdtest::RecordName(SpoolRecord::Devmode) + Bytes(&framed, 600));
+       s.Write(Bytes(reinterpret_cast<const BYTE*>(&framed) + 600, 600));
+       EmptyBand(s, false);
      }},
     {"a settings record longer than its size is taken, the surplus is not",
      [](GraphicsStream& s, const DriverDevmode& settings) {
@@ -77,11 +86,20 @@ const MalformedCase kRecordCases[] = {
        s.Write(Bytes(&paper, sizeof paper));
      },
      "\f"},
-    {"a page record shorter than its size",
+    {"a page record cut short by the next record",
      [](GraphicsStream& s, const DriverDevmode&) {
        PaperInfo paper = qdtest::A4Paper(8);
        s.Name(SpoolRecord::PaperInfo);
-       s.Write(Bytes(&paper, 50), false);
+       s.Write(Bytes(&paper, 50));
+       EmptyBand(s, false);
+     }},
+    {"an image size record cut short by the next record",
+     [](GraphicsStream& s, const DriverDevmode&) {
+       ImageSizeRecord size{kColourLine, 1};
+       s.Write(qdtest::RecordName(SpoolRecord::ImageSize) + Bytes(&size, 4));
+       s.Name(SpoolRecord::ColorImage, false);
+       s.Write(std::string(kColourLine, 'a'), false);
+       s.Name(SpoolRecord::ColorImageEnd);
      }},
     {"page geometry no page can have",
      [](GraphicsStream& s, const DriverDevmode&) {
@@ -269,12 +287,13 @@ TEST_F(SpoolMalformed, NoCommandIsBuiltFromRecordsThatNeverCame) {
   const Case cases[] = {
       {"no page record",
        [](GraphicsStream& s, const DriverDevmode& settings) { s.Devmode(settings); }},
+      // The 50 bytes wait for the rest of the record, which the next record cuts short.
       {"a page record of 50 bytes",
        [](GraphicsStream& s, const DriverDevmode& settings) {
          PaperInfo paper = qdtest::A4Paper();
          s.Devmode(settings);
          s.Name(SpoolRecord::PaperInfo);
-         s.Write(Bytes(&paper, 50), false);
+         s.Write(Bytes(&paper, 50));
        }},
       {"no settings record",
        [](GraphicsStream& s, const DriverDevmode&) { s.Paper(qdtest::A4Paper()); }},

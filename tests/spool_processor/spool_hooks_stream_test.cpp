@@ -180,6 +180,25 @@ std::vector<StreamEvent> PackRecords(const std::vector<StreamEvent>& events) {
   return packed;
 }
 
+// Every payload of fixed size written in parts: with its name the first `head` bytes of it (at
+// most all but one), then the rest in writes of at most `piece` bytes.
+std::vector<StreamEvent> CutFixedPayloads(const std::vector<StreamEvent>& events, size_t head,
+                                          size_t piece) {
+  std::vector<StreamEvent> cut;
+  for (const StreamEvent& e : JoinNamesAndPayloads(events)) {
+    if (!EndsWithWholeRecord(e) || e.bytes.size() == SPOOL_NAME_SIZE) {
+      cut.push_back(e);
+      continue;
+    }
+    const size_t first = SPOOL_NAME_SIZE + std::min(head, e.bytes.size() - SPOOL_NAME_SIZE - 1);
+    cut.push_back({StreamEvent::Write, e.bytes.substr(0, first)});
+    for (size_t at = first; at < e.bytes.size(); at += piece) {
+      cut.push_back({StreamEvent::Write, e.bytes.substr(at, piece)});
+    }
+  }
+  return cut;
+}
+
 // The image commands at the start of `bytes`, as (plane, first line) pairs: "colour 0",
 // "black 136"; every command's data is skipped by its length field.
 std::vector<std::string> ImageCommandsAt(const std::string& bytes) {
@@ -237,8 +256,18 @@ TEST_F(SpoolStream, RecordsWrittenSplitJoinedOrPackedPrintTheSame) {
   EXPECT_EQ(
       ImageCommandsAt(printed.substr(start.size(), printed.size() - start.size() - end.size())),
       (std::vector<std::string>{"colour 0", "black 136", "colour 136"}));
-  EXPECT_EQ(Print(joined), printed) << "names and payloads in one write";
-  EXPECT_EQ(Print(packed), printed) << "several records in one write";
+  const std::pair<const char*, std::vector<StreamEvent>> writings[] = {
+      {"names and payloads in one write", joined},
+      {"several records in one write", packed},
+      {"the settings, page and size payloads in writes of 7 bytes",
+       CutFixedPayloads(stream.Events(), 0, 7)},
+      {"each fixed-size record as its name with 600 bytes (all but one of a short payload), "
+       "then the rest",
+       CutFixedPayloads(stream.Events(), 600, DRIVER_DEVMODE_SIZE)},
+  };
+  for (const auto& [what, events] : writings) {
+    EXPECT_EQ(Print(events), printed) << what;
+  }
 }
 
 TEST_F(SpoolStream, DataOutsideRecordsGoesToThePrinterAsItIs) {

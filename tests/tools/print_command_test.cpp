@@ -388,6 +388,19 @@ TEST_F(PrintCommand, PrintsTheChosenPagesOfAPdfFile) {
   EXPECT_FALSE(HasPlane(report["pages"][1], "yellow")) << "blue";
 }
 
+// A damaged PDF that MuPDF repairs prints, with a warning that names the file.
+TEST_F(PrintCommand, ARepairedPdfFilePrintsWithAWarningNamingIt) {
+  const std::string pdf = File("no-xref.pdf");
+  const std::string whole = BlockPdf({"1 0 0"});
+  qdtest::WriteFileBytes(pdf, whole.substr(0, whole.rfind("xref")));
+  const std::string out = File("repaired.prn");
+  Result r = Run("print " + pdf + " -o " + out);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.rfind("qd5293 print: warning: " + pdf + ": the PDF file is damaged (", 0), 0u)
+      << r.err;
+  EXPECT_TRUE(std::filesystem::exists(out));
+}
+
 TEST_F(PrintCommand, AFileThatCannotBePrintedIsRefusedBeforeAnyOutput) {
   const std::string pdf = File("one.pdf");
   qdtest::WriteFileBytes(pdf, BlockPdf({"1 0 0"}));

@@ -1,8 +1,14 @@
 // The qd5293 printer and devmode commands, run as a user runs them.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -196,6 +202,75 @@ TEST_F(Qd5293Command, FailedRunLeavesTheOutputAlone) {
   Result r = Run("devmode defaults -o " + File("no/dir/out.bin"));
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("no/dir/out.bin"), std::string::npos) << r.err;
+}
+
+// What a reader of the FIFO at path gets while run() runs. The test holds a writer end of its
+// own until then, so the reader never sees the end before the command has opened the FIFO,
+// and always sees it afterwards, whether the command wrote there or not.
+std::string ReadFifoWhile(const std::string& path, const std::function<void()>& run) {
+  const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int keeper = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  EXPECT_GE(reader, 0);
+  EXPECT_GE(keeper, 0);
+  ::fcntl(reader, F_SETFL, 0);
+  std::future<std::string> got = std::async(std::launch::async, [reader] {
+    std::string bytes;
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+    return bytes;
+  });
+  run();
+  ::close(keeper);
+  std::string bytes = got.get();
+  ::close(reader);
+  return bytes;
+}
+
+// Every command that writes an output file writes into a FIFO (a reader, a printer port) as
+// it finds it, and through a link to the link's target, which keeps the link: both get what a
+// regular file gets.
+TEST_F(Qd5293Command, OutputFilesMayBeFifosOrLinks) {
+  namespace fs = std::filesystem;
+  ASSERT_EQ(Run("print --blank 1 -o " + File("blank.prn")).status, 0);
+  ASSERT_TRUE(fs::create_directory(File("pages")));
+  struct Output {
+    std::string command;  // '@' stands for the output file
+    std::string file;
+  };
+  const Output outputs[] = {
+      {"print --blank 1 -o @", "out"},
+      {"devmode defaults -o @", "out"},
+      {"sheet --script '" + qdtest::Script("options.sheet") + "' -o @", "out"},
+      {"decode " + File("blank.prn") + " -o " + File("pages"), "pages/report.json"},
+  };
+  for (const Output& o : outputs) {
+    SCOPED_TRACE(o.command);
+    const std::string path = File(o.file);
+    std::string command = o.command;
+    if (const size_t at = command.find('@'); at != std::string::npos) command.replace(at, 1, path);
+    Result r = Run(command);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string wanted = qdtest::ReadFileBytes(path);
+    ASSERT_FALSE(wanted.empty());
+    fs::remove(path);
+
+    fs::create_directories(File("elsewhere"));
+    qdtest::WriteFileBytes(File("elsewhere/real"), "old");
+    fs::create_symlink(File("elsewhere/real"), path);
+    r = Run(command);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(path)) << "the link stays";
+    EXPECT_EQ(qdtest::ReadFileBytes(File("elsewhere/real")), wanted);
+    fs::remove(path);
+
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const std::string read = ReadFifoWhile(path, [&] { r = Run(command); });
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(path))) << "the FIFO stays";
+    EXPECT_EQ(read.size(), wanted.size());
+    EXPECT_TRUE(read == wanted) << "the FIFO's reader gets the output";
+    fs::remove(path);
+  }
 }
 
 }  // namespace

@@ -47,6 +47,9 @@ struct DeviceProfile {
   int maxCopies = 1;
   DriverDevmode defaults{};  // the printer's default job settings
 
+  // Whether the printer makes copies of a job at all (the PPD's *cupsManualCopies False). It
+  // repeats each page; it never collates.
+  bool MakesCopies() const { return maxCopies > 1; }
   const PaperChoice* FindPaper(int code) const;
   const PaperChoice* FindPaperKeyword(const std::string& keyword) const;
 };

@@ -270,7 +270,26 @@ bool ParseJobOptions(const std::string& copies, const std::string& options, JobO
   const int count = cupsParseOptions(options.c_str(), 0, &parsed);
   for (int i = 0; i < count; ++i) job->options[Lower(parsed[i].name)] = parsed[i].value;
   cupsFreeOptions(count, parsed);
+  // The scheduler passes "collate" and "nocollate" (collate=true or false); the IPP
+  // attributes say the same in their own words, and the document handling has the last word.
+  job->collate = false;
+  if (const std::string* v = job->Find("collate")) job->collate = ParseSwitch(*v).value_or(false);
+  if (const std::string* v = job->Find("sheet-collate")) job->collate = Lower(*v) != "uncollated";
+  if (const std::string* v = job->Find("multiple-document-handling")) {
+    job->collate = Lower(*v) != "separate-documents-uncollated-copies";
+  }
   return true;
+}
+
+int PrinterCopies(const JobOptions& job, const DeviceProfile& profile, std::string* warning) {
+  warning->clear();
+  if (job.copies == 1 || job.collate || !profile.MakesCopies()) return 1;
+  if (job.copies > profile.maxCopies) {
+    *warning = std::to_string(job.copies) + " copies asked for; the printer makes at most " +
+               std::to_string(profile.maxCopies);
+    return profile.maxCopies;
+  }
+  return job.copies;
 }
 
 double PageWidthPoints(const cups_page_header2_t& h) {
@@ -336,13 +355,9 @@ bool MapPageHeader(const cups_page_header2_t& h, const JobOptions& job,
     }
   }
 
-  int copies = job.copies;
-  if (copies > profile.maxCopies) {
-    page->warnings.push_back(std::to_string(copies) + " copies asked for; the printer makes at most " +
-                             std::to_string(profile.maxCopies));
-    copies = profile.maxCopies;
-  }
-  pub.dmCopies = static_cast<SHORT>(copies);
+  std::string copiesWarning;
+  pub.dmCopies = static_cast<SHORT>(PrinterCopies(job, profile, &copiesWarning));
+  if (!copiesWarning.empty()) page->warnings.push_back(copiesWarning);
 
   MapDriverSettings(h, job, profile, page);
   return true;

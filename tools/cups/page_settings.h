@@ -18,6 +18,9 @@ namespace qdcups {
 // The job's part of the filter's arguments: the copy count and the options.
 struct JobOptions {
   int copies = 1;
+  // Collated copies asked for ("collate", "sheet-collate=collated" or a collating
+  // "multiple-document-handling"), read as CUPS' pdftopdf reads them.
+  bool collate = false;
   std::map<std::string, std::string> options;  // names in lower case
 
   // The options' value by name (any case), or null.
@@ -28,6 +31,14 @@ struct JobOptions {
 // False with a message for a copy count that is not a number of at least 1.
 bool ParseJobOptions(const std::string& copies, const std::string& options, JobOptions* job,
                      std::string* error);
+
+// The copies the printer makes of each page; the rest CUPS makes. The printer repeats every
+// page it is given (it cannot collate), so it makes a job's copies only when they need not be
+// collated: collated copies, or copies of a printer that makes none, come from CUPS' filters,
+// which send the document that many times (as pdftopdf does by the PPD, whose
+// *cupsManualCopies the PPD writer takes from here). More copies than the printer makes are
+// cut to its most, with a warning.
+int PrinterCopies(const JobOptions& job, const DeviceProfile& profile, std::string* warning);
 
 // How the page's pixels arrive: 8-bit chunked RGB (colour) or 8-bit luminance or black (grey).
 enum class RasterKind { kRgb, kGrey, kBlack };

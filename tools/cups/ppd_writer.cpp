@@ -274,8 +274,9 @@ std::string WritePpd(const PpdContents& c) {
   ppd.Line("*TTRasterizer: Type42");
   ppd.Line("*cupsVersion: 2.4");
   ppd.Line("*cupsModelNumber: 5293");
-  // The printer makes the copies itself (the job settings' copy count).
-  ppd.Line("*cupsManualCopies: False");
+  // The printer makes the copies itself (the job settings' copy count), each page repeated:
+  // with no Collate option, CUPS' filters make collated copies (PrinterCopies).
+  ppd.Line(c.profile.MakesCopies() ? "*cupsManualCopies: False" : "*cupsManualCopies: True");
   ppd.Attribute("cupsFilter2",
                 "application/vnd.cups-raster application/vnd.qd5293-printer 0 rastertoqd5293");
   ppd.Attribute("cupsFilter", "application/vnd.cups-raster 0 rastertoqd5293");

@@ -1,5 +1,6 @@
 #include "document_input/document.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "file_bytes.h"
@@ -18,6 +19,10 @@ const char* DocumentFormatName(DocumentFormat format) {
     case DocumentFormat::kJpeg: return "JPEG";
   }
   return "unknown";
+}
+
+void WarnOnStandardError(const std::string& message) {
+  std::fprintf(stderr, "warning: %s\n", message.c_str());
 }
 
 std::unique_ptr<Document> OpenDocument(const std::string& path, InputError* error) {
@@ -39,7 +44,7 @@ std::unique_ptr<Document> OpenDocument(const std::string& path, const OpenOption
                     (looks ? std::string(" (it looks like ") + looks + ")" : std::string()));
     return nullptr;
   }
-  if (*format == DocumentFormat::kPdf) return OpenPdfDocument(path, options.renderThreads, error);
+  if (*format == DocumentFormat::kPdf) return OpenPdfDocument(path, options, error);
 
   if (!ReadFileBytes(path, kMaxImageFileBytes, true, &bytes, error)) return nullptr;
   RasterImage image;

@@ -7,6 +7,7 @@ extern "C" {
 
 #include <algorithm>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -20,9 +21,22 @@ namespace {
 
 constexpr int kMaxRenderThreads = 8;
 
-// MuPDF's own messages, kept for ours instead of going to stderr.
+// MuPDF's own error messages, kept for ours instead of going to stderr.
 void KeepMessage(void* user, const char* message) {
   *static_cast<std::string*>(user) = message ? message : "";
+}
+
+// MuPDF's warnings (what it worked around), collected until they are told.
+void CollectWarning(void* user, const char* message) {
+  if (message != nullptr && *message != 0) {
+    static_cast<std::vector<std::string>*>(user)->push_back(message);
+  }
+}
+
+std::string Joined(const std::vector<std::string>& messages) {
+  std::string text;
+  for (const std::string& m : messages) text += (text.empty() ? "" : "; ") + m;
+  return text;
 }
 
 // The locks MuPDF takes around what its contexts share (resource store, glyph cache).
@@ -110,7 +124,8 @@ fz_matrix PlacementMatrix(const fz_rect& box, const PagePlacement& placement) {
 // document.
 class PdfDocument final : public Document {
  public:
-  explicit PdfDocument(std::string name) : Document(std::move(name)) {}
+  PdfDocument(std::string name, Warning warning)
+      : Document(std::move(name)), warning_(std::move(warning)) {}
 
   ~PdfDocument() override {
     for (size_t i = 1; i < contexts_.size(); ++i) fz_drop_context(contexts_[i]);
@@ -136,12 +151,19 @@ class PdfDocument final : public Document {
  private:
   bool CreateContexts(int renderThreads);
   bool LoadPageBounds(InputError* error);
+  // Tells what MuPDF worked around since the last call, each message once a document: a
+  // repair of the file (once), then the other warnings, after `where` (the file, or a page).
+  void TellWarnings(const std::string& where);
 
   fz_context* context() const { return contexts_[0]; }
 
   MupdfLocks locks_;
   std::vector<fz_context*> contexts_;  // [0] the document's own, then the clones
-  std::vector<std::string> messages_;  // each context's last message
+  std::vector<std::string> messages_;  // each context's last error message
+  std::vector<std::vector<std::string>> warnings_;  // each context's warnings not yet told
+  Warning warning_;
+  std::set<std::string> told_;  // the warnings told so far
+  bool repairTold_ = false;
   std::vector<std::vector<uint8_t>> scratch_;  // each context's RGB band for grey pages
   fz_document* document_ = nullptr;
   std::vector<fz_rect> bounds_;  // each page's box in its own coordinates, turned upright
@@ -161,9 +183,10 @@ bool PdfDocument::CreateContexts(int renderThreads) {
     contexts_.push_back(clone);
   }
   messages_.resize(contexts_.size());
+  warnings_.resize(contexts_.size());
   for (size_t i = 0; i < contexts_.size(); ++i) {
     fz_set_error_callback(contexts_[i], KeepMessage, &messages_[i]);
-    fz_set_warning_callback(contexts_[i], KeepMessage, &messages_[i]);
+    fz_set_warning_callback(contexts_[i], CollectWarning, &warnings_[i]);
     // Printers rasterize without anti-aliasing: edges stay sharp for the screens and block
     // coders downstream, as Ghostscript's printer devices do.
     fz_set_aa_level(contexts_[i], 0);
@@ -193,7 +216,29 @@ bool PdfDocument::open(const std::string& path, int renderThreads, InputError* e
   if (fz_needs_password(context(), document_)) {
     return Fail(error, name() + ": the PDF file is encrypted and needs a password");
   }
-  return LoadPageBounds(error);
+  if (!LoadPageBounds(error)) return false;
+  TellWarnings(name());
+  return true;
+}
+
+void PdfDocument::TellWarnings(const std::string& where) {
+  std::vector<std::string> fresh;
+  for (size_t i = 0; i < contexts_.size(); ++i) {
+    fz_flush_warnings(contexts_[i]);
+    for (std::string& m : warnings_[i]) {
+      if (told_.insert(m).second) fresh.push_back(std::move(m));
+    }
+    warnings_[i].clear();
+  }
+  pdf_document* pdf = pdf_document_from_fz_document(context(), document_);
+  if (!repairTold_ && pdf_was_repaired(context(), pdf)) {
+    repairTold_ = true;
+    warning_(name() + ": the PDF file is damaged (" +
+             (fresh.empty() ? std::string("its cross-reference table") : Joined(fresh)) +
+             "); it prints as MuPDF repaired it, and what was lost is missing or replaced");
+    return;
+  }
+  for (const std::string& m : fresh) warning_(where + ": " + m);
 }
 
 // Every page is loaded once here, so that a broken page tree or page object is found
@@ -231,6 +276,7 @@ bool PdfDocument::renderPage(int pageIndex, const PagePlacement& placement, Pixe
   }
   const std::string pageName = name() + ": page " + std::to_string(pageIndex + 1);
   fz_display_list* list = RecordPage(context(), document_, pageIndex);
+  TellWarnings(pageName);
   if (!list) {
     return Fail(error, pageName + " cannot be read (" + fz_caught_message(context()) + ")");
   }
@@ -240,6 +286,7 @@ bool PdfDocument::renderPage(int pageIndex, const PagePlacement& placement, Pixe
   const bool rendered = RenderBands(contexts_, &scratch_, list, ctm, flatten, bitmap,
                                     rowsRendered, &failure);
   fz_drop_display_list(context(), list);
+  TellWarnings(pageName);
   if (!rendered) {
     return Fail(error, pageName + " cannot be rendered (" +
                            (failure.empty() ? std::string("unknown error") : failure) + ")");
@@ -249,10 +296,11 @@ bool PdfDocument::renderPage(int pageIndex, const PagePlacement& placement, Pixe
 
 }  // namespace
 
-std::unique_ptr<Document> OpenPdfDocument(const std::string& path, int renderThreads,
+std::unique_ptr<Document> OpenPdfDocument(const std::string& path, const OpenOptions& options,
                                           InputError* error) {
-  auto document = std::make_unique<PdfDocument>(path);
-  if (!document->open(path, renderThreads, error)) return nullptr;
+  auto document = std::make_unique<PdfDocument>(
+      path, options.warning ? options.warning : Warning([](const std::string&) {}));
+  if (!document->open(path, options.renderThreads, error)) return nullptr;
   return document;
 }
 

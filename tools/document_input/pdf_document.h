@@ -1,5 +1,6 @@
 // A PDF file rendered with MuPDF, each page recorded once and rasterized in bands by
-// `renderThreads` threads (0: one per core, at most 8).
+// `options.renderThreads` threads (0: one per core, at most 8). What MuPDF works around (a
+// repaired file, a replaced font) goes to `options.warning`.
 #pragma once
 
 #include <memory>
@@ -9,7 +10,7 @@
 
 namespace docinput {
 
-std::unique_ptr<Document> OpenPdfDocument(const std::string& path, int renderThreads,
+std::unique_ptr<Document> OpenPdfDocument(const std::string& path, const OpenOptions& options,
                                           InputError* error);
 
 }  // namespace docinput

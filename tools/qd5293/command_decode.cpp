@@ -11,6 +11,7 @@
 #include "commands.h"
 #include "last_error_text.h"
 #include "platform/kernel32.h"
+#include "platform/output_file.h"
 #include "platform/text.h"
 #include "printer_stream/decode_report.h"
 #include "printer_stream/page_png.h"
@@ -113,26 +114,9 @@ bool ReadPaperTable(const std::string& epd, std::vector<PaperSheet>& sheets, std
 }
 
 bool WriteReport(const fs::path& path, const std::string& text, std::string& error) {
-  fs::path partial = path;
-  partial += ".part";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      error = "cannot write " + partial.string();
-      std::error_code ignored;
-      fs::remove(partial, ignored);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(partial, path, ec);
-  if (ec) {
-    error = "cannot rename " + partial.string() + " to " + path.string() + ": " + ec.message();
-    return false;
-  }
-  return true;
+  if (platform::WriteOutputFile(path.string(), text.data(), text.size(), &error)) return true;
+  error = "cannot write " + error;
+  return false;
 }
 
 }  // namespace

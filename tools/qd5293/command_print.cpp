@@ -327,7 +327,11 @@ int Print(const Options& o) {
   std::unique_ptr<docinput::Document> file;
   if (!o.file.empty()) {
     docinput::InputError fileError;
-    file = docinput::OpenDocument(o.file, &fileError);
+    docinput::OpenOptions options;
+    options.warning = [](const std::string& message) {
+      std::fprintf(stderr, "qd5293 print: warning: %s\n", message.c_str());
+    };
+    file = docinput::OpenDocument(o.file, options, &fileError);
     if (file == nullptr) throw CommandError(fileError.message);
   }
   const std::string printerName = PrinterToUse(o);

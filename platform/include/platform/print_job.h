@@ -25,7 +25,9 @@ class JobOutput {
   virtual std::string LastError() const = 0;
 };
 
-// A file written beside its final path and renamed over it when the job finishes.
+// A file named by the user (platform/output_file.h): a regular file is written beside its
+// path and renamed over it when the job finishes, a FIFO or a device straight into, and a
+// symbolic link is followed.
 QD_PLATFORM_API std::unique_ptr<JobOutput> FileJobOutput(const std::string& path);
 // An open descriptor such as standard output; it stays open.
 QD_PLATFORM_API std::unique_ptr<JobOutput> DescriptorJobOutput(int fd);

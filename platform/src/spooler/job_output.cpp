@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/output_file.h"
 #include "platform/print_job.h"
 
 namespace platform {
@@ -25,23 +26,29 @@ bool WriteAll(int fd, const void* data, size_t bytes, std::string* error) {
   return true;
 }
 
+// A file named by the user (platform/output_file.h): a regular file is written beside its
+// path and renamed over it when the job finishes; a FIFO or a device is written straight into.
 class FileOutput : public JobOutput {
  public:
-  explicit FileOutput(std::string path)
-      : path_(std::move(path)), temporary_(path_ + ".part." + std::to_string(::getpid())) {}
+  explicit FileOutput(const std::string& path) {
+    if (!ResolveOutputFile(path, &file_, &error_)) failed_ = true;
+    if (file_.replace) temporary_ = file_.path + ".part." + std::to_string(::getpid());
+  }
   ~FileOutput() override { Discard(); }
 
   bool Write(const void* data, size_t bytes) override {
     if (fd_ < 0 && !failed_) {
-      fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      fd_ = file_.replace
+                ? ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
+                : ::open(file_.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
       if (fd_ < 0) {
-        error_ = temporary_ + ": " + std::strerror(errno);
+        error_ = (file_.replace ? temporary_ : file_.path) + ": " + std::strerror(errno);
         failed_ = true;
       }
     }
     if (failed_) return false;
     if (!WriteAll(fd_, data, bytes, &error_)) {
-      error_ = path_ + ": " + error_;
+      error_ = file_.path + ": " + error_;
       failed_ = true;
     }
     return !failed_;
@@ -54,15 +61,16 @@ class FileOutput : public JobOutput {
       Discard();
       return false;
     }
-    if (::fsync(fd_) != 0 || ::close(fd_) != 0) {
-      *error = path_ + ": " + std::strerror(errno);
+    // A FIFO or a device has nothing to flush to a disk.
+    if ((file_.replace && ::fsync(fd_) != 0) || ::close(fd_) != 0) {
+      *error = file_.path + ": " + std::strerror(errno);
       fd_ = -1;
       Discard();
       return false;
     }
     fd_ = -1;
-    if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
-      *error = path_ + ": " + std::strerror(errno);
+    if (file_.replace && ::rename(temporary_.c_str(), file_.path.c_str()) != 0) {
+      *error = file_.path + ": " + std::strerror(errno);
       Discard();
       return false;
     }
@@ -73,14 +81,14 @@ class FileOutput : public JobOutput {
   void Discard() override {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (!finished_) ::unlink(temporary_.c_str());
+    if (!finished_ && !temporary_.empty()) ::unlink(temporary_.c_str());
   }
 
   std::string LastError() const override { return error_; }
 
  private:
-  std::string path_;
-  std::string temporary_;
+  OutputFile file_{};
+  std::string temporary_;  // empty when the file is written straight into
   int fd_ = -1;
   bool failed_ = false;
   bool finished_ = false;

@@ -8,6 +8,7 @@
 
 #include "job_records/devmode_fields.h"
 #include "platform/devmode.h"
+#include "platform/output_file.h"
 #include "platform/printer_store.h"
 #include "shared/devmode.h"
 #include "shared/devmode_conversion.h"
@@ -92,7 +93,7 @@ std::vector<BYTE> ReadRecordFile(const std::string& path) {
 
 void WriteOutputFile(const std::string& path, const std::vector<BYTE>& bytes) {
   std::string error;
-  if (!platform::WriteFileAtomically(path, bytes.data(), bytes.size(), &error)) {
+  if (!platform::WriteOutputFile(path, bytes.data(), bytes.size(), &error)) {
     throw CommandError("cannot write " + error);
   }
 }

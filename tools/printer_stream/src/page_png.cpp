@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/output_file.h"
+
 namespace printer_stream {
 namespace {
 
@@ -63,7 +65,14 @@ bool WriteRows(PngOutput& out, const PagePlanes& planes, const PagePicture& pict
 
 bool WritePagePng(const std::string& path, const PagePlanes& planes, const PagePicture& picture,
                   int resolution, std::string& error) {
-  const std::string partial = path + ".part";
+  platform::OutputFile target;
+  if (!platform::ResolveOutputFile(path, &target, &error)) {
+    error = "cannot write " + error;
+    return false;
+  }
+  // A regular file is written beside its place and renamed there when whole; a FIFO or a
+  // device straight into.
+  const std::string partial = target.replace ? target.path + ".part" : target.path;
   PngOutput out;
   out.file = std::fopen(partial.c_str(), "wb");
   if (out.file == nullptr) {
@@ -79,11 +88,11 @@ bool WritePagePng(const std::string& path, const PagePlanes& planes, const PageP
   if (!written || !closed) {
     error = "cannot write " + path + ": " +
             (out.message[0] != 0 ? std::string(out.message) : std::string(std::strerror(errno)));
-    std::remove(partial.c_str());
+    if (target.replace) std::remove(partial.c_str());
     return false;
   }
-  if (std::rename(partial.c_str(), path.c_str()) != 0) {
-    error = "cannot rename " + partial + " to " + path + ": " + std::strerror(errno);
+  if (target.replace && std::rename(partial.c_str(), target.path.c_str()) != 0) {
+    error = "cannot rename " + partial + " to " + target.path + ": " + std::strerror(errno);
     std::remove(partial.c_str());
     return false;
   }

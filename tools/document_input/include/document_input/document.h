@@ -1,7 +1,8 @@
 // A document to print: a PDF file, or a PNG or JPEG picture as a one-page document.
 // OpenDocument reads the file by its content (never by its name), checks it and refuses
 // a damaged, truncated, encrypted or unsupported file with a message naming the file and
-// the fault before any page is rendered.
+// the fault before any page is rendered. A PDF file that MuPDF can repair is opened, and
+// the repair, as whatever else MuPDF works around, is told as a warning (OpenOptions).
 //
 // Threads: a Document is used by one thread at a time (renders of the same document must
 // not overlap); different documents are independent. A rendered Bitmap does not refer to
@@ -56,10 +57,20 @@ class Document {
   std::string name_;
 };
 
+// Told what reading a document had to work around, one message each, naming the file (and
+// the page where it is one page's): a damaged PDF file that MuPDF repaired, a font it could
+// not load and replaced. The document still prints, as MuPDF made it out.
+using Warning = std::function<void(const std::string& message)>;
+
+// Writes "warning: MESSAGE" on standard error.
+void WarnOnStandardError(const std::string& message);
+
 struct OpenOptions {
   // Threads that rasterize the bands of a PDF page, the calling one included; 0 takes one
   // per processor core, at most 8.
   int renderThreads = 0;
+  // Called while the document is opened and rendered, on the thread that opens or renders.
+  Warning warning = WarnOnStandardError;
 };
 
 std::unique_ptr<Document> OpenDocument(const std::string& path, const OpenOptions& options,

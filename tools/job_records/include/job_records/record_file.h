@@ -14,7 +14,9 @@ namespace qd5293 {
 // bytes that its header declares.
 std::vector<BYTE> ReadRecordFile(const std::string& path);
 
-// Replaces path with the bytes, never leaving a partial file. Throws CommandError.
+// Writes the bytes as the output file path (platform/output_file.h): a regular file is
+// replaced, never left partial; a FIFO or a device is written into; a link is followed.
+// Throws CommandError.
 void WriteOutputFile(const std::string& path, const std::vector<BYTE>& bytes);
 
 // Every field of a record by name (public fields only as far as its dmSize reaches; the
