@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
@@ -161,6 +162,90 @@ TEST_F(DocumentPrinter, APageTheDocumentLacksIsRefusedBeforeAnyPage) {
   Print(BlockPdf({kRed}), request, &printed, &error);
   EXPECT_FALSE(printed);
   EXPECT_NE(error.find("there is no page 6"), std::string::npos) << error;
+}
+
+// A document of blank grey A4 pages of which one cannot be prepared or rendered (a fault of
+// the file found only when the page is drawn): the document input's part that the driver
+// set never sees.
+class FaultyDocument : public docinput::Document {
+ public:
+  enum class Fault { kPrepare, kRender };
+  FaultyDocument(int badPage, Fault fault)
+      : Document("faulty.pdf"), badPage_(badPage), fault_(fault) {}
+  docinput::DocumentFormat format() const override { return docinput::DocumentFormat::kPdf; }
+  int pageCount() const override { return 3; }
+  docinput::PageSize pageSize(int) const override { return {595, 842}; }
+  bool renderPage(int, const docinput::PagePlacement&, docinput::PixelFormat, docinput::Bitmap*,
+                  docinput::InputError* error, const RowsRendered&) override {
+    return docinput::Fail(error, "not used");
+  }
+  int stripWorkers() const override { return 2; }
+
+  class Strips : public docinput::PageStrips {
+   public:
+    Strips(int page, bool fails) : page_(page), fails_(fails) {}
+    bool renderRows(int, int32_t top, int32_t rows, uint8_t* pixels, ptrdiff_t stride,
+                    docinput::InputError* error) override {
+      if (fails_ && top + rows > 700) {
+        return docinput::Fail(error, "faulty.pdf: page " + std::to_string(page_ + 1) +
+                                         " cannot be rendered (a broken picture)");
+      }
+      for (int32_t y = 0; y < rows; ++y) std::memset(pixels + y * stride, 128, static_cast<size_t>(stride));
+      return true;
+    }
+    int32_t margin() const override { return 0; }
+
+   private:
+    int page_;
+    bool fails_;
+  };
+
+  std::unique_ptr<docinput::PageStrips> preparePage(int, int pageIndex,
+                                                    const docinput::PagePlacement&,
+                                                    docinput::PixelFormat,
+                                                    docinput::InputError* error) override {
+    if (pageIndex == badPage_ && fault_ == Fault::kPrepare) {
+      docinput::Fail(error, "faulty.pdf: page " + std::to_string(pageIndex + 1) +
+                                " cannot be read (a broken content stream)");
+      return nullptr;
+    }
+    return std::make_unique<Strips>(pageIndex, pageIndex == badPage_);
+  }
+
+ private:
+  int badPage_;
+  Fault fault_;
+};
+
+TEST_F(DocumentPrinter, APageThatCannotBeRenderedStopsTheJobWithItsOwnMessage) {
+  const struct {
+    FaultyDocument::Fault fault;
+    const char* message;
+  } cases[] = {
+      {FaultyDocument::Fault::kPrepare, "faulty.pdf: page 2 cannot be read (a broken content stream)"},
+      {FaultyDocument::Fault::kRender, "faulty.pdf: page 2 cannot be rendered (a broken picture)"},
+  };
+  for (const auto& c : cases) {
+    FaultyDocument document(1, c.fault);
+    DriverDevmode record{};
+    SetDefaultDEVMODE(&record, session_->model(), TRUE);
+    record.dmPrivate.Resolution = -2;
+    std::string error;
+    auto printer = platform::PrintDocument::Open(
+        session_->handle(), {reinterpret_cast<const BYTE*>(&record), sizeof record}, &error);
+    ASSERT_NE(printer, nullptr) << error;
+    ASSERT_TRUE(printer->StartDocument("test", platform::FileJobOutput(dir_.File("faulty.prn")), {},
+                                       &error))
+        << error;
+    std::vector<std::pair<int, int>> progress;
+    const bool printed = docinput::PrintDocumentPages(
+        document, *printer, {}, [&](int done, int total) { progress.push_back({done, total}); },
+        &error);
+    printer->Abort();
+    EXPECT_FALSE(printed);
+    EXPECT_EQ(error, c.message);
+    EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 3}})) << "page 1 was printed";
+  }
 }
 
 // Progress goes to a terminal only, and only for jobs of more than one page.

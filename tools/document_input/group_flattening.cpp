@@ -1,5 +1,7 @@
 #include "group_flattening.h"
 
+#include <cmath>
+
 namespace docinput {
 
 namespace {
@@ -31,6 +33,8 @@ bool Unsafe(Open open) { return open == kSoftClip || open == kMask || open == kT
 struct Flattener {
   fz_device base;
   fz_device* target;
+  bool flatten;
+  const DecodedPictures* pictures;
   Open* open;
   int depth;
   int capacity;
@@ -127,7 +131,24 @@ void FillShade(fz_context* ctx, fz_device* device, fz_shade* shade, fz_matrix ct
 
 void FillImage(fz_context* ctx, fz_device* device, fz_image* image, fz_matrix ctm, float alpha,
                fz_color_params params) {
-  fz_fill_image(ctx, Target(device), image, ctm, alpha, params);
+  const Flattener* f = Of(device);
+  if (f->pictures == nullptr) {
+    fz_fill_image(ctx, Target(device), image, ctm, alpha, params);
+    return;
+  }
+  // Drawn at least at its size and not asking for interpolation, a picture is drawn by its
+  // nearest pixels, PDF's default, as Ghostscript prints it: MuPDF's bilinear painting of
+  // an enlarged photograph took a third of its page's time. Reduced pictures keep MuPDF's
+  // filtered scaling.
+  const bool sampled = !image->interpolate &&
+                       std::sqrt(ctm.a * ctm.a + ctm.b * ctm.b) >= static_cast<float>(image->w) &&
+                       std::sqrt(ctm.c * ctm.c + ctm.d * ctm.d) >= static_cast<float>(image->h);
+  const bool wasSampled = (Target(device)->hints & FZ_DONT_INTERPOLATE_IMAGES) != 0;
+  if (sampled && !wasSampled) fz_enable_device_hints(ctx, Target(device), FZ_DONT_INTERPOLATE_IMAGES);
+  fz_fill_image(ctx, Target(device), DecodedPicture(f->pictures, image), ctm, alpha, params);
+  if (sampled && !wasSampled) {
+    fz_disable_device_hints(ctx, Target(device), FZ_DONT_INTERPOLATE_IMAGES);
+  }
 }
 
 void FillImageMask(fz_context* ctx, fz_device* device, fz_image* image, fz_matrix ctm,
@@ -164,7 +185,7 @@ void BeginGroup(fz_context* ctx, fz_device* device, fz_rect area, fz_colorspace*
                 int isolated, int knockout, int blendmode, float alpha) {
   const bool plain = blendmode == FZ_BLEND_NORMAL && alpha == 1.0f && knockout == 0 &&
                      (colourspace == nullptr || colourspace == fz_device_rgb(ctx));
-  if (plain && Of(device)->unsafe == 0) {
+  if (plain && Of(device)->flatten && Of(device)->unsafe == 0) {
     Push(ctx, device, kFlatGroup);
     return;
   }
@@ -223,8 +244,15 @@ bool ListHasBlending(fz_context* ctx, fz_display_list* list) {
 }
 
 fz_device* NewGroupFlattener(fz_context* ctx, fz_device* target) {
+  return NewPageFilter(ctx, target, true, nullptr);
+}
+
+fz_device* NewPageFilter(fz_context* ctx, fz_device* target, bool flattenGroups,
+                         const DecodedPictures* pictures) {
   Flattener* f = fz_new_derived_device(ctx, Flattener);
   f->target = fz_keep_device(ctx, target);
+  f->flatten = flattenGroups;
+  f->pictures = pictures;
   f->base.hints = target->hints;
   f->base.flags = target->flags;
   f->base.close_device = CloseDevice;

@@ -10,6 +10,8 @@ extern "C" {
 #include <mupdf/fitz.h>
 }
 
+#include "picture_decoding.h"
+
 namespace docinput {
 
 // True when some group of the list blends in a mode other than normal (and when the list
@@ -21,5 +23,12 @@ bool ListHasBlending(fz_context* ctx, fz_display_list* list);
 // and outside soft masks and tiles. For lists without blending. Keeps a reference to the
 // target. Throws as MuPDF does.
 fz_device* NewGroupFlattener(fz_context* context, fz_device* target);
+
+// The same with the flattening of groups chosen (`flattenGroups`, for lists without
+// blending), and, with `pictures`, the pictures filled from their decoded pixels, those
+// drawn at least at their own size (and not asking for /Interpolate) by their nearest
+// pixels.
+fz_device* NewPageFilter(fz_context* context, fz_device* target, bool flattenGroups,
+                         const DecodedPictures* pictures);
 
 }  // namespace docinput

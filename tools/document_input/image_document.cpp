@@ -1,8 +1,11 @@
 #include "image_document.h"
 
+#include <algorithm>
+
 #include "image_orientation.h"
 #include "image_resampler.h"
 #include "placement_check.h"
+#include "usable_cores.h"
 
 namespace docinput {
 
@@ -11,6 +14,46 @@ namespace {
 // Pixels per inch assumed for a picture that names no resolution, the same as a PDF's
 // unit: such a picture prints at one point per pixel.
 constexpr double kDefaultDpi = 72.0;
+
+// Threads that may scale strips of a picture at once.
+constexpr int kMostStripWorkers = 8;
+
+// The picture turned and in the page's format (the document's own picture when it needs
+// neither, else a copy of its own), scaled strip by strip.
+class ImageStrips final : public PageStrips {
+ public:
+  ImageStrips(std::string name, const RasterImage& picture, RasterImage prepared, bool own,
+              const PagePlacement& placement, PixelFormat format)
+      : name_(std::move(name)), prepared_(std::move(prepared)),
+        image_(own ? prepared_ : picture), placement_(placement), format_(format) {}
+
+  int32_t margin() const override { return 0; }
+
+  bool renderRows(int, int32_t top, int32_t rows, uint8_t* pixels, ptrdiff_t stride,
+                  InputError* error) override {
+    Bitmap strip;
+    InputError stripError;
+    const int32_t width = placement_.visible.width;
+    if (top < 0 || rows <= 0 || top > placement_.visible.height - rows ||
+        !AttachBitmap(&strip, pixels, static_cast<size_t>(stride) * static_cast<size_t>(rows),
+                      width, rows, stride, format_, &stripError)) {
+      return Fail(error, name_ + ": rows " + std::to_string(top) + " to " +
+                             std::to_string(top + rows) + " are not rows of the page" +
+                             (stripError.message.empty() ? "" : " (" + stripError.message + ")"));
+    }
+    ResampleImage(image_, placement_.page.width, placement_.page.height,
+                  placement_.visible.left - placement_.page.left,
+                  placement_.visible.top - placement_.page.top + top, &strip);
+    return true;
+  }
+
+ private:
+  std::string name_;
+  RasterImage prepared_;
+  const RasterImage& image_;
+  PagePlacement placement_;
+  PixelFormat format_;
+};
 
 class ImageDocument final : public Document {
  public:
@@ -34,26 +77,52 @@ class ImageDocument final : public Document {
                        &bitmapError)) {
       return Fail(error, name() + ": " + bitmapError.message);
     }
-    // Grey before scaling and turning: a third of the work, and the same result.
-    RasterImage grey;
-    const RasterImage* source = &image_;
-    if (format == PixelFormat::kGray8 && image_.channels == 3) {
-      grey = ConvertToGrey(image_);
-      source = &grey;
-    }
-    RasterImage turned;
-    if (placement.rotation != Rotation::k0) {
-      turned = RotateImage(*source, placement.rotation);
-      source = &turned;
-    }
-    ResampleImage(*source, placement.page.width, placement.page.height,
+    RasterImage prepared;
+    const RasterImage& source = Prepared(placement, format, &prepared);
+    ResampleImage(source, placement.page.width, placement.page.height,
                   placement.visible.left - placement.page.left,
                   placement.visible.top - placement.page.top, bitmap);
     if (rendered) rendered(bitmap->height);
     return true;
   }
 
+  int stripWorkers() const override {
+    return std::clamp(UsableCores(), 1, kMostStripWorkers);
+  }
+
+  std::unique_ptr<PageStrips> preparePage(int, int pageIndex, const PagePlacement& placement,
+                                          PixelFormat format, InputError* error) override {
+    if (!CheckRenderRequest(name(), pageIndex, pageCount(), placement, error)) return nullptr;
+    RasterImage prepared;
+    const RasterImage& source = Prepared(placement, format, &prepared);
+    const bool own = &source == &prepared;
+    return std::make_unique<ImageStrips>(name(), image_, std::move(prepared), own, placement,
+                                         format);
+  }
+
  private:
+  // The picture as the placement draws it: in grey for a grey page (before scaling and
+  // turning: a third of the work, and the same result), turned; `kept` holds it when it is
+  // not the picture itself.
+  const RasterImage& Prepared(const PagePlacement& placement, PixelFormat format,
+                              RasterImage* kept) const {
+    const RasterImage* source = &image_;
+    RasterImage grey;
+    if (format == PixelFormat::kGray8 && image_.channels == 3) {
+      grey = ConvertToGrey(image_);
+      source = &grey;
+    }
+    if (placement.rotation != Rotation::k0) {
+      *kept = RotateImage(*source, placement.rotation);
+      return *kept;
+    }
+    if (source == &grey) {
+      *kept = std::move(grey);
+      return *kept;
+    }
+    return image_;
+  }
+
   DocumentFormat format_;
   RasterImage image_;
 };

@@ -25,13 +25,15 @@ constexpr int32_t kMinBandRows = 64;
 constexpr int32_t kBandOverlap = 16;
 
 struct BandJob {
-  BandJob(fz_display_list* l, fz_matrix m, bool f, Bitmap* b, int32_t rows, int32_t count,
-          const Document::RowsRendered& r)
-      : list(l), ctm(m), flattenGroups(f), bitmap(b), bandRows(rows), bands(count), rendered(r) {}
+  BandJob(fz_display_list* l, fz_matrix m, bool f, const DecodedPictures* p, Bitmap* b,
+          int32_t rows, int32_t count, const Document::RowsRendered& r)
+      : list(l), ctm(m), flattenGroups(f), pictures(p), bitmap(b), bandRows(rows), bands(count),
+        rendered(r) {}
 
   fz_display_list* list;
   fz_matrix ctm;
   bool flattenGroups;
+  const DecodedPictures* pictures;
   Bitmap* bitmap;
   int32_t bandRows;
   int32_t bands;
@@ -91,6 +93,17 @@ __attribute__((target("ssse3"))) void RgbRowsToBgrShuffled(const uint8_t* rgb,
 void RgbRowsToBgr(const uint8_t* rgb, ptrdiff_t rgbStride, int32_t width, int32_t rows,
                   uint8_t* bgr, ptrdiff_t bgrStride) {
   static const bool shuffle = __builtin_cpu_supports("ssse3");
+  if (shuffle && rgb == bgr) {
+    // In place, each step's load would overlap the store before it, which the processor
+    // cannot forward from its store buffer (measured: the page's time half as long again):
+    // each row is turned from a copy of it instead.
+    std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+    for (int32_t y = 0; y < rows; ++y, bgr += bgrStride) {
+      std::memcpy(row.data(), bgr, row.size());
+      RgbRowsToBgrShuffled(row.data(), 0, width, 1, bgr, 0);
+    }
+    return;
+  }
   if (shuffle) {
     RgbRowsToBgrShuffled(rgb, rgbStride, width, rows, bgr, bgrStride);
     return;
@@ -105,10 +118,27 @@ void RgbRowsToBgr(const uint8_t* rgb, ptrdiff_t rgbStride, int32_t width, int32_
   }
 }
 
-// One band drawn by `ctx` into `samples` (its rows `stride` apart); false with the
-// message in `failure` when MuPDF fails.
-bool DrawBand(fz_context* ctx, const BandJob& job, fz_colorspace* colourspace, int32_t top,
-              int32_t rows, unsigned char* samples, int stride, std::string* failure) {
+// Rows of RGB (`width` × 3 bytes apart) into rows of the format.
+void ConvertRows(const uint8_t* rgb, int32_t width, int32_t rows, PixelFormat format,
+                 uint8_t* out, ptrdiff_t stride) {
+  const ptrdiff_t rgbStride = static_cast<ptrdiff_t>(width) * 3;
+  if (format == PixelFormat::kGray8) {
+    ConvertToGreyRows(rgb, width, rows, out, stride);
+  } else if (format == PixelFormat::kBgr24) {
+    RgbRowsToBgr(rgb, rgbStride, width, rows, out, stride);
+  } else {
+    for (int32_t y = 0; y < rows; ++y) {
+      std::memcpy(out + y * stride, rgb + y * rgbStride, static_cast<size_t>(rgbStride));
+    }
+  }
+}
+
+// One band of a page `width` pixels wide drawn by `ctx` into `samples` (its rows `stride`
+// apart); false with the message in `failure` when MuPDF fails.
+bool DrawBand(fz_context* ctx, fz_display_list* list, fz_matrix ctm, bool flattenGroups,
+              const DecodedPictures* pictures, int32_t width, fz_colorspace* colourspace,
+              int32_t top, int32_t rows, unsigned char* samples, int stride,
+              std::string* failure) {
   fz_pixmap* pixmap = nullptr;
   fz_device* draw = nullptr;
   fz_device* device = nullptr;
@@ -117,17 +147,18 @@ bool DrawBand(fz_context* ctx, const BandJob& job, fz_colorspace* colourspace, i
   fz_var(draw);
   fz_var(device);
   fz_try(ctx) {
-    pixmap = fz_new_pixmap_with_data(ctx, colourspace, job.bitmap->width, rows, nullptr, 0,
-                                     stride, samples);
+    pixmap = fz_new_pixmap_with_data(ctx, colourspace, width, rows, nullptr, 0, stride, samples);
     pixmap->y = top;
     fz_clear_pixmap_with_value(ctx, pixmap, 255);
     draw = fz_new_draw_device(ctx, fz_identity, pixmap);
-    device = job.flattenGroups ? NewGroupFlattener(ctx, draw) : fz_keep_device(ctx, draw);
+    device = flattenGroups || pictures != nullptr
+                 ? NewPageFilter(ctx, draw, flattenGroups, pictures)
+                 : fz_keep_device(ctx, draw);
     // Only what reaches the band is run: each band would otherwise look every glyph of the
     // page up in the shared glyph cache.
-    const fz_rect band = {0, static_cast<float>(top), static_cast<float>(job.bitmap->width),
+    const fz_rect band = {0, static_cast<float>(top), static_cast<float>(width),
                           static_cast<float>(top + rows)};
-    fz_run_display_list(ctx, job.list, device, job.ctm, band, nullptr);
+    fz_run_display_list(ctx, list, device, ctm, band, nullptr);
     fz_close_device(ctx, device);
   }
   fz_always(ctx) {
@@ -164,8 +195,8 @@ void Work(fz_context* ctx, BandJob* job, std::vector<uint8_t>* scratch, std::str
     const int32_t top = band * job->bandRows;
     const int32_t rows = std::min(job->bandRows, bitmap.height - top);
     if (direct) {
-      if (!DrawBand(ctx, *job, colourspace, top, rows, bitmap.row(top),
-                    static_cast<int>(bitmap.stride), failure)) {
+      if (!DrawBand(ctx, job->list, job->ctm, job->flattenGroups, job->pictures, bitmap.width, colourspace, top,
+                    rows, bitmap.row(top), static_cast<int>(bitmap.stride), failure)) {
         job->failed = true;
         return;
       }
@@ -179,36 +210,60 @@ void Work(fz_context* ctx, BandJob* job, std::vector<uint8_t>* scratch, std::str
     const int32_t drawTop = job->bands == 1 ? top : std::max(0, top - kBandOverlap);
     const int32_t drawBottom =
         job->bands == 1 ? top + rows : std::min(bitmap.height, top + rows + kBandOverlap);
-    if (!DrawBand(ctx, *job, colourspace, drawTop, drawBottom - drawTop, scratch->data(),
-                  scratchStride, failure)) {
+    if (!DrawBand(ctx, job->list, job->ctm, job->flattenGroups, job->pictures, bitmap.width, colourspace,
+                  drawTop, drawBottom - drawTop, scratch->data(), scratchStride, failure)) {
       job->failed = true;
       return;
     }
     const uint8_t* own = scratch->data() + static_cast<size_t>(top - drawTop) * scratchStride;
-    if (grey) {
-      ConvertToGreyRows(own, bitmap.width, rows, bitmap.row(top), bitmap.stride);
-    } else if (bgr) {
-      RgbRowsToBgr(own, scratchStride, bitmap.width, rows, bitmap.row(top), bitmap.stride);
-    } else {
-      for (int32_t y = 0; y < rows; ++y) {
-        std::memcpy(bitmap.row(top + y), own + static_cast<size_t>(y) * scratchStride,
-                    static_cast<size_t>(scratchStride));
-      }
-    }
+    ConvertRows(own, bitmap.width, rows, bitmap.format, bitmap.row(top), bitmap.stride);
     job->Finished(band);
   }
 }
 
 }  // namespace
 
+int32_t StripMargin(PixelFormat format) {
+  return format == PixelFormat::kGray8 ? 0 : kBandOverlap;
+}
+
+bool RenderStrip(fz_context* ctx, std::vector<uint8_t>* scratch, fz_display_list* list,
+                 fz_matrix ctm, bool flattenGroups, const DecodedPictures* pictures,
+                 int32_t width, int32_t height, int32_t top, int32_t rows, PixelFormat format,
+                 uint8_t* pixels, ptrdiff_t stride, std::string* failure) {
+  const int32_t drawTop = std::max(0, top - kBandOverlap);
+  const int32_t drawBottom = std::min(height, top + rows + kBandOverlap);
+  if (StripMargin(format) > 0) {
+    // Drawn in RGB where the strip and its margins lie, and turned in place.
+    uint8_t* first = pixels - static_cast<ptrdiff_t>(top - drawTop) * stride;
+    if (!DrawBand(ctx, list, ctm, flattenGroups, pictures, width, fz_device_rgb(ctx),
+                  drawTop, drawBottom - drawTop, first, static_cast<int>(stride), failure)) {
+      return false;
+    }
+    if (format == PixelFormat::kBgr24) RgbRowsToBgr(pixels, stride, width, rows, pixels, stride);
+    return true;
+  }
+  const int scratchStride = width * 3;
+  const size_t scratchBytes =
+      static_cast<size_t>(scratchStride) * static_cast<size_t>(drawBottom - drawTop);
+  if (scratch->size() < scratchBytes) scratch->resize(scratchBytes);
+  if (!DrawBand(ctx, list, ctm, flattenGroups, pictures, width, fz_device_rgb(ctx),
+                drawTop, drawBottom - drawTop, scratch->data(), scratchStride, failure)) {
+    return false;
+  }
+  ConvertRows(scratch->data() + static_cast<size_t>(top - drawTop) * scratchStride, width, rows,
+              format, pixels, stride);
+  return true;
+}
+
 bool RenderBands(const std::vector<fz_context*>& contexts,
                  std::vector<std::vector<uint8_t>>* scratch, fz_display_list* list,
-                 fz_matrix ctm, bool flattenGroups, Bitmap* bitmap,
-                 const Document::RowsRendered& rendered, std::string* failure) {
+                 fz_matrix ctm, bool flattenGroups, const DecodedPictures* pictures,
+                 Bitmap* bitmap, const Document::RowsRendered& rendered, std::string* failure) {
   const int32_t contextCount = static_cast<int32_t>(contexts.size());
   const int32_t wanted = contextCount == 1 ? 1 : contextCount * kBandsPerThread;
   const int32_t bandRows = std::max(kMinBandRows, (bitmap->height + wanted - 1) / wanted);
-  BandJob job(list, ctm, flattenGroups, bitmap, bandRows,
+  BandJob job(list, ctm, flattenGroups, pictures, bitmap, bandRows,
               (bitmap->height + bandRows - 1) / bandRows, rendered);
   const size_t workers = std::min(contexts.size(), static_cast<size_t>(job.bands));
   if (scratch->size() < workers) scratch->resize(workers);

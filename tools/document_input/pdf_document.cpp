@@ -13,13 +13,20 @@ extern "C" {
 
 #include "group_flattening.h"
 #include "pdf_band_renderer.h"
+#include "picture_decoding.h"
 #include "placement_check.h"
+#include "usable_cores.h"
 
 namespace docinput {
 
 namespace {
 
 constexpr int kMaxRenderThreads = 8;
+// MuPDF's store of what its contexts share (fonts, pictures as read from the file, decoded
+// parts of pictures): with its default of 256 MB, the pictures of every page printed so far
+// stayed in memory. A page's decoded pictures are held by the page itself
+// (picture_decoding.h), so the store needs only what pages share.
+constexpr size_t kStoreBytes = size_t{32} << 20;
 
 // MuPDF's own error messages, kept for ours instead of going to stderr.
 void KeepMessage(void* user, const char* message) {
@@ -148,7 +155,14 @@ class PdfDocument final : public Document {
   bool renderPage(int pageIndex, const PagePlacement& placement, PixelFormat format,
                   Bitmap* bitmap, InputError* error, const RowsRendered& rendered) override;
 
+  int stripWorkers() const override { return static_cast<int>(contexts_.size()); }
+  std::unique_ptr<PageStrips> preparePage(int worker, int pageIndex,
+                                          const PagePlacement& placement, PixelFormat format,
+                                          InputError* error) override;
+
  private:
+  friend class PdfPageStrips;
+
   bool CreateContexts(int renderThreads);
   bool LoadPageBounds(InputError* error);
   // Tells what MuPDF worked around since the last call, each message once a document: a
@@ -169,12 +183,60 @@ class PdfDocument final : public Document {
   std::vector<fz_rect> bounds_;  // each page's box in its own coordinates, turned upright
 };
 
+// A recorded page with its pictures decoded, rendered strip by strip with the document's
+// contexts (worker n with context n). Dropped with the document's own context, when no
+// strip of it is being rendered.
+class PdfPageStrips final : public PageStrips {
+ public:
+  PdfPageStrips(PdfDocument& document, std::string name, fz_display_list* list, fz_matrix ctm,
+                bool flatten, const PixelRect& visible, PixelFormat format)
+      : document_(document), name_(std::move(name)), list_(list), ctm_(ctm), flatten_(flatten),
+        width_(visible.width), height_(visible.height), format_(format) {}
+
+  ~PdfPageStrips() override {
+    DropPictures(document_.context(), &pictures_);
+    fz_drop_display_list(document_.context(), list_);
+  }
+
+  DecodedPictures* pictures() { return &pictures_; }
+
+  int32_t margin() const override { return StripMargin(format_); }
+
+  bool renderRows(int worker, int32_t top, int32_t rows, uint8_t* pixels, ptrdiff_t stride,
+                  InputError* error) override {
+    if (worker < 0 || worker >= document_.stripWorkers() || top < 0 || rows <= 0 ||
+        top > height_ - rows) {
+      return Fail(error, name_ + ": rows " + std::to_string(top) + " to " +
+                             std::to_string(top + rows) + " are not rows of the page");
+    }
+    std::string failure;
+    if (RenderStrip(document_.contexts_[static_cast<size_t>(worker)],
+                    &document_.scratch_[static_cast<size_t>(worker)], list_, ctm_, flatten_,
+                    &pictures_, width_, height_, top, rows, format_, pixels, stride,
+                    &failure)) {
+      return true;
+    }
+    return Fail(error, name_ + " cannot be rendered (" +
+                           (failure.empty() ? std::string("unknown error") : failure) + ")");
+  }
+
+ private:
+  PdfDocument& document_;
+  std::string name_;
+  fz_display_list* list_;
+  fz_matrix ctm_;
+  bool flatten_;
+  int32_t width_;
+  int32_t height_;
+  PixelFormat format_;
+  DecodedPictures pictures_;
+};
+
 bool PdfDocument::CreateContexts(int renderThreads) {
-  int threads = renderThreads > 0 ? renderThreads
-                                  : static_cast<int>(std::thread::hardware_concurrency());
+  int threads = renderThreads > 0 ? renderThreads : UsableCores();
   threads = std::clamp(threads, 1, kMaxRenderThreads);
   const fz_locks_context locks = {&locks_, MupdfLocks::Lock, MupdfLocks::Unlock};
-  fz_context* base = fz_new_context(nullptr, &locks, FZ_STORE_DEFAULT);
+  fz_context* base = fz_new_context(nullptr, &locks, kStoreBytes);
   if (!base) return false;
   contexts_.push_back(base);
   for (int i = 1; i < threads; ++i) {
@@ -184,6 +246,7 @@ bool PdfDocument::CreateContexts(int renderThreads) {
   }
   messages_.resize(contexts_.size());
   warnings_.resize(contexts_.size());
+  scratch_.resize(contexts_.size());
   for (size_t i = 0; i < contexts_.size(); ++i) {
     fz_set_error_callback(contexts_[i], KeepMessage, &messages_[i]);
     fz_set_warning_callback(contexts_[i], CollectWarning, &warnings_[i]);
@@ -283,8 +346,15 @@ bool PdfDocument::renderPage(int pageIndex, const PagePlacement& placement, Pixe
   const fz_matrix ctm = PlacementMatrix(bounds_[static_cast<size_t>(pageIndex)], placement);
   std::string failure;
   const bool flatten = !ListHasBlending(context(), list);
-  const bool rendered = RenderBands(contexts_, &scratch_, list, ctm, flatten, bitmap,
+  // Bands on several threads would each decode the pictures they cross.
+  DecodedPictures pictures;
+  if (contexts_.size() > 1) {
+    DecodePictures(context(), list, ctm, {0, 0, bitmap->width, bitmap->height}, &pictures);
+  }
+  const bool rendered = RenderBands(contexts_, &scratch_, list, ctm, flatten,
+                                    contexts_.size() > 1 ? &pictures : nullptr, bitmap,
                                     rowsRendered, &failure);
+  DropPictures(context(), &pictures);
   fz_drop_display_list(context(), list);
   TellWarnings(pageName);
   if (!rendered) {
@@ -292,6 +362,31 @@ bool PdfDocument::renderPage(int pageIndex, const PagePlacement& placement, Pixe
                            (failure.empty() ? std::string("unknown error") : failure) + ")");
   }
   return true;
+}
+
+std::unique_ptr<PageStrips> PdfDocument::preparePage(int worker, int pageIndex,
+                                                     const PagePlacement& placement,
+                                                     PixelFormat format, InputError* error) {
+  if (!CheckRenderRequest(name(), pageIndex, pageCount(), placement, error)) return nullptr;
+  if (worker < 0 || worker >= stripWorkers()) {
+    Fail(error, name() + ": there is no render worker " + std::to_string(worker));
+    return nullptr;
+  }
+  fz_context* ctx = contexts_[static_cast<size_t>(worker)];
+  const std::string pageName = name() + ": page " + std::to_string(pageIndex + 1);
+  fz_display_list* list = RecordPage(ctx, document_, pageIndex);
+  if (!list) {
+    Fail(error, pageName + " cannot be read (" + fz_caught_message(ctx) + ")");
+    return nullptr;
+  }
+  const fz_matrix ctm = PlacementMatrix(bounds_[static_cast<size_t>(pageIndex)], placement);
+  auto page = std::make_unique<PdfPageStrips>(*this, pageName, list, ctm,
+                                              !ListHasBlending(ctx, list), placement.visible,
+                                              format);
+  // Strips would each decode the pictures they cross.
+  DecodePictures(ctx, list, ctm, {0, 0, placement.visible.width, placement.visible.height},
+                 page->pictures());
+  return page;
 }
 
 }  // namespace

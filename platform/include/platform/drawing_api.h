@@ -29,6 +29,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -80,6 +81,23 @@ struct DeviceIndependentBitmap {
   // abandoned, and the application leaves the pixels as they are while it is held elsewhere
   // (owner.use_count() > 1). Bits shorter than stride × height rows are still copied.
   std::shared_ptr<const void> owner;
+};
+
+// A bitmap made while the page is replayed instead of held whole, so that a page-sized
+// picture costs the memory of a few bands rather than of the page. Each band's replay asks
+// for the rows of the bitmap that the band covers (the bands come top to bottom); the source
+// hands them over in runs of rows that follow each other at the bitmap's stride, each valid
+// only while the call that takes it runs. Rows that no run covers are not drawn: what lies
+// below them stays as it is.
+class QD_PLATFORM_API BitmapRows {
+ public:
+  virtual ~BitmapRows() = default;
+  // Takes `rows` rows of the bitmap from row `top` on (counted from the bitmap's top), their
+  // pixels at `bits`; false when drawing them failed.
+  using Take = std::function<bool(LONG top, LONG rows, const BYTE* bits)>;
+  // Rows [top, bottom) of the bitmap, handed to `take` run by run from the top, each run
+  // inside the range; false fails the page, with the reason in *error unless `take` failed.
+  virtual bool Rows(LONG top, LONG bottom, const Take& take, std::string* error) = 0;
 };
 
 enum class HatchStyle { Horizontal, Vertical, ForwardDiagonal, BackwardDiagonal, Cross,
@@ -281,6 +299,13 @@ class QD_PLATFORM_API PrintDocument {
                      const RECTL& source, StretchMode mode,
                      const DeviceIndependentBitmap* mask = nullptr, POINTL maskAt = {0, 0},
                      const COLORADJUSTMENT* adjustment = nullptr);
+  // The bitmap that `rows` makes, of the size, depth, palette and stride of `format` (rows
+  // top-down; its bits and owner are not used), with its top-left at `at`: copied as DrawBitmap
+  // copies (SRCCOPY), or with `halftone` through the driver's halftone at its own size, as
+  // StretchBitmap draws it with StretchMode::Halftone. The drawing calls keep `rows` until
+  // the page has been printed or abandoned.
+  bool DrawBitmapRows(POINTL at, const DeviceIndependentBitmap& format,
+                      std::shared_ptr<BitmapRows> rows, bool halftone = false);
   // UTF-8 text from the baseline's left end at origin, glyph after glyph by their hinted
   // advances; false for text that is not UTF-8 or a font that cannot be opened.
   bool DrawText(POINTL origin, std::string_view utf8, const TextStyle& style);

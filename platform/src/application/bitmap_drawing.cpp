@@ -132,6 +132,27 @@ bool PrintDocument::DrawBitmap(const RECTL& rect, const DeviceIndependentBitmap&
   return true;
 }
 
+bool PrintDocument::DrawBitmapRows(POINTL at, const DeviceIndependentBitmap& format,
+                                   std::shared_ptr<BitmapRows> rows, bool halftone) {
+  if (!Drawing()) return false;
+  if (rows == nullptr) return Refuse("a bitmap made row by row needs its source of rows");
+  if (!format.topDown) return Refuse("a bitmap made row by row is top-down");
+  std::unique_ptr<application::RowsFormat> checked =
+      application::RowsFormat::Check(format, &lastError_);
+  if (checked == nullptr) return false;
+  auto command = std::make_unique<application::BitmapRowsCommand>();
+  command->xlate = page_->brushes.TranslationFrom(checked->palette(), &lastError_);
+  if (command->xlate == nullptr) return false;
+  const RECTL area{at.x, at.y, static_cast<LONG>(std::min<int64_t>(int64_t{at.x} + format.width, INT32_MAX)),
+                   static_cast<LONG>(std::min<int64_t>(int64_t{at.y} + format.height, INT32_MAX))};
+  command->at = at;
+  command->format = std::move(checked);
+  command->rows = std::move(rows);
+  command->halftone = halftone;
+  Record(std::move(command), area);
+  return true;
+}
+
 bool PrintDocument::DrawMaskedBitmap(const RECTL& rect, const DeviceIndependentBitmap& bitmap,
                                      POINTL source, const DeviceIndependentBitmap& mask,
                                      POINTL maskAt, ROP4 rop4, const Brush& brush) {

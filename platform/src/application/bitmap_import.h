@@ -36,4 +36,31 @@ class EngineBitmap {
   std::shared_ptr<const void> owner_;  // of shared pixels, held as long as the bitmap
 };
 
+// The layout and palette of a bitmap made row by row (BitmapRows), checked as Import checks a
+// bitmap (but for its bits), and engine bitmaps over runs of its rows in the caller's memory.
+class RowsFormat {
+ public:
+  static std::unique_ptr<RowsFormat> Check(const DeviceIndependentBitmap& format,
+                                           std::string* error);
+  ~RowsFormat();
+  RowsFormat(const RowsFormat&) = delete;
+  RowsFormat& operator=(const RowsFormat&) = delete;
+
+  HPALETTE palette() const { return palette_; }
+  LONG width() const { return width_; }
+  LONG height() const { return height_; }
+  // A locked engine bitmap over `rows` rows at `bits` (the format's stride apart), which the
+  // engine only reads; null when it cannot be made. ReleaseRows deletes it.
+  SURFOBJ* LockRows(const BYTE* bits, LONG rows) const;
+  static void ReleaseRows(SURFOBJ* surface);
+
+ private:
+  RowsFormat() = default;
+  ULONG format_ = 0;
+  LONG width_ = 0;
+  LONG height_ = 0;
+  LONG stride_ = 0;
+  HPALETTE palette_ = nullptr;
+};
+
 }  // namespace platform::application

@@ -1,5 +1,7 @@
 #include "draw_commands.h"
 
+#include <algorithm>
+
 #include "platform/graphics_objects.h"
 
 namespace platform::application {
@@ -83,6 +85,48 @@ bool StretchCommand::Replay(BandReplay& band, CLIPOBJ* clip, std::string* failed
   return Done(EngStretchBlt(band.surface(), source, mask, clip, xlate, pca, &screen, &target, &from,
                             mask != nullptr ? &maskFrom : nullptr, mode),
               "EngStretchBlt", failed);
+}
+
+bool BitmapRowsCommand::Replay(BandReplay& band, CLIPOBJ* clip, std::string* failed) const {
+  const RECTL& page = band.band().page;
+  const LONG top = std::max(page.top, at.y) - at.y;
+  const LONG bottom = std::min(page.bottom, at.y + format->height()) - at.y;
+  if (top >= bottom) return true;
+  std::string drawFailure;
+  auto take = [&](LONG runTop, LONG rows, const BYTE* bits) {
+    if (rows <= 0 || runTop < top || runTop > bottom - rows) {
+      drawFailure = "the bitmap's rows (a run of rows outside those asked for)";
+      return false;
+    }
+    SURFOBJ* source = format->LockRows(bits, rows);
+    if (source == nullptr) {
+      drawFailure = "the bitmap's rows (no engine bitmap over them)";
+      return false;
+    }
+    const RECTL rect{at.x, at.y + runTop, at.x + format->width(), at.y + runTop + rows};
+    bool drawn;
+    if (halftone) {
+      StretchCommand run;
+      run.rect = rect;
+      run.source = source;
+      run.xlate = xlate;
+      run.sourceRect = {0, 0, format->width(), rows};
+      run.mode = HALFTONE;
+      drawn = run.Replay(band, clip, &drawFailure);
+    } else {
+      BitmapCommand run;
+      run.rect = rect;
+      run.source = source;
+      run.xlate = xlate;
+      drawn = run.Replay(band, clip, &drawFailure);
+    }
+    RowsFormat::ReleaseRows(source);
+    return drawn;
+  };
+  std::string error;
+  if (rows->Rows(top, bottom, take, &error)) return true;
+  *failed = !drawFailure.empty() ? drawFailure : "making the bitmap's rows (" + error + ")";
+  return false;
 }
 
 bool TextCommand::Replay(BandReplay& band, CLIPOBJ* clip, std::string* failed) const {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "band_replay.h"
+#include "bitmap_import.h"
+#include "platform/drawing_api.h"
 #include "platform/winddi.h"
 
 namespace platform::application {
@@ -72,6 +74,19 @@ class StretchCommand : public DrawCommand {
   POINTL maskAt{};
   std::optional<COLORADJUSTMENT> adjustment;
   ULONG mode = COLORONCOLOR;
+};
+
+// A bitmap made row by row (BitmapRows): each band draws the runs of rows that the source
+// hands it for the rows the band covers, each as a plain copy (DrvCopyBits) or a halftoned
+// stretch at its own size (DrvStretchBlt).
+class BitmapRowsCommand : public DrawCommand {
+ public:
+  bool Replay(BandReplay& band, CLIPOBJ* clip, std::string* failed) const override;
+  POINTL at{};
+  std::unique_ptr<RowsFormat> format;
+  std::shared_ptr<BitmapRows> rows;
+  XLATEOBJ* xlate = nullptr;
+  bool halftone = false;
 };
 
 // A string of glyphs (DrvTextOut): the opaque rectangle, the glyphs, the underline and

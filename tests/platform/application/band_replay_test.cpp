@@ -4,7 +4,9 @@
 // 8 and 24 bits a pixel and with the driver's dithering.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "recording_printer.h"
 #include "test_bitmaps.h"
@@ -129,6 +131,44 @@ bool Halftoned(PrintDocument& d) {
          d.StretchBitmap({0, 70, kWidth, 119}, ramp.dib, {0, 0, 64, 16}, platform::StretchMode::Halftone,
                          nullptr, {0, 0}, &lighter);
 }
+
+// A bitmap made row by row: its source hands over the rows asked for in runs of at most
+// 5 rows, leaving out rows 30 to 39 (the grey below them stays).
+class StripedRows : public platform::BitmapRows {
+ public:
+  explicit StripedRows(const TestDib& picture) : picture_(picture) {}
+  bool Rows(LONG top, LONG bottom, const Take& take, std::string*) override {
+    const LONG stride = picture_.dib.stride != 0 ? picture_.dib.stride
+                                                 : (picture_.dib.width * 3 + 3) / 4 * 4;
+    for (LONG y = top; y < bottom;) {
+      if (y >= 30 && y < 40) {
+        ++y;
+        continue;
+      }
+      const LONG rows = std::min({bottom - y, LONG{5}, y < 30 ? 30 - y : bottom});
+      if (!take(y, rows, picture_.bytes.data() + y * stride)) return false;
+      y += rows;
+    }
+    return true;
+  }
+
+ private:
+  const TestDib& picture_;
+};
+
+bool MadeRowByRow(PrintDocument& d, bool halftone) {
+  static const TestDib picture(150, 90, 24, true, [](LONG x, LONG y) {
+    return ULONG(x * 7 % 256) << 16 | ULONG(y * 13 % 256) << 8 | ULONG((x ^ y) * 3 % 256);
+  });
+  platform::DeviceIndependentBitmap format = picture.dib;
+  format.bits = {};
+  return d.FillRectangle({0, 0, kWidth, kHeight}, Brush::Solid(kGrey)) &&
+         d.DrawBitmapRows({30, 20}, format, std::make_shared<StripedRows>(picture), halftone) &&
+         d.FillRectangle({0, 100, 60, 120}, Brush::Solid(kRed));
+}
+
+bool RowsCopied(PrintDocument& d) { return MadeRowByRow(d, false); }
+bool RowsHalftoned(PrintDocument& d) { return MadeRowByRow(d, true); }
 
 bool Text(PrintDocument& d) {
   platform::TextStyle plain;
@@ -256,6 +296,8 @@ const Kind kKinds[] = {
     {"Masked", Masked},
     {"Stretched", Stretched},
     {"Halftoned", Halftoned},
+    {"RowsCopied", RowsCopied},
+    {"RowsHalftoned", RowsHalftoned},
     {"Text", Text},
     {"TextEnumerated", Text, {platform::GlyphDelivery::Enumerated}},
     {"CosmeticLines", CosmeticLines},

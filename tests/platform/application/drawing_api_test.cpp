@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <set>
+#include <utility>
 
 #include "recording_printer.h"
 #include "test_bitmaps.h"
@@ -291,6 +294,67 @@ TEST(DrawingApi, SharedBitmapsAreHeldUntilThePageIsPrinted) {
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(held, before);
   EXPECT_EQ(r.pages[0].Pixel(9, 6), colour(6, 4)) << "the copy taken at the call is printed";
+}
+
+// Rows of a test bitmap handed over as they are asked for; the bands that asked, and a
+// failure from the given row on.
+class RecordedRows : public platform::BitmapRows {
+ public:
+  RecordedRows(const TestDib& picture, LONG failFrom) : picture_(picture), failFrom_(failFrom) {}
+  bool Rows(LONG top, LONG bottom, const Take& take, std::string* error) override {
+    asked.push_back({top, bottom});
+    if (bottom > failFrom_) {
+      *error = "row " + std::to_string(failFrom_) + " cannot be made";
+      return false;
+    }
+    return take(top, bottom - top, picture_.bytes.data() + top * StrideOf(picture_.dib));
+  }
+  static LONG StrideOf(const platform::DeviceIndependentBitmap& dib) {
+    return (dib.width * static_cast<LONG>(dib.bitsPerPixel) + 31) / 32 * 4;
+  }
+  std::vector<std::pair<LONG, LONG>> asked;
+
+ private:
+  const TestDib& picture_;
+  LONG failFrom_;
+};
+
+TEST(DrawingApi, ABitmapMadeRowByRowDrawsAsTheWholeBitmapBandByBand) {
+  auto colour = [](LONG x, LONG y) { return ULONG(x * 9) << 16 | ULONG(y * 7) << 8 | 0x33; };
+  qdtest::RecordingPrinter printer;
+  for (ULONG bpp : {ULONG{8}, ULONG{24}}) {
+    TestDib picture(40, 30, bpp, true, bpp == 8 ? std::function<ULONG(LONG, LONG)>(
+                                                      [](LONG x, LONG y) { return ULONG(x * 6 + y); })
+                                                : colour,
+                    bpp == 8 ? qdtest::SpreadPalette(256) : std::vector<platform::Rgb>{});
+    platform::DeviceIndependentBitmap format = picture.dib;
+    format.bits = {};
+    auto rows = std::make_shared<RecordedRows>(picture, 1000);
+    Recording r = printer.Print(Colour(64, 48, 16), {[&](PrintDocument& d) {
+                                  return d.DrawBitmapRows({5, 7}, format, rows);
+                                }});
+    ASSERT_TRUE(r.ok) << r.error;
+    // Bands of 16 lines: page lines 0-15, 16-31 and 32-47 hold bitmap rows 0-8, 9-24, 25-29.
+    const std::vector<std::pair<LONG, LONG>> bands = {{0, 9}, {9, 25}, {25, 30}};
+    EXPECT_EQ(rows->asked, bands);
+    EXPECT_EQ(rows.use_count(), 1) << "let go once the page is printed";
+    Recording reference = printer.Print(Colour(64, 48, 16), {[&](PrintDocument& d) {
+                                          return d.DrawBitmap({5, 7, 45, 37}, picture.dib, {0, 0});
+                                        }});
+    ASSERT_TRUE(reference.ok) << reference.error;
+    EXPECT_EQ(r.pages[0].pixels, reference.pages[0].pixels) << bpp << " bits a pixel";
+  }
+
+  TestDib picture(40, 30, 24, true, colour);
+  platform::DeviceIndependentBitmap format = picture.dib;
+  format.bits = {};
+  Recording failed = printer.Print(Colour(64, 48, 16), {[&](PrintDocument& d) {
+                                     return d.DrawBitmapRows({5, 7}, format,
+                                                             std::make_shared<RecordedRows>(picture, 20));
+                                   }});
+  EXPECT_FALSE(failed.ok);
+  EXPECT_NE(failed.error.find("row 20 cannot be made"), std::string::npos) << failed.error;
+  EXPECT_NE(failed.error.find("band 2"), std::string::npos) << failed.error;
 }
 
 TEST(DrawingApi, MasksChooseTheForegroundAndBackgroundOperations) {

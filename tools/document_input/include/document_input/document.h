@@ -9,8 +9,12 @@
 // its document, so one thread may render page N+1 while another still works on page N's
 // bitmap, and a document may be closed while its bitmaps live on. Inside one render a PDF
 // page is rasterized in bands by worker threads of the document's own (OpenOptions).
+// A page may instead be prepared once (preparePage) and rendered in strips of rows, on as
+// many threads at once as the document has strip workers.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +26,22 @@
 namespace docinput {
 
 enum class DocumentFormat : uint8_t { kPdf, kPng, kJpeg };
+
+// A page made ready to be rendered in strips of rows (Document::preparePage).
+class PageStrips {
+ public:
+  virtual ~PageStrips() = default;
+  // Renders rows [top, top + rows) of the visible part of the placed page onto white paper
+  // into `pixels` (rows `stride` bytes apart, in the page's format), as renderPage renders
+  // them: text, strokes and fills exactly, pictures and gradients of a PDF page within a
+  // few levels (as its bands do). Threads may render strips of one page at once, each with
+  // a worker number of its own below the document's stripWorkers().
+  virtual bool renderRows(int worker, int32_t top, int32_t rows, uint8_t* pixels,
+                          ptrdiff_t stride, InputError* error) = 0;
+  // Rows of room above and below a strip that renderRows may draw into and leave changed:
+  // the caller's buffer holds that many rows more on each side of `pixels`.
+  virtual int32_t margin() const = 0;
+};
 
 const char* DocumentFormatName(DocumentFormat format);
 
@@ -47,6 +67,18 @@ class Document {
                           Bitmap* bitmap, InputError* error,
                           const RowsRendered& rendered = {}) = 0;
 
+  // How many threads may render strips at once (workers 0 to stripWorkers() - 1).
+  virtual int stripWorkers() const = 0;
+
+  // Makes the placed page ready to be rendered in strips of `format` rows: what a page needs
+  // once (a PDF page's drawing recorded, its pictures decoded) is done here, with worker
+  // `worker`'s resources. One page is prepared at a time; strips of pages prepared before
+  // may be rendered meanwhile, by other workers. Null with a message naming the page when
+  // it cannot be read. The document outlives its prepared pages.
+  virtual std::unique_ptr<PageStrips> preparePage(int worker, int pageIndex,
+                                                  const PagePlacement& placement,
+                                                  PixelFormat format, InputError* error) = 0;
+
   // The file name used in messages.
   const std::string& name() const { return name_; }
 
@@ -67,7 +99,7 @@ void WarnOnStandardError(const std::string& message);
 
 struct OpenOptions {
   // Threads that rasterize the bands of a PDF page, the calling one included; 0 takes one
-  // per processor core, at most 8.
+  // per processor core the process may run on, at most 8.
   int renderThreads = 0;
   // Called while the document is opened and rendered, on the thread that opens or renders.
   Warning warning = WarnOnStandardError;

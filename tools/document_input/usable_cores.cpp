@@ -1,0 +1,20 @@
+#include "usable_cores.h"
+
+#include <sched.h>
+
+#include <thread>
+
+namespace docinput {
+
+int UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int count = CPU_COUNT(&set);
+    if (count > 0) return count;
+  }
+  const int all = static_cast<int>(std::thread::hardware_concurrency());
+  return all > 0 ? all : 1;
+}
+
+}  // namespace docinput
