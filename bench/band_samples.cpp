@@ -4,7 +4,7 @@
 #include <cmath>
 #include <random>
 
-#include "block_coders.h"
+#include "coders/block_coders.h"
 
 namespace qdbench {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "band_samples.h"
-#include "block_coders.h"
+#include "coders/block_coders.h"
 
 namespace {
 

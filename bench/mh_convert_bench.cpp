@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "band_samples.h"
-#include "block_coders.h"
-#include "mh_convert.h"
+#include "coders/block_coders.h"
+#include "compression/mh_convert.h"
 
 namespace {
 

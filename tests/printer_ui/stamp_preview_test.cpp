@@ -10,7 +10,7 @@
 #include "platform/devmode.h"
 #include "printer_ui_fixture.h"
 #include "stamp/stamp_attributes.h"
-#include "watermark_placement.h"
+#include "stamp/watermark_placement.h"
 
 namespace qdtest {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "block_coders.h"
+#include "coders/block_coders.h"
 #include "test_bands.h"
 
 namespace qdtest {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <random>
 
-#include "block_coders.h"
-#include "colour_correction_cache.h"
+#include "coders/block_coders.h"
+#include "coders/colour_correction_cache.h"
 #include "test_bands.h"
 
 namespace qdtest {

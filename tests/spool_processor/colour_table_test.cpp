@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "colour_table.h"
 #include "colour_test_support.h"
 #include "files.h"
+#include "hooks/colour_table.h"
 #include "shared/colour_math.h"
 
 namespace {

@@ -1,19 +1,33 @@
 // xMHConvert: code sequences checked by hand against T.4, the give-up rule, and round trips
-// through the independent decoder over the run lengths where the code tables change.
+// through the virtual printer's decoder (written independently of the coder) over the run
+// lengths where the code tables change.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
-#include "mh_code_tables.h"
-#include "mh_convert.h"
-#include "mh_decoder.h"
-#include "mh_runs.h"
+#include "compression/mh_code_tables.h"
+#include "compression/mh_convert.h"
+#include "compression/mh_runs.h"
+#include "printer_stream/mh_codes.h"
+#include "printer_stream/mh_decoder.h"
 #include "test_bands.h"
 
 namespace qdtest {
 namespace {
+
+// The first bitCount bits that the virtual printer decodes from coded data, or its error.
+struct Decoded {
+  bool ok;
+  std::string error;
+  std::vector<uint8_t> bits;
+};
+Decoded DecodeBack(const std::vector<uint8_t>& coded, size_t bitCount) {
+  std::vector<uint8_t> bits((bitCount + 7) / 8);
+  const printer_stream::MhDecodeResult r = printer_stream::DecodeMh(coded, bits, bitCount);
+  return {r.ok, r.error, bits};
+}
 
 // A bit string of runs, starting with white: {w0, b0, w1, ...}.
 std::vector<uint8_t> Runs(const std::vector<size_t>& runs, size_t* bitCount = nullptr) {
@@ -164,9 +178,8 @@ TEST(MhRoundTrip, EveryBoundaryRunDecodesBack) {
       const auto source = Runs(runs, &bitCount);
       const auto coded = Convert(source, bitCount);
       ASSERT_FALSE(coded.empty()) << run;
-      const MhDecoded decoded = DecodeMh(coded.data(), coded.size());
+      const Decoded decoded = DecodeBack(coded, bitCount);
       ASSERT_TRUE(decoded.ok) << decoded.error << " for run " << run;
-      EXPECT_EQ(decoded.bitCount, bitCount) << run;
       EXPECT_EQ(decoded.bits, source) << run;
     }
   }
@@ -195,36 +208,42 @@ TEST(MhRoundTrip, RandomRunsOfEverySizeDecodeBack) {
         EXPECT_LT(bitCount, 200u) << "a long run-coded input should compress";
         continue;
       }
-      const MhDecoded decoded = DecodeMh(coded.data(), coded.size());
+      const Decoded decoded = DecodeBack(coded, bitCount);
       ASSERT_TRUE(decoded.ok) << decoded.error << " for " << bitCount << " bits";
-      EXPECT_EQ(decoded.bitCount, bitCount);
       EXPECT_EQ(decoded.bits, source);
     }
   }
 }
 
+// Each code of the coder's tables is, in the virtual printer's code set, the code of the run
+// it stands for, of its length and kind.
 TEST(MhTables, CodesAreTheRecommendationsCodes) {
-  auto text = [](const MhCode& code) {
-    std::string bits;
-    for (DWORD i = code.length; i-- > 0;) bits += ((code.code >> i) & 1) ? '1' : '0';
-    return bits;
+  using printer_stream::MhSymbolKind;
+  auto means = [](const MhCode& code, bool black, MhSymbolKind kind, unsigned run) {
+    const uint32_t aligned = code.code << (printer_stream::kMhLongestCode - code.length);
+    const printer_stream::MhSymbol& s = printer_stream::LookUpMhSymbol(black, aligned);
+    return s.kind == kind && s.length == code.length && (kind == MhSymbolKind::EndOfLine || s.run == run);
   };
   for (unsigned run = 0; run < 64; ++run) {
-    EXPECT_EQ(text(theWhiteTerminatingCode[run]), MhCodeText(false, run)) << run;
-    EXPECT_EQ(text(theBlackTerminatingCode[run]), MhCodeText(true, run)) << run;
+    EXPECT_TRUE(means(theWhiteTerminatingCode[run], false, MhSymbolKind::Terminating, run)) << run;
+    EXPECT_TRUE(means(theBlackTerminatingCode[run], true, MhSymbolKind::Terminating, run)) << run;
   }
   for (unsigned i = 0; i < 27; ++i) {
-    EXPECT_EQ(text(theWhiteMakeupCode[i]), MhCodeText(false, 64 * (i + 1))) << i;
-    EXPECT_EQ(text(theBlackMakeupCode[i]), MhCodeText(true, 64 * (i + 1))) << i;
+    EXPECT_TRUE(means(theWhiteMakeupCode[i], false, MhSymbolKind::MakeUp, 64 * (i + 1))) << i;
+    EXPECT_TRUE(means(theBlackMakeupCode[i], true, MhSymbolKind::MakeUp, 64 * (i + 1))) << i;
     EXPECT_EQ(theMakeupCompairLength[i], 64 * (i + 1));
   }
   EXPECT_EQ(theMakeupCompairLength[27], 1792u);
   for (unsigned i = 0; i < 13; ++i) {
-    EXPECT_EQ(text(theOverMakeupCode[i]), MhCodeText(false, 1792 + 64 * i)) << i;
+    for (bool black : {false, true}) {
+      EXPECT_TRUE(means(theOverMakeupCode[i], black, MhSymbolKind::MakeUp, 1792 + 64 * i)) << i;
+    }
     EXPECT_EQ(theOverMakeupCompairLength[i], 1792 + 64 * i);
   }
   EXPECT_EQ(theOverMakeupCompairLength[13], 2624u);
-  EXPECT_EQ(text(theEndOfLineCode), kMhEndOfLine);
+  for (bool black : {false, true}) {
+    EXPECT_TRUE(means(theEndOfLineCode, black, MhSymbolKind::EndOfLine, 0));
+  }
 }
 
 TEST(MhRuns, WordWiseSearchFindsWhatTheBitwiseOneFinds) {

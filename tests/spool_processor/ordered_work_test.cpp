@@ -2,7 +2,7 @@
 // finished once, finishes in order on the calling thread, no more items between start and
 // finish than slots, a slot never reused before its item is finished, and a failing item
 // stopping the run.
-#include "ordered_work.h"
+#include "coders/ordered_work.h"
 
 #include <gtest/gtest.h>
 

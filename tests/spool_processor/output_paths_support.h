@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "block_coders.h"
-#include "block_pixels.h"
+#include "coders/block_coders.h"
+#include "coders/block_pixels.h"
 #include "printer_stream/block_format.h"
 #include "printer_stream/image_command.h"
 #include "printer_stream/stream_decoder.h"

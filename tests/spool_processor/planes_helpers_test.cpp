@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "null_search.h"
-#include "toner_save.h"
+#include "bands/null_search.h"
+#include "bands/toner_save.h"
 
 namespace {
 

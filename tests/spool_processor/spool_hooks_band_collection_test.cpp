@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "band_image.h"
+#include "bands/band_image.h"
 
 namespace {
 

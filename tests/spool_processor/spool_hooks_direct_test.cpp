@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "files.h"
+#include "hooks/spl_context.h"
 #include "platform/kernel32.h"
 #include "platform/text.h"
-#include "spl_context.h"
 #include "spool_hooks_support.h"
 
 namespace {

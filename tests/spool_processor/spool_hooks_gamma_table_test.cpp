@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "files.h"
-#include "gamma_table.h"
+#include "hooks/gamma_table.h"
 #include "spool_hooks_support.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "block_coders.h"
-#include "block_pixels.h"
+#include "coders/block_coders.h"
+#include "coders/block_pixels.h"
 
 namespace qdtest {
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "band_image.h"
-#include "watermark.h"
-#include "watermark_patterns.h"
-#include "watermark_placement.h"
+#include "bands/band_image.h"
+#include "stamp/watermark.h"
+#include "stamp/watermark_patterns.h"
+#include "stamp/watermark_placement.h"
 #include "watermark_test_support.h"
 
 namespace {

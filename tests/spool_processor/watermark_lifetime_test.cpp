@@ -7,12 +7,12 @@
 #include <cstring>
 
 #include "files.h"
+#include "hooks/spl_context.h"
 #include "platform/diagnostics.h"
 #include "platform/kernel32.h"
 #include "platform/print_job.h"
 #include "platform/text.h"
 #include "platform/wingdi.h"
-#include "spl_context.h"
 #include "watermark_test_support.h"
 
 namespace {

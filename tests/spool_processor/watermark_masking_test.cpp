@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/wingdi.h"
-#include "watermark_masking.h"
-#include "watermark_patterns.h"
+#include "stamp/watermark_masking.h"
+#include "stamp/watermark_patterns.h"
 
 namespace {
 namespace watermark_masking_test {

@@ -4,7 +4,7 @@
 
 #include <bit>
 
-#include "watermark_patterns.h"
+#include "stamp/watermark_patterns.h"
 
 namespace {
 

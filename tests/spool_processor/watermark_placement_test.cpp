@@ -3,7 +3,7 @@
 // (2480, 3507), half the text (500, 150).
 #include <gtest/gtest.h>
 
-#include "watermark_placement.h"
+#include "stamp/watermark_placement.h"
 
 namespace {
 namespace watermark_placement_test {

@@ -10,8 +10,8 @@
 #include "platform/diagnostics.h"
 #include "platform/text.h"
 #include "platform/wingdi.h"
-#include "watermark.h"
-#include "watermark_placement.h"
+#include "stamp/watermark.h"
+#include "stamp/watermark_placement.h"
 #include "watermark_test_support.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <bit>
 #include <cstring>
 
-#include "band_image.h"
+#include "bands/band_image.h"
 #include "platform/text.h"
 #include "platform/wingdi.h"
-#include "watermark.h"
+#include "stamp/watermark.h"
 
 namespace qdtest {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "spl_context.h"
+#include "hooks/spl_context.h"
 #include "spool_hooks_support.h"
 #include "temp_home.h"
 

@@ -3,7 +3,7 @@
 // pixel, most significant first) and the plane bits left of 0xFF.
 #include <gtest/gtest.h>
 
-#include "block_coders.h"
+#include "coders/block_coders.h"
 #include "test_bands.h"
 
 namespace qdtest {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "block_coders.h"
+#include "coders/block_coders.h"
 #include "test_bands.h"
 
 namespace qdtest {

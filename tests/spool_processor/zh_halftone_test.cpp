@@ -6,7 +6,7 @@
 #include <numeric>
 #include <vector>
 
-#include "block_coders.h"
+#include "coders/block_coders.h"
 #include "test_bands.h"
 
 namespace qdtest {

@@ -1,4 +1,5 @@
 // qd5293 decode FILE [-o DIR] [--json] [--epd FILE] [--image-only]
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -6,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "commands.h"
@@ -14,7 +16,7 @@
 #include "platform/output_file.h"
 #include "platform/text.h"
 #include "printer_stream/decode_report.h"
-#include "printer_stream/page_png.h"
+#include "printer_stream/png_pages.h"
 #include "printer_stream/stream_decoder.h"
 #include "shared/driver_services.h"
 #include "shared/epd.h"
@@ -26,8 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using printer_stream::DecodeOptions;
 using printer_stream::DecodeReport;
-using printer_stream::PagePlanes;
-using printer_stream::PageRecord;
 using printer_stream::PaperSheet;
 
 void Help(FILE* out) {
@@ -53,24 +53,6 @@ void Help(FILE* out) {
       "arguments.\n");
 }
 
-// Writes every page as DIR/page-N.png.
-class PngSink : public printer_stream::PageSink {
- public:
-  explicit PngSink(fs::path directory) : directory_(std::move(directory)) {}
-  bool WritePage(PageRecord& page, const PagePlanes& planes, std::string& error) override {
-    std::string name = "page-" + std::to_string(page.number) + ".png";
-    int resolution = page.settings.printMode != nullptr ? page.settings.printMode->resolution : 300;
-    if (!printer_stream::WritePagePng((directory_ / name).string(), planes, page.picture, resolution, error)) {
-      return false;
-    }
-    page.picturePath = name;
-    return true;
-  }
-
- private:
-  fs::path directory_;
-};
-
 bool ReadStream(const std::string& file, std::vector<uint8_t>& bytes, std::string& error) {
   if (file == "-") {
     bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
@@ -85,7 +67,11 @@ bool ReadStream(const std::string& file, std::vector<uint8_t>& bytes, std::strin
     error = "cannot read " + file + ": " + std::strerror(errno);
     return false;
   }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Whole blocks at a time; a file that grows while it is read is read to its end.
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0) {
+    bytes.insert(bytes.end(), block, block + in.gcount());
+  }
   if (in.bad()) {
     error = "cannot read " + file;
     return false;
@@ -188,8 +174,11 @@ int RunDecode(const Arguments& args) {
     return 1;
   }
 
-  PngSink sink{fs::path(directory)};
-  DecodeReport report = printer_stream::DecodeStream(stream, options, &sink);
+  // Pictures of several pages are compressed side by side; each page's planes stay in memory
+  // until its picture is written (about 100 MB for an A4 colour page at 600 dpi).
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  DecodeReport report =
+      printer_stream::DecodeToPngFiles(stream, options, fs::path(directory), threads);
   nlohmann::ordered_json j = printer_stream::ReportJson(report);
   j["file"] = file;
   j["directory"] = directory;

@@ -36,18 +36,25 @@ void DecodeFourColour8x8(const uint8_t* block, uint8_t rgb[64 * 3]) {
   DecodeIndexedPixels(block, block + 12, 64, rgb);
 }
 
-void PaintColourBlockRow(BlockFormat format, const uint8_t* row, size_t width, uint8_t* const* lines) {
+void PaintColourBlockRow(BlockFormat format, const uint8_t* row, size_t width,
+                         uint8_t* const* lines, bool linesWhite) {
   const BlockGeometry g = GeometryOf(format);
   const size_t size = static_cast<size_t>(g.size);
+  const size_t bytes = static_cast<size_t>(g.bytes);
+  static constexpr uint8_t kWhiteBlock[28] = {
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   uint8_t pixels[64 * 3];
   for (size_t x = 0; x < width; x += size, row += g.bytes) {
+    if (linesWhite && std::memcmp(row, kWhiteBlock, bytes) == 0) continue;
     switch (format) {
       case BlockFormat::TwoColour4x4: DecodeTwoColour4x4(row, pixels); break;
       case BlockFormat::FourColour4x4: DecodeFourColour4x4(row, pixels); break;
       case BlockFormat::FourColour8x8: DecodeFourColour8x8(row, pixels); break;
       case BlockFormat::Black8x8: return;
     }
-    for (size_t r = 0; r < size; ++r) std::memcpy(lines[r] + 3 * x, pixels + 3 * size * r, 3 * size);
+    for (size_t r = 0; r < size; ++r)
+      std::memcpy(lines[r] + 3 * x, pixels + 3 * size * r, 3 * size);
   }
 }
 

@@ -48,11 +48,19 @@ MhDecodeResult Fail(size_t bit, size_t decoded, std::string message) {
 }  // namespace
 
 MhDecodeResult DecodeMh(std::span<const uint8_t> data, std::span<uint8_t> out) {
+  return DecodeMh(data, out, out.size() * 8);
+}
+
+MhDecodeResult DecodeMh(std::span<const uint8_t> data, std::span<uint8_t> out, size_t bitCount) {
   std::fill(out.begin(), out.end(), uint8_t{0});
   const uint8_t* d = data.data();
   const size_t size = data.size();
   const size_t total = size * 8;
-  const size_t capacity = out.size() * 8;
+  const size_t capacity = std::min(bitCount, out.size() * 8);
+  // What the runs must fill, as the caller announced it.
+  const std::string announced = capacity == out.size() * 8
+                                    ? std::to_string(out.size()) + " bytes"
+                                    : std::to_string(capacity) + " bits";
   size_t pos = 0;
   size_t filled = 0;
   size_t run = 0;
@@ -83,8 +91,7 @@ MhDecodeResult DecodeMh(std::span<const uint8_t> data, std::span<uint8_t> out) {
     pos += s.length;
     if (s.run > capacity - filled - run) {
       return Fail(runStart, filled,
-                  "the runs fill more than the " + std::to_string(out.size()) +
-                      " bytes that the image command announces");
+                  "the runs fill more than the " + announced + " that the image command announces");
     }
     run += s.run;
     if (s.kind == MhSymbolKind::MakeUp) {
@@ -100,7 +107,7 @@ MhDecodeResult DecodeMh(std::span<const uint8_t> data, std::span<uint8_t> out) {
   if (filled != capacity) {
     return Fail(pos - kEndOfLineLength, filled,
                 "the runs fill " + std::to_string(filled) + " bits, but the image command announces " +
-                    std::to_string(out.size()) + " bytes (" + std::to_string(capacity) + " bits)");
+                    announced + " (" + std::to_string(capacity) + " bits)");
   }
   if (pos + kEndOfLineLength > total ||
       (PeekBits(d, size, pos) >> (kMhLongestCode - kEndOfLineLength)) != kEndOfLineCode) {

@@ -6,6 +6,21 @@
 #include "printer_stream/colour_blocks.h"
 
 namespace printer_stream {
+namespace {
+
+bool IsWhite(const uint8_t* bytes, size_t count) {
+  size_t n = 0;
+  uint64_t all = ~uint64_t{0};
+  for (; n + 8 <= count; n += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + n, sizeof word);
+    all &= word;
+  }
+  for (; n < count; ++n) all &= 0xFFFFFFFFFFFFFF00u | bytes[n];
+  return all == ~uint64_t{0};
+}
+
+}  // namespace
 
 PagePlanes::PagePlanes(int width, int length)
     : width_(width),
@@ -44,13 +59,35 @@ void PagePlanes::PaintBlockRows(BlockFormat format, int y, const uint8_t* data, 
   uint8_t* lines[8];
   for (int r = 0; r < blockRows; ++r, y += g.size, data += rowBytes) {
     const bool black = format == BlockFormat::Black8x8;
-    for (int i = 0; i < g.size; ++i) lines[i] = black ? BlackLine(y + i) : ColourLine(y + i);
     if (black) {
+      for (int i = 0; i < g.size; ++i) lines[i] = BlackLine(y + i);
       PaintBlackBlockRow(data, width, lines);
-    } else {
-      PaintColourBlockRow(format, data, width, lines);
+      continue;
     }
+    // A white block (all bytes 0xFF) on lines not painted before leaves them as they are:
+    // white, or not kept at all when the whole block row is white.
+    bool fresh = true;
+    for (int i = 0; i < g.size; ++i) fresh = fresh && colour_[static_cast<size_t>(y + i)].empty();
+    if (fresh && IsWhite(data, rowBytes)) continue;
+    for (int i = 0; i < g.size; ++i) lines[i] = ColourLine(y + i);
+    PaintColourBlockRow(format, data, width, lines, fresh);
   }
+}
+
+void PagePlanes::KeepBlockRows(BlockFormat format, int y, const uint8_t* data, int blockRows) {
+  const size_t bytes =
+      BlockRowBytes(format, static_cast<size_t>(width_)) * static_cast<size_t>(blockRows);
+  kept_.push_back({format, y, keptBytes_.size(), blockRows});
+  keptBytes_.insert(keptBytes_.end(), data, data + bytes);
+}
+
+void PagePlanes::PaintKept() {
+  for (const KeptRows& rows : kept_) {
+    PaintBlockRows(rows.format, rows.y, keptBytes_.data() + rows.offset, rows.blockRows);
+  }
+  kept_.clear();
+  keptBytes_.clear();
+  keptBytes_.shrink_to_fit();
 }
 
 void PagePlanes::ComposeLine(int y, uint8_t* rgb) const {
@@ -65,7 +102,8 @@ void PagePlanes::ComposeLine(int y, uint8_t* rgb) const {
   for (size_t byte = 0; byte < black.size(); ++byte) {
     if (black[byte] == 0) continue;
     for (int bit = 0; bit < 8; ++bit) {
-      if (black[byte] & (0x80 >> bit)) std::memset(rgb + 3 * (8 * byte + static_cast<size_t>(bit)), 0, 3);
+      if (black[byte] & (0x80 >> bit))
+        std::memset(rgb + 3 * (8 * byte + static_cast<size_t>(bit)), 0, 3);
     }
   }
 }

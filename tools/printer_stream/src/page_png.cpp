@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/output_file.h"
+#include "printer_stream/png_stream.h"
 
 namespace printer_stream {
 namespace {
@@ -28,6 +29,8 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+png_uint_32 PixelsPerMetre(int resolution) { return static_cast<png_uint_32>(resolution * 10000 / 254); }
+
 void FillRow(const PagePlanes& planes, const PagePicture& picture, int y, uint8_t* row) {
   std::memset(row, 0xFF, static_cast<size_t>(picture.width) * 3);
   int imageLine = y - picture.imageY;
@@ -45,8 +48,7 @@ bool WriteRows(PngOutput& out, const PagePlanes& planes, const PagePicture& pict
   png_set_IHDR(out.png, out.info, static_cast<png_uint_32>(picture.width),
                static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  // Pixels per metre.
-  png_uint_32 density = static_cast<png_uint_32>(resolution * 10000 / 254);
+  png_uint_32 density = PixelsPerMetre(resolution);
   png_set_pHYs(out.png, out.info, density, density, PNG_RESOLUTION_METER);
   // Page pictures are mostly white and their colours come in blocks: unfiltered rows let
   // deflate find the repeats, fast.
@@ -59,6 +61,22 @@ bool WriteRows(PngOutput& out, const PagePlanes& planes, const PagePicture& pict
   }
   png_write_end(out.png, out.info);
   return true;
+}
+
+// The same file through PngStream.
+bool WriteRowsThroughZlib(PngOutput& out, const PagePlanes& planes, const PagePicture& picture,
+                          int resolution, uint8_t* row) {
+  PngStream png(out.file);
+  std::string error;
+  bool written = png.Begin(static_cast<uint32_t>(picture.width), static_cast<uint32_t>(picture.height),
+                           PixelsPerMetre(resolution), error);
+  for (int y = 0; written && y < picture.height; ++y) {
+    FillRow(planes, picture, y, row);
+    written = png.AddRow(row, error);
+  }
+  written = written && png.Finish(error);
+  if (!written) std::snprintf(out.message, sizeof out.message, "%s", error.c_str());
+  return written;
 }
 
 }  // namespace
@@ -79,11 +97,17 @@ bool WritePagePng(const std::string& path, const PagePlanes& planes, const PageP
     error = "cannot create " + partial + ": " + std::strerror(errno);
     return false;
   }
-  out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &out, OnPngError, OnPngWarning);
-  if (out.png != nullptr) out.info = png_create_info_struct(out.png);
   std::vector<uint8_t> row(static_cast<size_t>(picture.width) * 3);
-  bool written = out.info != nullptr && WriteRows(out, planes, picture, resolution, row.data());
-  if (out.png != nullptr) png_destroy_write_struct(&out.png, out.info != nullptr ? &out.info : nullptr);
+  bool written = false;
+  const uint64_t rowData = (3 * uint64_t(picture.width) + 1) * uint64_t(picture.height);
+  if (rowData >= PngStream::kLeastRowData) {
+    written = WriteRowsThroughZlib(out, planes, picture, resolution, row.data());
+  } else {
+    out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &out, OnPngError, OnPngWarning);
+    if (out.png != nullptr) out.info = png_create_info_struct(out.png);
+    written = out.info != nullptr && WriteRows(out, planes, picture, resolution, row.data());
+    if (out.png != nullptr) png_destroy_write_struct(&out.png, out.info != nullptr ? &out.info : nullptr);
+  }
   bool closed = std::fclose(out.file) == 0;
   if (!written || !closed) {
     error = "cannot write " + path + ": " +

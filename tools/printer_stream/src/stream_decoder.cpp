@@ -186,7 +186,7 @@ class Decoder {
 
   void Paint(const ImageFrame& frame, const ImageCommand& c, const uint8_t* rows, size_t count) {
     count = std::min(count, static_cast<size_t>(c.blockRows));
-    if (count > 0) planes_->PaintBlockRows(frame.format, c.firstLine, rows, static_cast<int>(count));
+    if (count > 0) planes_->KeepBlockRows(frame.format, c.firstLine, rows, static_cast<int>(count));
   }
 
   bool Truncated(const std::string& what, size_t available, size_t length) {
@@ -283,7 +283,7 @@ class Decoder {
     bool written = true;
     if (sink_ != nullptr) {
       std::string error;
-      written = sink_->WritePage(page_, *planes_, error);
+      written = sink_->TakePage(page_, planes_, error);
       if (!written) r_.outputError = error;
     }
     r_.pages.push_back(std::move(page_));

@@ -48,15 +48,20 @@ ToneAdjustment::ToneAdjustment(const COLORADJUSTMENT* pca) {
       intensity_[c][v] = static_cast<float>(std::pow(v / 255.0, exponent));
     }
   }
-  if (!usable) return;
-  black_ = InRange(pca->caReferenceBlack, 0, 4000, 0) / 10000.0;
-  white_ = InRange(pca->caReferenceWhite, 6000, 10000, 10000) / 10000.0;
-  contrast_ = InRange(pca->caContrast, -100, 100, 0) / 100.0;
-  brightness_ = InRange(pca->caBrightness, -100, 100, 0) / 100.0;
-  negative_ = (pca->caFlags & CA_NEGATIVE) != 0;
+  if (usable) {
+    black_ = InRange(pca->caReferenceBlack, 0, 4000, 0) / 10000.0;
+    white_ = InRange(pca->caReferenceWhite, 6000, 10000, 10000) / 10000.0;
+    contrast_ = InRange(pca->caContrast, -100, 100, 0) / 100.0;
+    brightness_ = InRange(pca->caBrightness, -100, 100, 0) / 100.0;
+    negative_ = (pca->caFlags & CA_NEGATIVE) != 0;
+  }
+  for (int v = 0; v < 256; ++v) {
+    const BYTE grey = static_cast<BYTE>(v);
+    greyLevel_[v] = static_cast<short>(Compute({grey, grey, grey}));
+  }
 }
 
-int ToneAdjustment::LevelOf(const Rgb& colour) const {
+int ToneAdjustment::Compute(const Rgb& colour) const {
   double i = (30.0 * intensity_[0][colour.r] + 59.0 * intensity_[1][colour.g] +
               11.0 * intensity_[2][colour.b]) /
              100.0;

@@ -23,15 +23,22 @@ inline constexpr int kWhiteLevel = 256;
 class ToneAdjustment {
  public:
   explicit ToneAdjustment(const COLORADJUSTMENT* pca);
-  int LevelOf(const Rgb& colour) const;
+  // Greys (red = green = blue), the colours of most halftoned pictures, come from a table
+  // filled with the same computation.
+  int LevelOf(const Rgb& colour) const {
+    return colour.r == colour.g && colour.g == colour.b ? greyLevel_[colour.r] : Compute(colour);
+  }
 
  private:
+  int Compute(const Rgb& colour) const;
+
   std::array<std::array<float, 256>, 3> intensity_{};  // after gamma, per primary
   double black_ = 0;
   double white_ = 1;
   double contrast_ = 0;
   double brightness_ = 0;
   bool negative_ = false;
+  std::array<short, 256> greyLevel_{};
 };
 
 // The screen: a 16 x 16 dispersed-dot (Bayer) threshold matrix whose cell (0, 0) lies at the

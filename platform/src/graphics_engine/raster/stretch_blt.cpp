@@ -6,6 +6,7 @@
 // the target value. The sampled row then goes through the same row composer as every other
 // transfer, with the mask choosing between copying (1) and keeping the target (0).
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -59,6 +60,10 @@ class HalftoneColours {
   HalftoneColours(XLATEOBJ* pxlo, const engine::ColorTranslator& translate, ULONG targetBpp)
       : translate_(translate), bpp_(targetBpp) {
     known_ = engine::PalettesOfXlate(pxlo, &source_, &destination_);
+    if (known_ && source_.mode == PAL_INDEXED) {
+      indexed_.reserve(source_.colors.size());
+      for (ULONG i = 0; i < source_.colors.size(); ++i) indexed_.push_back(source_.Decode(i));
+    }
     if (known_ && destination_.mode == PAL_INDEXED && !destination_.colors.empty()) {
       ULONG darkest = 0, lightest = 0;
       int low = 1 << 30, high = -1;
@@ -77,6 +82,7 @@ class HalftoneColours {
   }
 
   engine::Rgb ColourOf(ULONG sourceValue) const {
+    if (sourceValue < indexed_.size()) return indexed_[sourceValue];
     if (known_) return source_.Decode(sourceValue);
     const ULONG v = translate_(sourceValue);
     switch (bpp_) {
@@ -116,6 +122,7 @@ class HalftoneColours {
   bool known_ = false;
   engine::PaletteData source_;
   engine::PaletteData destination_;
+  std::vector<engine::Rgb> indexed_;  // the decoded colours of an indexed source palette
   ULONG black_ = 0;
   ULONG white_ = 1;
 };
@@ -175,8 +182,16 @@ class RowSampler {
             static_cast<BYTE>((b + n / 2) / n)};
   }
 
-  ULONG SampleOne(const Run& rows, const Run& column) const {
+  ULONG SampleOne(const Run& rows, const Run& column) {
     if (mode_ == COLORONCOLOR) return At(column.first, rows.first);
+    if (mode_ == HALFTONE && targetBpp_ == 1 && source_.bpp <= 8 && rows.end - rows.first == 1 &&
+        column.end - column.first == 1) {
+      // One source pixel of at most 256 values: its level, once per value and call.
+      const ULONG value = Raw(column.first, rows.first);
+      short& level = levels_[value & 0xFF];
+      if (level < 0) level = static_cast<short>(tones_.LevelOf(colours_.ColourOf(value)));
+      return static_cast<ULONG>(level);
+    }
     if (mode_ == HALFTONE) {
       const engine::Rgb mean = Mean(rows, column);
       if (targetBpp_ == 1) return static_cast<ULONG>(tones_.LevelOf(mean));
@@ -199,6 +214,11 @@ class RowSampler {
   const HalftoneColours& colours_;
   const engine::ToneAdjustment& tones_;
   Run cached_{0, 0};
+  std::array<short, 256> levels_ = [] {
+    std::array<short, 256> unknown;
+    unknown.fill(-1);
+    return unknown;
+  }();
   std::vector<ULONG> values_;
 };
 

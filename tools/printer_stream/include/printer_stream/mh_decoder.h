@@ -21,5 +21,7 @@ struct MhDecodeResult {
 // first); two end-of-line codes follow, then 0 bits up to the end of the last byte, which is
 // the last byte of the data. `out` is overwritten; on failure it holds the runs decoded so far.
 MhDecodeResult DecodeMh(std::span<const uint8_t> data, std::span<uint8_t> out);
+// The same for runs that fill exactly the first bitCount bits of `out` (at most all of them).
+MhDecodeResult DecodeMh(std::span<const uint8_t> data, std::span<uint8_t> out, size_t bitCount);
 
 }  // namespace printer_stream

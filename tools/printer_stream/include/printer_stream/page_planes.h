@@ -22,6 +22,10 @@ class PagePlanes {
   // Paints coded block rows from line y on; the caller has checked that they lie on the page
   // and that `data` holds blockRows rows of BlockRowBytes(format, width) bytes.
   void PaintBlockRows(BlockFormat format, int y, const uint8_t* data, int blockRows);
+  // The same, kept (the data copied) to be painted by PaintKept, in the order kept: the
+  // decoder keeps a page's image commands so that the thread that writes the page paints it.
+  void KeepBlockRows(BlockFormat format, int y, const uint8_t* data, int blockRows);
+  void PaintKept();
 
   // Line y of the page as the printer puts it on paper, width x 3 bytes of RGB: the colour
   // plane (white where nothing was sent) with black over it wherever the black plane is set.
@@ -37,6 +41,14 @@ class PagePlanes {
   std::vector<std::vector<uint8_t>> black_;
   std::vector<uint8_t> colourSent_;
   std::vector<uint8_t> blackSent_;
+  struct KeptRows {
+    BlockFormat format;
+    int y;
+    size_t offset;  // in keptBytes_
+    int blockRows;
+  };
+  std::vector<KeptRows> kept_;
+  std::vector<uint8_t> keptBytes_;
 };
 
 }  // namespace printer_stream

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -76,6 +77,13 @@ class PageSink {
   // Takes one page, complete or not; may name the picture it wrote in page.picturePath.
   // False, with a message, stops decoding.
   virtual bool WritePage(PageRecord& page, const PagePlanes& planes, std::string& error) = 0;
+  // What the decoder calls: the planes with the page's image commands kept, not yet painted
+  // (PagePlanes::PaintKept), for the sink to take over (it may leave them). By default they
+  // are painted here and go to WritePage.
+  virtual bool TakePage(PageRecord& page, std::unique_ptr<PagePlanes>& planes, std::string& error) {
+    planes->PaintKept();
+    return WritePage(page, *planes, error);
+  }
 };
 
 struct DecodeOptions {

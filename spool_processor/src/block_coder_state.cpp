@@ -1,6 +1,0 @@
-#include "block_coders.h"
-
-BlockCoderState& BlockCoderCaches() {
-  thread_local BlockCoderState state{};
-  return state;
-}

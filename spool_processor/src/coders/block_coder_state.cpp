@@ -1,0 +1,6 @@
+#include "coders/block_coders.h"
+
+BlockCoderState& BlockCoderCaches() {
+  thread_local BlockCoderState state{};
+  return state;
+}

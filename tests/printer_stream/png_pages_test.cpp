@@ -1,0 +1,106 @@
+// The pages of a decoded stream written side by side against the same stream written one
+// page after the other: the same picture files byte for byte and the same report, also when
+// a picture cannot be written.
+#include "printer_stream/png_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <span>
+#include <string>
+
+#include "files.h"
+#include "printer_stream/decode_report.h"
+#include "stream_builder.h"
+#include "temp_home.h"
+
+namespace {
+
+using decodertest::EndJob;
+using decodertest::EndPage;
+using decodertest::RawImage;
+using decodertest::StartCommands;
+namespace fs = std::filesystem;
+
+// Seven pages (32 x 16 pixels, colour at 300 dpi), each with a block of its own; with
+// `cutOff` an eighth page that the stream cuts off.
+std::string SevenPages(bool cutOff) {
+  std::string stream = StartCommands({});
+  for (int page = 0; page < 7; ++page) {
+    // One block row of 2-colour blocks (8 bytes each), one block coloured by the page.
+    std::string row(64, '\xFF');
+    for (int i = 0; i < 8; ++i) {
+      row[static_cast<size_t>(8 * (page % 8) + i)] = static_cast<char>(17 * page + i);
+    }
+    stream += RawImage(false, 4 * (page % 4), 64, row) + EndPage();
+  }
+  if (cutOff) return stream + RawImage(false, 0, 64, std::string(64, '\x10')).substr(0, 40);
+  return stream + EndJob();
+}
+
+std::string ReportText(const printer_stream::DecodeReport& report) {
+  return printer_stream::ReportJson(report).dump(2);
+}
+
+// Every file of the directory by name, with its bytes.
+std::map<std::string, std::string> FilesOf(const fs::path& directory) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    if (entry.is_regular_file()) {
+      files[entry.path().filename().string()] = qdtest::ReadFileBytes(entry.path().string());
+    }
+  }
+  return files;
+}
+
+std::span<const uint8_t> Bytes(const std::string& stream) {
+  return {reinterpret_cast<const uint8_t*>(stream.data()), stream.size()};
+}
+
+TEST(PngPages, SideBySideWritesWhatOneAfterTheOtherWrites) {
+  for (bool cutOff : {false, true}) {
+    qdtest::TempDir dir;
+    const std::string stream = SevenPages(cutOff);
+    const fs::path one = dir.File("one");
+    const fs::path many = dir.File("many");
+    fs::create_directories(one);
+    fs::create_directories(many);
+    const printer_stream::DecodeOptions options;
+    const auto sequential = printer_stream::DecodeToPngFiles(Bytes(stream), options, one, 1);
+    const auto parallel = printer_stream::DecodeToPngFiles(Bytes(stream), options, many, 4);
+    EXPECT_EQ(sequential.complete(), !cutOff) << sequential.error.message;
+    EXPECT_EQ(sequential.pages.size(), cutOff ? 8u : 7u);
+    EXPECT_EQ(ReportText(parallel), ReportText(sequential));
+    EXPECT_EQ(FilesOf(many), FilesOf(one));
+    EXPECT_EQ(FilesOf(one).size(), sequential.pages.size());
+  }
+}
+
+TEST(PngPages, APictureThatCannotBeWrittenStopsDecodingAtItsPage) {
+  const std::string stream = SevenPages(false);
+  const printer_stream::DecodeOptions options;
+  std::string reports[2];
+  for (unsigned threads : {1u, 4u}) {
+    qdtest::TempDir dir;
+    const fs::path out = dir.File("out");
+    // A directory where page 3's picture is written beside its final name.
+    fs::create_directories(out / "page-3.png.part");
+    const auto report = printer_stream::DecodeToPngFiles(Bytes(stream), options, out, threads);
+    EXPECT_FALSE(report.complete());
+    EXPECT_NE(report.outputError.find("page-3.png"), std::string::npos) << report.outputError;
+    ASSERT_EQ(report.pages.size(), 3u);
+    EXPECT_EQ(report.pages[1].picturePath, "page-2.png");
+    EXPECT_EQ(report.pages[2].picturePath, "");
+    const auto files = FilesOf(out);
+    EXPECT_EQ(files.size(), 2u);
+    EXPECT_TRUE(files.count("page-1.png") && files.count("page-2.png"));
+    // The reports name the directory: compared without it.
+    std::string text = ReportText(report);
+    text.replace(text.find(dir.File("")), dir.File("").size(), "DIR/");
+    reports[threads == 1 ? 0 : 1] = text;
+  }
+  EXPECT_EQ(reports[1], reports[0]);
+}
+
+}  // namespace
