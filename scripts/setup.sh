@@ -15,7 +15,7 @@ packages=(
   clang libclang-rt-14-dev
   libcups2-dev cups cups-filters
   libcpp-httplib-dev chromium
-  libpappl-dev cups-ipp-utils
+  libpappl-dev cups-ipp-utils libavahi-client-dev libpam0g-dev
   man-db dpkg-dev debhelper lintian
 )
 # The browser tests run on Node.js; a newer Node.js from elsewhere brings its own npm.

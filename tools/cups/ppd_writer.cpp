@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "printer_access/device_id.h"
 #include "header_fields.h"
 
 namespace qdcups {
@@ -264,6 +265,7 @@ std::string WritePpd(const PpdContents& c) {
   ppd.Attribute("ModelName", Translation(name));
   ppd.Attribute("ShortNickName", Translation(name));
   ppd.Attribute("NickName", Translation(name) + ", driver " + c.version);
+  ppd.Attribute("1284DeviceID", qd5293::PrinterDeviceId(name));
   ppd.Attribute("PSVersion", "(3010.000) 0");
   ppd.Attribute("LanguageLevel", "3");
   ppd.Line("*ColorDevice: True");

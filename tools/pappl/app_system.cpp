@@ -1,5 +1,6 @@
 #include "app_system.h"
 
+#include <grp.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,10 +9,13 @@
 #include <filesystem>
 #include <string>
 
+#include "admin_access.h"
 #include "driver_data.h"
 #include "document_job.h"
 #include "printer_app.h"
+#include "printer_status.h"
 #include "raster_job.h"
+#include "test_page_job.h"
 
 namespace qdpappl {
 namespace {
@@ -19,6 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kAppName = "qd5293-printer-app";
+constexpr const char* kVersion = "1.0";
+constexpr const char* kDefaultAdminGroup = "lpadmin";
 
 std::string DefaultStateDirectory() {
   if (::getuid() == 0) return std::string("/var/lib/") + kAppName;
@@ -59,6 +65,73 @@ void ReleaseEndedJob(pappl_system_t*, pappl_printer_t*, pappl_job_t* job, pappl_
   if (job != nullptr && (event & PAPPL_EVENT_JOB_COMPLETED) != 0) ReleaseRasterJob(job);
 }
 
+// The toners of printers that have none yet: PAPPL tells of a new printer while it holds the
+// printer's lock, so new printers get theirs here, on the server's timer.
+void SetMissingSupplies(pappl_printer_t* printer, void* data) {
+  pappl_supply_t supply;
+  if (papplPrinterGetSupplies(printer, 1, &supply) == 0) {
+    SetPrinterSupplies(printer, static_cast<const PrinterApp*>(data)->profile.colour);
+  }
+}
+
+bool SupplyNewPrinters(pappl_system_t* system, void* data) {
+  papplSystemIteratePrinters(system, SetMissingSupplies, data);
+  return true;
+}
+
+bool GroupId(const char* name, gid_t* gid) {
+  group record{};
+  group* found = nullptr;
+  char strings[16384];
+  if (getgrnam_r(name, &record, strings, sizeof strings, &found) != 0 || found == nullptr) {
+    return false;
+  }
+  *gid = found->gr_gid;
+  return true;
+}
+
+// admin-group, local-admin, auth-service and socket-mode.
+bool ReadAdminOptions(int count, cups_option_t* options, PrinterApp* app) {
+  AdminPolicy& admin = app->admin;
+  admin.serverUid = ::getuid();
+  if (const char* group = cupsGetOption("admin-group", count, options)) {
+    gid_t gid = 0;
+    if (std::strcmp(group, "none") != 0 && !GroupId(group, &gid)) {
+      std::fprintf(stderr, "%s: admin-group=%s: no such group\n", kAppName, group);
+      return false;
+    }
+    app->adminGroupOption = group;
+  }
+  const std::string local = Option(count, options, "local-admin", "admins");
+  if (local != "admins" && local != "everyone") {
+    std::fprintf(stderr, "%s: local-admin=%s: 'admins' or 'everyone'\n", kAppName,
+                 local.c_str());
+    return false;
+  }
+  admin.everyLocalUser = local == "everyone";
+  const std::string service = Option(count, options, "auth-service", kAppName);
+  admin.pamService = service == "none" ? "" : service;
+
+  mode_t mode = admin.everyLocalUser ? 0666 : 0660;
+  if (const char* text = cupsGetOption("socket-mode", count, options)) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 8);
+    if (*text == 0 || *end != 0 || value < 0 || value > 0777) {
+      std::fprintf(stderr, "%s: socket-mode=%s is not an octal file mode\n", kAppName, text);
+      return false;
+    }
+    mode = static_cast<mode_t>(value);
+  }
+  // Whoever can connect to the socket administers the server.
+  if ((mode & 0002) != 0 && !admin.everyLocalUser) {
+    std::fprintf(stderr, "%s: socket-mode=%03o lets every user administer; that needs "
+                 "local-admin=everyone\n", kAppName, static_cast<unsigned>(mode));
+    return false;
+  }
+  app->socketMode = mode;
+  return true;
+}
+
 }  // namespace
 
 pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data) {
@@ -68,6 +141,7 @@ pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data)
       fs::absolute(Option(numOptions, options, "state-directory",
                           DefaultStateDirectory().c_str()), ec).string();
   const std::string spoolDirectory = stateDirectory + "/spool";
+  app->spoolDirectory = spoolDirectory;
   fs::create_directories(spoolDirectory, ec);
   if (ec) {
     std::fprintf(stderr, "%s: cannot make the state directory %s: %s\n", kAppName,
@@ -85,6 +159,8 @@ pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data)
   }
   app->fileDeviceDirectory = fs::weakly_canonical(fileDevices, ec).string();
 
+  if (!ReadAdminOptions(numOptions, options, app)) return nullptr;
+
   std::string error;
   if (!OpenPrinterApp(stateDirectory, app, &error)) {
     std::fprintf(stderr, "%s: %s\n", kAppName, error.c_str());
@@ -100,18 +176,26 @@ pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data)
     return nullptr;
   }
   pappl_soptions_t soptions = PAPPL_SOPTIONS_MULTI_QUEUE | PAPPL_SOPTIONS_WEB_INTERFACE |
-                              PAPPL_SOPTIONS_WEB_LOG | PAPPL_SOPTIONS_WEB_SECURITY;
+                              PAPPL_SOPTIONS_WEB_LOG | PAPPL_SOPTIONS_WEB_NETWORK |
+                              PAPPL_SOPTIONS_WEB_SECURITY;
   if (IsLoopback(listen)) soptions |= PAPPL_SOPTIONS_NO_TLS;
   const char* logFile = Option(numOptions, options, "log-file", "-");
-  const char* authService = cupsGetOption("auth-service", numOptions, options);
   pappl_system_t* system = papplSystemCreate(
       soptions, "QD5293 Printer Application", static_cast<int>(port), "_print,_universal",
       spoolDirectory.c_str(), logFile, LogLevel(Option(numOptions, options, "log-level", "info")),
-      authService, false);
+      app->admin.pamService.empty() ? nullptr : app->admin.pamService.c_str(), false);
   if (system == nullptr) {
     std::fprintf(stderr, "%s: the printer application cannot be made\n", kAppName);
     return nullptr;
   }
+  papplSystemSetAuthCallback(system, "Basic", AdminAccess, &app->admin);
+  pappl_version_t version{};
+  std::snprintf(version.name, sizeof version.name, "%s", kAppName);
+  std::snprintf(version.sversion, sizeof version.sversion, "%s", kVersion);
+  version.version[0] = 1;
+  papplSystemSetVersions(system, 1, &version);
+  papplSystemSetFooterHTML(system, "QD5293 Printer Application 1.0");
+  if (!app->dnssd) papplLog(system, PAPPL_LOGLEVEL_WARN, "No Avahi daemon answers: DNS-SD is off.");
   if (!papplSystemAddListeners(system, listen.c_str())) {
     std::fprintf(stderr, "%s: cannot listen on %s port %d\n", kAppName, listen.c_str(),
                  papplSystemGetHostPort(system));
@@ -124,18 +208,31 @@ pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data)
   if (hostName != nullptr) papplSystemSetHostName(system, hostName);
   // Set here already, so that the printers of the saved state can be made.
   int driverCount = 0;
-  pappl_pr_driver_t* drivers = DriverList(&driverCount);
-  papplSystemSetPrinterDrivers(system, driverCount, drivers, nullptr, nullptr, DriverCallback,
-                               app);
+  pappl_pr_driver_t* drivers = DriverList(&driverCount, app);
+  papplSystemSetPrinterDrivers(system, driverCount, drivers, AutoAddDriver, nullptr,
+                               DriverCallback, app);
   // Filters to the printer's own format are chosen before PAPPL's own to raster.
   papplSystemAddMIMEFilter(system, "application/pdf", kPrinterFormat, PrintDocumentJob, app);
   papplSystemAddMIMEFilter(system, "image/png", kPrinterFormat, PrintDocumentJob, app);
+  papplSystemSetMIMECallback(system, TestPageMimeType, nullptr);
+  papplSystemAddMIMEFilter(system, kTestPageFormat, kPrinterFormat, PrintTestPageJob, app);
 
   papplSystemSetEventCallback(system, ReleaseEndedJob, nullptr);
 
   static std::string stateFile;
   stateFile = stateDirectory + "/state";
   papplSystemLoadState(system, stateFile.c_str());
+  // The option outweighs the saved choice; without either, root's server takes lpadmin.
+  gid_t defaultGid = 0;
+  if (!app->adminGroupOption.empty()) {
+    papplSystemSetAdminGroup(system, app->adminGroupOption == "none"
+                                         ? nullptr : app->adminGroupOption.c_str());
+  } else if (::getuid() == 0 && AdminGroupId(system) == static_cast<gid_t>(-1) &&
+             GroupId(kDefaultAdminGroup, &defaultGid)) {
+    papplSystemSetAdminGroup(system, kDefaultAdminGroup);
+  }
+  papplSystemIteratePrinters(system, SetMissingSupplies, app);
+  papplSystemAddTimerCallback(system, 0, 1, SupplyNewPrinters, app);
   papplSystemSetSaveCallback(system, SaveState, &stateFile);
   return system;
 }

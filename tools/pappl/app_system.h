@@ -15,7 +15,11 @@
 //                         the loopback interface
 //   server-name=NAME      the host name in printer URIs (default: the listening name)
 //   log-file=FILE|-       the log (default: standard error); log-level=debug|info|warn|error
-//   auth-service=NAME     the PAM service that authorises administration (default: none)
+//   admin-group=GROUP|none  who administers besides root and the server's user (default: the
+//                         choice PAPPL saved, else lpadmin as root)
+//   local-admin=admins|everyone  everyone: every local user administers
+//   auth-service=NAME|none  the PAM service for password logins (default qd5293-printer-app)
+//   socket-mode=OCTAL     the domain socket's mode (default 0660; see app_server.h)
 #pragma once
 
 #include <pappl/pappl.h>

@@ -114,9 +114,11 @@ class DocumentPrinter {
 
 bool PrintDocumentJob(pappl_job_t* job, pappl_device_t* device, void* data) {
   auto* app = static_cast<PrinterApp*>(data);
+  // PAPPL still starts a job cancelled before it began, without its document.
+  const char* filename = papplJobGetFilename(job);
+  if (filename == nullptr) return !papplJobIsCanceled(job) && FailJob(job, "the job has no document");
   docinput::InputError inputError;
-  std::unique_ptr<docinput::Document> document =
-      docinput::OpenDocument(papplJobGetFilename(job), &inputError);
+  std::unique_ptr<docinput::Document> document = docinput::OpenDocument(filename, &inputError);
   if (document == nullptr) {
     papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_FORMAT_ERROR, PAPPL_JREASON_NONE);
     return FailJob(job, inputError.message);

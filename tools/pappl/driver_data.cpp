@@ -5,8 +5,11 @@
 #include <cstring>
 #include <iterator>
 
+#include "printer_access/device_id.h"
 #include "ipp_keywords.h"
 #include "file_device_check.h"
+#include "printer_status.h"
+#include "test_page_job.h"
 #include "raster_job.h"
 #include "raw_job.h"
 
@@ -39,11 +42,36 @@ pappl_pr_driver_t g_drivers[] = {
     {kDriverName, "QD5293 Colour Page Printer", "", nullptr},
 };
 
+// What IPP Everywhere asks of every printer beyond PAPPL's own attributes: the driver set
+// renders colour one way (no choice of intent), answers no preferred attributes, and takes
+// page overrides with their selectors but no attribute to override.
+ipp_t* DriverAttributes() {
+  ipp_t* attributes = ippNew();
+  ippAddString(attributes, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "print-rendering-intent-default",
+               nullptr, "auto");
+  ippAddString(attributes, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "print-rendering-intent-supported",
+               nullptr, "auto");
+  ippAddBoolean(attributes, IPP_TAG_PRINTER, "preferred-attributes-supported", 0);
+  static const char* const kOverrides[] = {"document-number", "pages"};
+  ippAddStrings(attributes, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "overrides-supported",
+                static_cast<int>(std::size(kOverrides)), nullptr, kOverrides);
+  return attributes;
+}
+
 }  // namespace
 
-pappl_pr_driver_t* DriverList(int* count) {
+pappl_pr_driver_t* DriverList(int* count, const PrinterApp* app) {
+  if (app != nullptr) g_drivers[0].device_id = app->deviceId.c_str();
   *count = static_cast<int>(std::size(g_drivers));
   return g_drivers;
+}
+
+const char* AutoAddDriver(const char*, const char*, const char* deviceId, void* data) {
+  const auto* app = static_cast<const PrinterApp*>(data);
+  return app != nullptr && deviceId != nullptr &&
+                 qd5293::DeviceIdMatches(deviceId, app->profile.deviceName)
+             ? kDriverName
+             : nullptr;
 }
 
 std::vector<std::string> MediaNames(const PrinterProfile& profile) {
@@ -59,7 +87,8 @@ std::vector<std::string> MediaNames(const PrinterProfile& profile) {
 }
 
 bool DriverCallback(pappl_system_t* system, const char* driverName, const char* deviceUri,
-                    const char*, pappl_pr_driver_data_t* d, ipp_t**, void* data) {
+                    const char*, pappl_pr_driver_data_t* d, ipp_t** driverAttributes,
+                    void* data) {
   auto* app = static_cast<PrinterApp*>(data);
   if (app == nullptr || driverName == nullptr || std::strcmp(driverName, kDriverName) != 0) {
     papplLog(system, PAPPL_LOGLEVEL_ERROR, "No driver named '%s'.",
@@ -81,6 +110,13 @@ bool DriverCallback(pappl_system_t* system, const char* driverName, const char* 
   d->rendpage_cb = EndRasterPage;
   d->rendjob_cb = EndRasterJob;
   d->printfile_cb = PrintRawJob;
+  d->status_cb = UpdatePrinterStatus;
+  d->testpage_cb = MakeTestPageFile;
+  d->identify_cb = IdentifyPrinter;
+  d->has_supplies = true;
+  d->identify_supported = PAPPL_IDENTIFY_ACTIONS_DISPLAY;
+  d->identify_default = PAPPL_IDENTIFY_ACTIONS_DISPLAY;
+  if (driverAttributes != nullptr) *driverAttributes = DriverAttributes();
   d->format = kPrinterFormat;
   Copy(d->make_and_model, sizeof d->make_and_model, profile.deviceName);
   d->kind = PAPPL_KIND_DOCUMENT;

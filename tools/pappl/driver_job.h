@@ -44,6 +44,8 @@ class DriverJob {
   // From any thread: the driver stops at its next band and the job fails.
   void Cancel();
 
+  // The page in progress, for drawing with the drawing API in page pixels.
+  platform::PrintDocument& document() { return *document_; }
   SIZEL pageSize() const { return document_->pageSize(); }
   LONG dpi() const { return document_->dpiX(); }
   POINTL offset() const { return offset_; }

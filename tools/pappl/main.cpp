@@ -3,8 +3,12 @@
 #include <pappl/pappl.h>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
+#include "app_server.h"
 #include "app_system.h"
+#include "dnssd_devices.h"
 #include "driver_data.h"
 #include "printer_app.h"
 
@@ -31,16 +35,48 @@ void Usage(void*) {
       "  server-name=NAME       the host name in printer URIs\n"
       "  log-file=FILE|-        the log (default standard error)\n"
       "  log-level=LEVEL        debug, info, warn or error\n"
-      "  auth-service=NAME      the PAM service that authorises administration\n"
+      "  admin-group=GROUP|none the group whose members administer (default: the saved\n"
+      "                         choice, else lpadmin as root); root and the server's user\n"
+      "                         always do\n"
+      "  local-admin=admins|everyone\n"
+      "                         everyone: every local user administers (a single-user\n"
+      "                         machine; default admins)\n"
+      "  auth-service=NAME|none the PAM service for password logins of administrators over\n"
+      "                         the network or from other local users (default\n"
+      "                         qd5293-printer-app; none: no password logins)\n"
+      "  socket-mode=OCTAL      the mode of the domain socket (default 0660); it belongs to the\n"
+      "                         server's user and the admin group, lies at\n"
+      "                         /run/qd5293-printer-app.sock as root, else\n"
+      "                         $TMPDIR/qd5293-printer-appUID.sock, and is removed at exit\n"
+      "Sub-commands other than server, devices and drivers need a running server.\n"
       "The printer driver is \"qd5293\"; a printer is added with\n"
       "  qd5293-printer-app add -d NAME -m qd5293 -v socket://HOST (or usb://..., or\n"
       "  file:///DIRECTORY below the file device directory)");
+}
+
+bool TalksToServer(const char* command) {
+  for (const char* local : {"server", "devices", "drivers", "--help", "-h", "--version"}) {
+    if (std::strcmp(command, local) == 0) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
   static qdpappl::PrinterApp app;
+  const char* slash = std::strrchr(argv[0], '/');
+  const std::string baseName = slash != nullptr ? slash + 1 : argv[0];
+  app.dnssd = qdpappl::DnssdDaemonAnswers();
+  if (argc >= 2 && std::strcmp(argv[1], "server") == 0) {
+    return qdpappl::RunServer(baseName, argc - 2, argv + 2, &app);
+  }
+  if (argc >= 2 && TalksToServer(argv[1]) && !qdpappl::ServerReachable(baseName, argc, argv)) {
+    return 1;
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "delete") == 0) {
+    return qdpappl::DeletePrinter(baseName, argc, argv);
+  }
   int driverCount = 0;
   pappl_pr_driver_t* drivers = qdpappl::DriverList(&driverCount);
   return papplMainloop(argc, argv, "1.0", nullptr, driverCount, drivers, nullptr,

@@ -5,6 +5,7 @@
 #include "driver_data.h"
 #include "platform/home.h"
 #include "platform/printer_store.h"
+#include "printer_access/device_id.h"
 #include "printer_access/printer_install.h"
 #include "printer_access/printer_session.h"
 #include "tool_support/tool_error.h"
@@ -38,6 +39,7 @@ bool OpenPrinterApp(const std::string& stateDirectory, PrinterApp* app, std::str
       return false;
     }
     app->mediaNames = MediaNames(app->profile);
+    app->deviceId = qd5293::PrinterDeviceId(app->profile.deviceName);
     return true;
   } catch (const qd5293::CommandError& e) {
     *error = e.what();

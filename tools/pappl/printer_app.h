@@ -4,9 +4,12 @@
 // one at a time through its part.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
+#include "admin_access.h"
 #include "printer_profile.h"
 
 namespace qdpappl {
@@ -17,6 +20,13 @@ struct PrinterApp {
   std::vector<std::string> mediaNames;  // what the driver data's media list points at
   // The only directory that file: devices may write in (absolute, without a trailing slash).
   std::string fileDeviceDirectory;
+  std::string spoolDirectory;
+  // The printer's IEEE 1284 device ID, as its PPD declares it.
+  std::string deviceId;
+  AdminPolicy admin;
+  std::string adminGroupOption;  // admin-group as given ("none": none), empty when not given
+  bool dnssd = false;  // whether an Avahi daemon answered at start
+  mode_t socketMode = 0600;  // of the domain socket
 };
 
 // Points the platform home at <stateDirectory>/platform (unless $QD5293_HOME names one),

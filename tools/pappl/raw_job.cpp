@@ -13,6 +13,8 @@ namespace qdpappl {
 
 bool PrintRawJob(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t* device) {
   const char* path = papplJobGetFilename(job);
+  // PAPPL still starts a job cancelled before it began, without its document.
+  if (path == nullptr) return !papplJobIsCanceled(job) && FailJob(job, "the job has no document");
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return FailJob(job, std::string(path) + ": " + std::strerror(errno));
   char buffer[65536];

@@ -1,0 +1,81 @@
+#include "test_page_job.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "driver_job.h"
+#include "job_messages.h"
+#include "job_settings_mapping.h"
+#include "printer_app.h"
+#include "test_page/test_page.h"
+
+namespace qdpappl {
+namespace {
+
+constexpr char kMarker[] = "QD5293 built-in test page\n";
+
+struct PrintOptions {
+  pappl_pr_options_t* options;
+  ~PrintOptions() { papplJobDeletePrintOptions(options); }
+};
+
+}  // namespace
+
+const char* MakeTestPageFile(pappl_printer_t* printer, char* buffer, size_t size) {
+  pappl_pr_driver_data_t data;
+  papplPrinterGetDriverData(printer, &data);
+  const auto* app = static_cast<const PrinterApp*>(data.extension);
+  if (app == nullptr) return nullptr;
+  std::snprintf(buffer, size, "%s/test-page-XXXXXX", app->spoolDirectory.c_str());
+  const int fd = ::mkstemp(buffer);
+  if (fd < 0) return nullptr;
+  const bool written = ::write(fd, kMarker, sizeof kMarker - 1) ==
+                       static_cast<ssize_t>(sizeof kMarker - 1);
+  ::close(fd);
+  if (!written) {
+    ::unlink(buffer);
+    return nullptr;
+  }
+  return buffer;
+}
+
+const char* TestPageMimeType(const unsigned char* header, size_t size, void*) {
+  const size_t length = sizeof kMarker - 1;
+  return size >= length && std::memcmp(header, kMarker, length) == 0 ? kTestPageFormat : nullptr;
+}
+
+bool PrintTestPageJob(pappl_job_t* job, pappl_device_t* device, void* data) {
+  auto* app = static_cast<PrinterApp*>(data);
+  PrintOptions print{papplJobCreatePrintOptions(job, test_page::kPageCount, app->profile.colour)};
+  if (print.options == nullptr) return FailJob(job, "the job's options cannot be read");
+  DriverDevmode record;
+  std::string error;
+  if (!MapJobOptions(app->profile, *print.options, Copies::kByPrinter, &record, &error)) {
+    return FailJob(job, error);
+  }
+  papplJobSetImpressions(job, test_page::kPageCount * print.options->copies);
+  std::unique_ptr<DriverJob> driver =
+      DriverJob::Start(*app, record, papplJobGetName(job), device, &error);
+  if (driver == nullptr) return FailJob(job, "the driver set refused the job: " + error);
+  for (int page = 0; page < test_page::kPageCount; ++page) {
+    if (papplJobIsCanceled(job)) {
+      driver->Cancel();
+      return false;
+    }
+    if (!driver->StartPage(&error) || !test_page::DrawTestPage(driver->document(), page, &error) ||
+        !driver->EndPage(&error)) {
+      return papplJobIsCanceled(job) ||
+             FailJob(job, "the test page, page " + std::to_string(page + 1) + ": " + error);
+    }
+    papplJobSetImpressionsCompleted(job, print.options->copies);
+  }
+  if (!driver->Finish(&error)) return FailJob(job, error);
+  return true;
+}
+
+}  // namespace qdpappl
