@@ -13,8 +13,9 @@ Installs every package of PACKAGE_DIR with `apt-get install`, then
 - starts the installed printer application with the command line of its installed systemd
   unit, as the unit does (state in /var/lib, as root with the unit's capabilities, no new
   privileges, its umask, a clean environment, a private /tmp), adds a printer, prints a PDF
-  to it with ipptool, decodes that output too, and stops it as systemd does; where systemd
-  runs, the service the package started is used instead;
+  to it with ipptool (its control socket not writable by everyone), decodes that output too,
+  and stops it as systemd does, which removes the socket; where systemd runs, the service
+  the package started is used instead;
 - purges the packages and checks that nothing of them is left: no dpkg record, no file of
   theirs, no state directory, socket or service link.
 The packages are purged whatever happens, so that later runs find the system as it was.
@@ -30,6 +31,7 @@ import os
 import re
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -239,6 +241,8 @@ def unit_command():
 
 def print_to_app(port, env, workdir, document):
     """Adds a printer to the running printer application, prints the PDF and decodes it."""
+    mode = stat.S_IMODE(os.stat(SOCKET).st_mode)
+    check(mode & 0o002 == 0, "everyone may write to the control socket (mode %o)" % mode)
     output = os.path.join(STATE, "output")
     run([APP, "add", "-d", "qd5293", "-m", "qd5293", "-v", "file://" + output], env=env)
     ipp = app_test.Ipp("ipptool", "ipp://localhost:%d/ipp/print/qd5293" % port, workdir)
@@ -277,6 +281,7 @@ def print_through_app(workdir, document):
         # systemd stops the service with SIGTERM.
         server.send_signal(signal.SIGTERM)
         check(server.wait(timeout=TIMEOUT) == 0, "the printer application did not stop cleanly")
+        check(not os.path.lexists(SOCKET), "the stopped printer application left its socket")
     except (Failure, app_test.Failure):
         with open(log, errors="replace") as f:
             sys.stderr.writelines(f.readlines()[-40:])
