@@ -16,6 +16,7 @@ packages=(
   libcups2-dev cups cups-filters
   libcpp-httplib-dev chromium
   libpappl-dev cups-ipp-utils libavahi-client-dev libpam0g-dev
+  man-db dpkg-dev debhelper lintian
 )
 # The browser tests run on Node.js; a newer Node.js from elsewhere brings its own npm.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

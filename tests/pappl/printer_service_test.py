@@ -20,47 +20,16 @@ import sys
 import tempfile
 import time
 
+from app_harness import Failure, check, free_port, port_open, wait_until
+
 TIMEOUT = 60
 SKIPPED = 77
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def free_port():
-    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-def wait_until(what, predicate, timeout=TIMEOUT):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise Failure("timed out waiting for " + what)
 
 
 def socket_answers(path):
     try:
         with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
             s.connect(path)
-            return True
-    except OSError:
-        return False
-
-
-def port_open(port):
-    try:
-        with socket.create_connection(("127.0.0.1", port), timeout=0.2):
             return True
     except OSError:
         return False
@@ -143,7 +112,8 @@ def main():
              "-o", "log-file=" + log, "-o", "log-level=info"],
             env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         started = time.monotonic()
-        wait_until("the server", lambda: (port_open(port) and socket_answers(socket_path)) or server.poll() is not None)
+        wait_until("the server", lambda: (port_open(port) and socket_answers(socket_path)) or server.poll() is not None,
+                   timeout=TIMEOUT)
         if server.poll() is not None:
             raise Failure("the server did not start: %s" % server.stderr.read().decode())
         mode = os.stat(socket_path).st_mode
@@ -205,7 +175,8 @@ def main():
         # root, on the same loopback interface, administers without a login.
         status, _ = ipp_request(args.ipptool, printer_uri, workdir, "pause-root", admin_requests["Pause-Printer"][1])
         check(status == "successful-ok", "root cannot pause: %s" % status)
-        wait_until("the paused printer", lambda: printer_state(args.ipptool, printer_uri, workdir) == "stopped")
+        wait_until("the paused printer", lambda: printer_state(args.ipptool, printer_uri, workdir) == "stopped",
+                   timeout=TIMEOUT)
         check(run_app("resume", "-d", "one").returncode == 0, "resume failed")
 
         # A printer nothing answers for is offline.

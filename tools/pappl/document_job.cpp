@@ -216,31 +216,13 @@ bool PrintDocument(pappl_job_t* job, pappl_device_t* device, PrinterApp* app) {
     }
     ++printed;
   }
-  if (!driver->Finish(&error)) {
-    sink->Close(JobEnd::kFailed);
-    return FailJob(job, error);
-  }
-  if (papplJobIsCanceled(job)) {
-    sink->Close(JobEnd::kCanceled);
-    return true;
-  }
-  if (printed < static_cast<int>(pages.size())) {
-    sink->Close(JobEnd::kCanceled);
-    return StopJob(job, printed);
-  }
-  const std::string closeError = sink->Close(JobEnd::kComplete);
-  return closeError.empty() || FailJob(job, closeError);
+  return driver->EndJob(job, *sink, printed, static_cast<int>(pages.size()));
 }
 
 }  // namespace
 
 bool PrintDocumentJob(pappl_job_t* job, pappl_device_t* device, void* data) {
-  bool earlier = false;
-  std::unique_ptr<LaneClaim> claim = ClaimLane(job, &earlier);
-  if (claim == nullptr) return earlier;
-  const bool ok = PrintDocument(job, device, static_cast<PrinterApp*>(data));
-  claim->SetResult(ok);
-  return ok;
+  return PrintInLane(job, [&] { return PrintDocument(job, device, static_cast<PrinterApp*>(data)); });
 }
 
 }  // namespace qdpappl

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "job_messages.h"
+#include "shutdown.h"
 #include "tool_support/tool_error.h"
 
 namespace qdpappl {
@@ -114,6 +116,24 @@ bool DriverJob::EndPage(std::string* error) { return document_->EndPage(error); 
 bool DriverJob::Finish(std::string* error) {
   finished_ = true;
   return document_->EndDocument(error);
+}
+
+bool DriverJob::EndJob(pappl_job_t* job, JobSink& sink, int printed, int total) {
+  std::string error;
+  if (!Finish(&error)) {
+    sink.Close(JobEnd::kFailed);
+    return FailJob(job, error);
+  }
+  if (papplJobIsCanceled(job)) {
+    sink.Close(JobEnd::kCanceled);
+    return true;
+  }
+  if (printed < total) {
+    sink.Close(JobEnd::kCanceled);
+    return StopJob(job, printed);
+  }
+  const std::string closeError = sink.Close(JobEnd::kComplete);
+  return closeError.empty() || FailJob(job, closeError);
 }
 
 }  // namespace qdpappl

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "job_output.h"
 #include "platform/drawing_api.h"
 #include "printer_access/printer_session.h"
 #include "printer_app.h"
@@ -42,6 +43,10 @@ class DriverJob {
   bool EndPage(std::string* error);
   // Ends the document: the printer data are complete on the output.
   bool Finish(std::string* error);
+  // Ends a job that went through its pages (`printed` of `total`, fewer when it was
+  // cancelled or the server is stopping): the document, then the output made final as the job
+  // ended; what PAPPL is to be told.
+  bool EndJob(pappl_job_t* job, JobSink& sink, int printed, int total);
 
   // The page in progress, for drawing with the drawing API in page pixels.
   platform::PrintDocument& document() { return *document_; }

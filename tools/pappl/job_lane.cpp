@@ -63,4 +63,13 @@ std::unique_ptr<LaneClaim> ClaimLane(pappl_job_t* job, bool* otherResult) {
   return std::unique_ptr<LaneClaim>(new LaneClaim(printer, id));
 }
 
+bool PrintInLane(pappl_job_t* job, const std::function<bool()>& print) {
+  bool earlier = false;
+  std::unique_ptr<LaneClaim> claim = ClaimLane(job, &earlier);
+  if (claim == nullptr) return earlier;
+  const bool ok = print();
+  claim->SetResult(ok);
+  return ok;
+}
+
 }  // namespace qdpappl

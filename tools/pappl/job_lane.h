@@ -7,6 +7,7 @@
 
 #include <pappl/pappl.h>
 
+#include <functional>
 #include <memory>
 
 namespace qdpappl {
@@ -33,5 +34,9 @@ class LaneClaim {
 // finished, gets its result in *otherResult and must leave the job, its document and the
 // device alone.
 std::unique_ptr<LaneClaim> ClaimLane(pappl_job_t* job, bool* otherResult);
+
+// Runs a job's whole print path in its printer's lane and gives what PAPPL is to be told:
+// print's result, or, for a second thread of the job, the first thread's.
+bool PrintInLane(pappl_job_t* job, const std::function<bool()>& print);
 
 }  // namespace qdpappl

@@ -53,12 +53,7 @@ bool CopyRawJob(pappl_job_t* job, pappl_device_t* device) {
 }  // namespace
 
 bool PrintRawJob(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t* device) {
-  bool earlier = false;
-  std::unique_ptr<LaneClaim> claim = ClaimLane(job, &earlier);
-  if (claim == nullptr) return earlier;
-  const bool ok = CopyRawJob(job, device);
-  claim->SetResult(ok);
-  return ok;
+  return PrintInLane(job, [&] { return CopyRawJob(job, device); });
 }
 
 }  // namespace qdpappl

@@ -83,31 +83,13 @@ bool PrintTestPage(pappl_job_t* job, pappl_device_t* device, PrinterApp* app) {
     papplJobSetImpressionsCompleted(job, print.options->copies);
     ++printed;
   }
-  if (!driver->Finish(&error)) {
-    sink->Close(JobEnd::kFailed);
-    return FailJob(job, error);
-  }
-  if (papplJobIsCanceled(job)) {
-    sink->Close(JobEnd::kCanceled);
-    return true;
-  }
-  if (printed < test_page::kPageCount) {
-    sink->Close(JobEnd::kCanceled);
-    return StopJob(job, printed);
-  }
-  const std::string closeError = sink->Close(JobEnd::kComplete);
-  return closeError.empty() || FailJob(job, closeError);
+  return driver->EndJob(job, *sink, printed, test_page::kPageCount);
 }
 
 }  // namespace
 
 bool PrintTestPageJob(pappl_job_t* job, pappl_device_t* device, void* data) {
-  bool earlier = false;
-  std::unique_ptr<LaneClaim> claim = ClaimLane(job, &earlier);
-  if (claim == nullptr) return earlier;
-  const bool ok = PrintTestPage(job, device, static_cast<PrinterApp*>(data));
-  claim->SetResult(ok);
-  return ok;
+  return PrintInLane(job, [&] { return PrintTestPage(job, device, static_cast<PrinterApp*>(data)); });
 }
 
 }  // namespace qdpappl

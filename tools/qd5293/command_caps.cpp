@@ -87,7 +87,7 @@ void Help(FILE* out) {
                "does (through DrvDeviceCapabilities).\n"
                "  INDEX           a capability by name (DC_PAPERS) or number (2); all of them\n"
                "                  when none is given\n"
-               "  --printer NAME  a printer of the store (default: the build's driver directory,\n"
+               "  --printer NAME  a printer of the store (default: the shipped driver directory,\n"
                "                  or the one --driver names, used directly)\n"
                "  --devmode FILE  the job settings record the application passes\n"
                "  --json          machine-readable output, keyed by capability name\n");

@@ -37,7 +37,7 @@ void Help(FILE* out) {
       "                              [--printer NAME | --driver DIR] [--json] [-o FILE]\n"
       "Job settings records (the platform's DEVMODE followed by the driver's private part).\n"
       "  defaults  the default record: the printer's stored one, else the one built from\n"
-      "            the EPD file and the registration files (of the build's driver directory\n"
+      "            the EPD file and the registration files (of the shipped driver directory\n"
       "            unless --printer or --driver says otherwise); with --from-driver the\n"
       "            driver's default as the printer's interface module gives it\n"
       "            (DrvConvertDevMode), which needs --printer\n"

@@ -29,7 +29,7 @@ void Help(FILE* out) {
                "       qd5293 printer remove NAME\n"
                "       qd5293 printer set-devmode NAME FILE|--clear\n"
                "Manages the printers of the platform's printer store.\n"
-               "  add          adds a printer of the driver set in DIR (default: the build's\n"
+               "  add          adds a printer of the driver set in DIR (default: the shipped\n"
                "               driver directory), with the modules its EPD file names, and\n"
                "               has the printer interface initialise it\n"
                "  list         lists the printers\n"

@@ -49,7 +49,7 @@ void Help(FILE* out) {
       "token of this run; the address is printed and opened with xdg-open when there is a\n"
       "desktop. OK stores the settings, Cancel or closing the page discards them.\n"
       "  --printer NAME  a printer of the store; OK stores its job settings\n"
-      "  --driver DIR    a driver directory used directly (default: the build's)\n"
+      "  --driver DIR    a driver directory used directly (default: the shipped one)\n"
       "  --device        the device sheet\n"
       "  --out FILE      write the settings to FILE instead of storing them\n"
       "  --no-browser    only print the address\n"

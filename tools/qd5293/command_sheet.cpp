@@ -44,7 +44,7 @@ void Help(FILE* out) {
       "Opens the printer's document property sheet as an application does (with --device its\n"
       "device sheet, as the printers folder does), runs a script of user actions against it\n"
       "and, on OK, shows the resulting job settings. Cancel writes nothing (exit status 0).\n"
-      "  --printer NAME  a printer of the store (default: the build's driver directory, or\n"
+      "  --printer NAME  a printer of the store (default: the shipped driver directory, or\n"
       "                  the one --driver names, used directly)\n"
       "  --device        the device sheet; on OK the printer's settings are stored as its\n"
       "                  job settings\n"
