@@ -123,7 +123,8 @@ TEST_F(Qd5293Arguments, ValuesAfterASpaceOrAnEqualsSign) {
   }
 
   const std::string out = File("copies.prn");
-  Result r = Run("print --blank=1 --set dmCopies=3 --raw-spool --set=dmOrientation=2 --output=" + out);
+  Result r =
+      Run("print --blank=1 --set dmCopies=3 --raw-spool --set=dmOrientation=2 --output=" + out);
   ASSERT_EQ(r.status, 0) << r.err;
   r = Run("spool-dump " + out + " --json");
   ASSERT_EQ(r.status, 0) << r.err;

@@ -348,7 +348,8 @@ class FileSource : public PageSource {
 int PrintJob(const Options& o, PrinterSession& session, const std::vector<BYTE>& record,
              PageSource& source) {
   std::string error;
-  auto document = platform::PrintDocument::Open(session.handle(), {record.data(), record.size()}, &error);
+  auto document =
+      platform::PrintDocument::Open(session.handle(), {record.data(), record.size()}, &error);
   if (document == nullptr) throw CommandError(session.description() + ": " + error);
   source.Prepare(*document);
   std::unique_ptr<platform::JobOutput> output = OutputOf(o);
