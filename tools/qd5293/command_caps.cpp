@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "argument_parser.h"
 #include "command_error.h"
 #include "commands.h"
 #include "job_records/record_file.h"
@@ -116,31 +117,15 @@ WORD ParseIndex(const std::string& text) {
 
 Options Parse(const Arguments& args) {
   Options o;
-  bool all = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
-      return args[++i];
-    };
-    if (a == "--json") {
-      o.json = true;
-    } else if (a == "--printer") {
-      o.printer = value();
-    } else if (a == "--driver") {
-      o.driver = value();
-    } else if (a == "--devmode") {
-      o.devmode = value();
-    } else if (!a.empty() && a[0] == '-') {
-      throw UsageError("unknown option '" + a + "'");
-    } else if (o.index || all) {
-      throw UsageError("only one INDEX may be given");
-    } else if (a == "all") {
-      all = true;
-    } else {
-      o.index = ParseIndex(a);
-    }
-  }
+  std::vector<std::string> index;
+  ArgumentParser parser;
+  parser.Flag({"--json"}, &o.json);
+  parser.Option({"--printer"}, &o.printer);
+  parser.Option({"--driver"}, &o.driver);
+  parser.Option({"--devmode"}, &o.devmode);
+  parser.Operands("INDEX", 0, 1, &index);
+  parser.Parse(args);
+  if (!index.empty() && index[0] != "all") o.index = ParseIndex(index[0]);
   if (!o.printer.empty() && !o.driver.empty()) {
     throw UsageError("--printer and --driver cannot be given together");
   }
@@ -287,13 +272,7 @@ int Run(const Options& o) {
 }  // namespace
 
 int RunCaps(const Arguments& args) {
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    Help(stdout);
-    return 0;
-  }
-  return RunReportingErrors("caps", Help, [&] {
-    return Run(Parse(args));
-  });
+  return RunReportingErrors("caps", Help, args, [&] { return Run(Parse(args)); });
 }
 
 }  // namespace qd5293

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "argument_parser.h"
+#include "command_error.h"
 #include "commands.h"
 #include "last_error_text.h"
 #include "platform/kernel32.h"
@@ -105,74 +107,41 @@ bool WriteReport(const fs::path& path, const std::string& text, std::string& err
   return false;
 }
 
-}  // namespace
-
-int RunDecode(const Arguments& args) {
-  std::string file;
+int Decode(const Arguments& args) {
+  std::vector<std::string> files;
   std::string directory;
   std::string epd;
   bool json = false;
   bool imageOnly = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
-      Help(stdout);
-      return 0;
-    } else if (a == "--json") {
-      json = true;
-    } else if (a == "--image-only") {
-      imageOnly = true;
-    } else if ((a == "-o" || a == "--epd") && i + 1 < args.size()) {
-      (a == "-o" ? directory : epd) = args[++i];
-    } else if (a != "-" && !a.empty() && a[0] == '-') {
-      std::fprintf(stderr, "qd5293 decode: unknown option or missing value '%s'\n", a.c_str());
-      Help(stderr);
-      return 2;
-    } else if (file.empty()) {
-      file = a;
-    } else {
-      std::fprintf(stderr, "qd5293 decode: only one FILE may be given\n");
-      return 2;
-    }
-  }
-  if (file.empty()) {
-    std::fprintf(stderr, "qd5293 decode: no FILE given\n");
-    Help(stderr);
-    return 2;
-  }
+  ArgumentParser parser;
+  parser.Flag({"--json"}, &json);
+  parser.Flag({"--image-only"}, &imageOnly);
+  parser.Option({"-o"}, &directory);
+  parser.Option({"--epd"}, &epd);
+  parser.Operands("FILE", 1, 1, &files, true);
+  parser.Parse(args);
+  const std::string& file = files[0];
   if (directory.empty()) {
-    if (file == "-") {
-      std::fprintf(stderr, "qd5293 decode: -o DIR is needed when the stream comes from standard input\n");
-      return 2;
-    }
+    if (file == "-") throw UsageError("-o DIR is needed when the stream comes from standard input");
     directory = file + ".pages";
   }
 
   std::string error;
   std::vector<uint8_t> stream;
-  if (!ReadStream(file, stream, error)) {
-    std::fprintf(stderr, "qd5293 decode: %s\n", error.c_str());
-    return 1;
-  }
+  if (!ReadStream(file, stream, error)) throw CommandError(error);
   DecodeOptions options;
   options.onSheet = !imageOnly;
   if (!imageOnly) {
     bool shipped = epd.empty();
     if (!ReadPaperTable(shipped ? ShippedEpdFile() : epd, options.sheets, error)) {
-      if (!shipped) {
-        std::fprintf(stderr, "qd5293 decode: %s\n", error.c_str());
-        return 1;
-      }
+      if (!shipped) throw CommandError(error);
       std::fprintf(stderr, "qd5293 decode: no paper table (%s); pictures show the page image alone\n",
                    error.c_str());
     }
   }
   std::error_code ec;
   fs::create_directories(directory, ec);
-  if (ec) {
-    std::fprintf(stderr, "qd5293 decode: cannot create %s: %s\n", directory.c_str(), ec.message().c_str());
-    return 1;
-  }
+  if (ec) throw CommandError("cannot create " + directory + ": " + ec.message());
 
   // Pictures of several pages are compressed side by side; each page's planes stay in memory
   // until its picture is written (about 100 MB for an A4 colour page at 600 dpi).
@@ -198,6 +167,12 @@ int RunDecode(const Arguments& args) {
   if (!report.outputError.empty()) std::fprintf(stderr, "qd5293 decode: %s\n", report.outputError.c_str());
   if (!reportWritten) std::fprintf(stderr, "qd5293 decode: %s\n", error.c_str());
   return report.complete() && reportWritten ? 0 : 1;
+}
+
+}  // namespace
+
+int RunDecode(const Arguments& args) {
+  return RunReportingErrors("decode", Help, args, [&] { return Decode(args); });
 }
 
 }  // namespace qd5293

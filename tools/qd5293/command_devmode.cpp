@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "argument_parser.h"
 #include "command_error.h"
 #include "commands.h"
 #include "job_records/devmode_fields.h"
@@ -80,36 +81,23 @@ long SizeOption(const std::string& option, const std::string& value, long max) {
 Options Parse(const Arguments& args) {
   Options o;
   o.action = args[0];
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
-      return args[++i];
-    };
-    if (a == "--json") {
-      o.json = true;
-    } else if (a == "--from-driver") {
-      o.fromDriver = true;
-    } else if (a == "--printer") {
-      o.printer = value();
-    } else if (a == "--driver") {
-      o.driver = value();
-    } else if (a == "-o" || a == "--output") {
-      o.output = value();
-    } else if (a == "--mode") {
-      o.mode = value();
-    } else if (a == "--public") {
-      o.publicSize = SizeOption(a, value(), 0xFFFF);
-    } else if (a == "--private") {
-      o.privateSize = SizeOption(a, value(), 0xFFFF);
-    } else if (!a.empty() && a[0] == '-') {
-      throw UsageError("unknown option '" + a + "'");
-    } else if (o.file.empty()) {
-      o.file = a;
-    } else {
-      throw UsageError("only one FILE may be given");
-    }
-  }
+  std::vector<std::string> files;
+  ArgumentParser parser;
+  parser.Flag({"--json"}, &o.json);
+  parser.Flag({"--from-driver"}, &o.fromDriver);
+  parser.Option({"--printer"}, &o.printer);
+  parser.Option({"--driver"}, &o.driver);
+  parser.Option({"-o", "--output"}, &o.output);
+  parser.Option({"--mode"}, &o.mode);
+  parser.Option({"--public"}, [&o](const std::string& spelling, const std::string& value) {
+    o.publicSize = SizeOption(spelling, value, 0xFFFF);
+  });
+  parser.Option({"--private"}, [&o](const std::string& spelling, const std::string& value) {
+    o.privateSize = SizeOption(spelling, value, 0xFFFF);
+  });
+  parser.Operands("FILE", 0, 1, &files);
+  parser.Parse(Arguments(args.begin() + 1, args.end()));
+  if (!files.empty()) o.file = files[0];
   if (!o.printer.empty() && !o.driver.empty()) {
     throw UsageError("--printer and --driver cannot be given together");
   }
@@ -340,11 +328,8 @@ int Convert(const Options& o) {
 }  // namespace
 
 int RunDevmode(const Arguments& args) {
-  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-    Help(args.empty() ? stderr : stdout);
-    return args.empty() ? 2 : 0;
-  }
-  return RunReportingErrors("devmode", Help, [&] {
+  return RunReportingErrors("devmode", Help, args, [&] {
+    if (args.empty()) throw UsageError("an action is needed: defaults, show, validate or convert");
     Options o = Parse(args);
     if (o.action == "defaults") return Defaults(o);
     if (o.action == "show") return Show(o);

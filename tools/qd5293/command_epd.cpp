@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "argument_parser.h"
+#include "command_error.h"
 #include "commands.h"
 #include "job_records/devmode_fields.h"
 #include "last_error_text.h"
@@ -176,34 +178,8 @@ void Help(FILE* out) {
                "  --json           machine-readable output\n");
 }
 
-}  // namespace
-
-int RunEpd(const Arguments& args) {
-  std::string file;
-  std::string sections = "module,logical,default,physical";
-  bool json = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
-      Help(stdout);
-      return 0;
-    } else if (a == "--json") {
-      json = true;
-    } else if (a == "--sections" && i + 1 < args.size()) {
-      sections = args[++i];
-    } else if (a.rfind("--sections=", 0) == 0) {
-      sections = a.substr(11);
-    } else if (!a.empty() && a[0] == '-') {
-      std::fprintf(stderr, "qd5293 epd: unknown option '%s'\n", a.c_str());
-      Help(stderr);
-      return 2;
-    } else if (file.empty()) {
-      file = a;
-    } else {
-      std::fprintf(stderr, "qd5293 epd: only one FILE may be given\n");
-      return 2;
-    }
-  }
+// The sections of the model that --sections names.
+LONG SectionFlags(const std::string& sections) {
   LONG flags = 0;
   std::stringstream list(sections);
   for (std::string s; std::getline(list, s, ',');) {
@@ -211,30 +187,33 @@ int RunEpd(const Arguments& args) {
     else if (s == "logical") flags |= EPD_READ_LOGICAL;
     else if (s == "default") flags |= EPD_READ_DEFAULT;
     else if (s == "physical") flags |= EPD_READ_PHYSICAL;
-    else {
-      std::fprintf(stderr, "qd5293 epd: unknown section '%s' (module, logical, default, physical)\n",
-                   s.c_str());
-      return 2;
-    }
+    else throw UsageError("unknown section '" + s + "' (module, logical, default, physical)");
   }
-  if (file.empty()) file = ShippedEpdFile();
+  return flags;
+}
+
+int Run(const Arguments& args) {
+  std::vector<std::string> files;
+  std::string sections = "module,logical,default,physical";
+  bool json = false;
+  ArgumentParser parser;
+  parser.Flag({"--json"}, &json);
+  parser.Option({"--sections"}, &sections);
+  parser.Operands("FILE", 0, 1, &files);
+  parser.Parse(args);
+  const LONG flags = SectionFlags(sections);
+  const std::string file = files.empty() || files[0].empty() ? ShippedEpdFile() : files[0];
   std::u16string path = platform::ToUtf16(file);
   HANDLE text = OpenTextFile(path.c_str());
   if (text == nullptr) {
-    std::fprintf(stderr, "qd5293 epd: cannot read %s: %s\n", file.c_str(),
-                 LastErrorText(GetLastError()).c_str());
-    return 1;
+    throw CommandError("cannot read " + file + ": " + LastErrorText(GetLastError()));
   }
   EpdInfo* model = FillEpdInfo(text, flags);
   CloseTextFile(text);
-  if (model == nullptr) {
-    std::fprintf(stderr, "qd5293 epd: out of memory reading %s\n", file.c_str());
-    return 1;
-  }
+  if (model == nullptr) throw CommandError("out of memory reading " + file);
   if (const std::string fault = DescribeEpdFault(*model, file); !fault.empty()) {
-    std::fprintf(stderr, "qd5293 epd: %s\n", fault.c_str());
     DestroyEpdInfo(model);
-    return 1;
+    throw CommandError(fault);
   }
   ordered_json j;
   j["file"] = file;
@@ -249,6 +228,12 @@ int RunEpd(const Arguments& args) {
     PrintText(j);
   }
   return 0;
+}
+
+}  // namespace
+
+int RunEpd(const Arguments& args) {
+  return RunReportingErrors("epd", Help, args, [&] { return Run(args); });
 }
 
 }  // namespace qd5293

@@ -1,8 +1,15 @@
 #include "command_error.h"
 
+#include "argument_parser.h"
+
 namespace qd5293 {
 
-int RunReportingErrors(const char* name, void (*help)(FILE*), const std::function<int()>& body) {
+int RunReportingErrors(const char* name, void (*help)(FILE*), const Arguments& args,
+                       const std::function<int()>& body) {
+  if (AsksForHelp(args)) {
+    help(stdout);
+    return 0;
+  }
   try {
     return body();
   } catch (const UsageError& e) {

@@ -10,7 +10,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 
+#include "argument_parser.h"
 #include "command_error.h"
 #include "commands.h"
 #include "document_input/document.h"
@@ -22,7 +25,6 @@
 #include "platform/drawing_api.h"
 #include "platform/print_job.h"
 #include "platform/printer_store.h"
-#include "platform/text.h"
 #include "printer_access/printer_install.h"
 #include "printer_access/printer_session.h"
 #include "shared/job_settings.h"
@@ -96,64 +98,54 @@ struct Options {
   bool placementGiven = false;
 };
 
-// The value of an option given as "--opt VALUE" or "--opt=VALUE".
-bool TakeValue(const Arguments& args, size_t* i, const std::string& option, std::string* value) {
-  const std::string& a = args[*i];
-  if (a == option) {
-    if (*i + 1 >= args.size()) throw UsageError(option + " needs a value");
-    *value = args[++*i];
-    return true;
+long BlankPageCount(const std::string& value) {
+  long n = 0;
+  auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+  if (ec != std::errc() || end != value.data() + value.size() || n < 1 || n > kMostPages) {
+    throw UsageError("--blank takes a page count from 1 to " + std::to_string(kMostPages) +
+                     ", not '" + value + "'");
   }
-  if (a.rfind(option + "=", 0) == 0) {
-    *value = a.substr(option.size() + 1);
-    return true;
-  }
-  return false;
+  return n;
+}
+
+// An option whose value may not be empty: `what` says what it needs.
+ArgumentParser::OnValue NotEmpty(std::string* target, std::string what) {
+  return [target, what](const std::string& spelling, const std::string& value) {
+    if (value.empty()) throw UsageError(spelling + " needs " + what);
+    *target = value;
+  };
 }
 
 Options Parse(const Arguments& args) {
   Options o;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string value;
-    if (TakeValue(args, &i, "--blank", &value)) {
-      long n = 0;
-      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-      if (ec != std::errc() || end != value.data() + value.size() || n < 1 || n > kMostPages) {
-        throw UsageError("--blank takes a page count from 1 to " + std::to_string(kMostPages) +
-                         ", not '" + value + "'");
-      }
-      o.blankPages = n;
-    } else if (TakeValue(args, &i, "-o", &value) || TakeValue(args, &i, "--output", &value)) {
-      if (value.empty()) throw UsageError("-o needs a file name (or '-')");
-      o.output = value;
-    } else if (TakeValue(args, &i, "--printer", &value)) {
-      if (value.empty()) throw UsageError("--printer needs a name");
-      o.printer = value;
-    } else if (TakeValue(args, &i, "--devmode", &value)) {
-      if (value.empty()) throw UsageError("--devmode needs a file name");
-      o.devmode = value;
-    } else if (TakeValue(args, &i, "--set", &value)) {
-      o.settings.push_back(value);
-    } else if (TakeValue(args, &i, "--name", &value)) {
-      o.name = value;
-    } else if (args[i] == "--test-page") {
-      o.testPage = true;
-    } else if (args[i] == "--raw-spool") {
-      o.rawSpool = true;
-    } else if (TakeValue(args, &i, "--pages", &value)) {
-      if (value.empty()) throw UsageError("--pages needs page ranges");
-      o.pages = value;
-    } else if (args[i] == "--fit" || args[i] == "--fill" || args[i] == "--actual-size") {
-      if (o.placementGiven) throw UsageError("give one of --fit, --fill and --actual-size");
-      o.placementGiven = true;
-      o.placement = args[i] == "--fit"    ? docinput::PlacementMode::kFit
-                    : args[i] == "--fill" ? docinput::PlacementMode::kFill
-                                          : docinput::PlacementMode::kActualSize;
-    } else if (!args[i].empty() && args[i][0] != '-' && o.file.empty()) {
-      o.file = args[i];
-    } else {
-      throw UsageError("unknown argument '" + args[i] + "'");
-    }
+  std::vector<std::string> files;
+  ArgumentParser parser;
+  parser.Option({"--blank"}, [&o](const std::string&, const std::string& value) {
+    o.blankPages = BlankPageCount(value);
+  });
+  parser.Option({"-o", "--output"}, [&o](const std::string&, const std::string& value) {
+    if (value.empty()) throw UsageError("-o needs a file name (or '-')");
+    o.output = value;
+  });
+  parser.Option({"--printer"}, NotEmpty(&o.printer, "a name"));
+  parser.Option({"--devmode"}, NotEmpty(&o.devmode, "a file name"));
+  parser.Repeated({"--set"}, &o.settings);
+  parser.Option({"--name"}, &o.name);
+  parser.Flag({"--test-page"}, &o.testPage);
+  parser.Flag({"--raw-spool"}, &o.rawSpool);
+  parser.Option({"--pages"}, NotEmpty(&o.pages, "page ranges"));
+  parser.Flag({"--fit", "--fill", "--actual-size"}, [&o](const std::string& spelling) {
+    if (o.placementGiven) throw UsageError("give one of --fit, --fill and --actual-size");
+    o.placementGiven = true;
+    o.placement = spelling == "--fit"    ? docinput::PlacementMode::kFit
+                  : spelling == "--fill" ? docinput::PlacementMode::kFill
+                                         : docinput::PlacementMode::kActualSize;
+  });
+  parser.Operands("FILE", 0, 1, &files);
+  parser.Parse(args);
+  if (!files.empty()) {
+    if (files[0].empty()) throw UsageError("FILE may not be empty");
+    o.file = files[0];
   }
   if (int(o.testPage) + int(o.blankPages >= 0) + int(!o.file.empty()) > 1) {
     throw UsageError("print one of FILE, --test-page and --blank");
@@ -253,55 +245,113 @@ std::unique_ptr<platform::JobOutput> OutputOf(const Options& o) {
   return toStdout ? platform::DescriptorJobOutput(STDOUT_FILENO) : platform::FileJobOutput(o.output);
 }
 
-// The test page, drawn with the application drawing API page by page.
-int PrintTestPage(const Options& o, PrinterSession& session, const std::vector<BYTE>& record) {
-  std::string error;
-  auto document = platform::PrintDocument::Open(session.handle(), {record.data(), record.size()}, &error);
-  if (document == nullptr) throw CommandError(session.description() + ": " + error);
-  std::unique_ptr<platform::JobOutput> output = OutputOf(o);
-  platform::JobOptions jobOptions;
-  jobOptions.bypassSpoolModule = o.rawSpool;
-  InterruptWatch interrupts;
-  if (!document->StartDocument(o.name, std::move(output), jobOptions, &error)) {
-    throw CommandError(session.description() + ": " + error);
-  }
-  for (int page = 0; page < test_page::kPageCount; ++page) {
-    if (g_interrupted) document->Cancel();
-    if (!document->StartPage(&error)) {
-      throw CommandError(session.description() + ": page " + std::to_string(page + 1) + ": " + error);
-    }
-    if (!test_page::DrawTestPage(*document, page, &error)) {
-      document->Abort();
-      throw CommandError("the test page, page " + std::to_string(page + 1) + ": " + error);
-    }
-    if (g_interrupted) document->Cancel();
-    if (!document->EndPage(&error)) {
-      throw CommandError(session.description() + ": page " + std::to_string(page + 1) + ": " + error);
-    }
-  }
-  if (!document->EndDocument(&error)) throw CommandError(session.description() + ": " + error);
-  return 0;
-}
+// What a job prints: its pages go into the started document. A failed page throws
+// CommandError; the job loop (PrintJob) does everything around the pages.
+class PageSource {
+ public:
+  virtual ~PageSource() = default;
+  // Settles what depends on the job's device, before the job's output exists.
+  virtual void Prepare(platform::PrintDocument&) {}
+  // Prints the pages; `checkInterrupt` cancels the job when Ctrl-C (or a termination
+  // request) came, and is called before and after each page is drawn.
+  virtual void PrintPages(platform::PrintDocument& document, const PrinterSession& session,
+                          const std::function<void()>& checkInterrupt) = 0;
+};
 
-// A PDF file or a picture, page by page through the drawing API; the next page renders while
-// the current one is printed. The file is read and checked before any output exists.
-int PrintFile(const Options& o, PrinterSession& session, const std::vector<BYTE>& record,
-              std::unique_ptr<docinput::Document> file) {
-  docinput::PrintRequest request;
-  request.placement = o.placement;
-  if (!o.pages.empty()) {
+// Pages of their own, one after another; DrawPage draws page `index` (from 0) of the open page.
+class OwnPages : public PageSource {
+ public:
+  void PrintPages(platform::PrintDocument& document, const PrinterSession& session,
+                  const std::function<void()>& checkInterrupt) override {
+    std::string error;
+    for (long page = 0; page < pageCount(); ++page) {
+      const std::string where = session.description() + ": page " + std::to_string(page + 1) + ": ";
+      checkInterrupt();
+      if (!document.StartPage(&error)) throw CommandError(where + error);
+      DrawPage(document, page);
+      checkInterrupt();
+      if (!document.EndPage(&error)) throw CommandError(where + error);
+    }
+  }
+
+ protected:
+  virtual long pageCount() const = 0;
+  virtual void DrawPage(platform::PrintDocument& document, long index) = 0;
+};
+
+// The test page, drawn with the application drawing API.
+class TestPageSource : public OwnPages {
+  long pageCount() const override { return test_page::kPageCount; }
+  void DrawPage(platform::PrintDocument& document, long index) override {
+    std::string error;
+    if (!test_page::DrawTestPage(document, static_cast<int>(index), &error)) {
+      document.Abort();
+      throw CommandError("the test page, page " + std::to_string(index + 1) + ": " + error);
+    }
+  }
+};
+
+// Pages with nothing drawn on them.
+class BlankPageSource : public OwnPages {
+ public:
+  explicit BlankPageSource(long pages) : pages_(pages) {}
+
+ private:
+  long pageCount() const override { return pages_; }
+  void DrawPage(platform::PrintDocument&, long) override {}
+  long pages_;
+};
+
+// A PDF file or a picture; the next page renders while the current one is printed. The
+// page ranges are checked when the source is made, before the job starts.
+class FileSource : public PageSource {
+ public:
+  FileSource(const Options& o, std::unique_ptr<docinput::Document> file)
+      : name_(o.file), file_(std::move(file)) {
+    request_.placement = o.placement;
+    if (o.pages.empty()) return;
     docinput::InputError rangeError;
     std::vector<int> numbers;
-    if (!docinput::ParsePageRanges(o.pages, file->pageCount(), &numbers, &rangeError)) {
+    if (!docinput::ParsePageRanges(o.pages, file_->pageCount(), &numbers, &rangeError)) {
       throw CommandError(o.file + ": --pages " + o.pages + ": " + rangeError.message);
     }
-    for (int n : numbers) request.pages.push_back(n - 1);
+    for (int n : numbers) request_.pages.push_back(n - 1);
   }
+
+  void Prepare(platform::PrintDocument& document) override {
+    // Grey and one-bit print modes take the page in grey.
+    request_.grey = document.driver().gdiInfo().cBitsPixel < 24;
+  }
+
+  void PrintPages(platform::PrintDocument& document, const PrinterSession&,
+                  const std::function<void()>& checkInterrupt) override {
+    const docinput::PrintProgress shown = docinput::TerminalProgress(name_);
+    const docinput::PrintProgress progress = [&shown, &checkInterrupt](int done, int total) {
+      if (shown) shown(done, total);
+      checkInterrupt();
+    };
+    std::string error;
+    if (!docinput::PrintDocumentPages(*file_, document, request_, progress, &error)) {
+      document.Abort();
+      throw CommandError(error);
+    }
+  }
+
+ private:
+  std::string name_;
+  std::unique_ptr<docinput::Document> file_;
+  docinput::PrintRequest request_;
+};
+
+// The job loop: opens the document with the job settings, makes the output, watches for
+// interrupts, starts the document, has the source print its pages and ends the document.
+int PrintJob(const Options& o, PrinterSession& session, const std::vector<BYTE>& record,
+             PageSource& source) {
   std::string error;
-  auto document = platform::PrintDocument::Open(session.handle(), {record.data(), record.size()}, &error);
+  auto document =
+      platform::PrintDocument::Open(session.handle(), {record.data(), record.size()}, &error);
   if (document == nullptr) throw CommandError(session.description() + ": " + error);
-  // Grey and one-bit print modes take the page in grey.
-  request.grey = document->driver().gdiInfo().cBitsPixel < 24;
+  source.Prepare(*document);
   std::unique_ptr<platform::JobOutput> output = OutputOf(o);
   platform::JobOptions jobOptions;
   jobOptions.bypassSpoolModule = o.rawSpool;
@@ -309,16 +359,10 @@ int PrintFile(const Options& o, PrinterSession& session, const std::vector<BYTE>
   if (!document->StartDocument(o.name, std::move(output), jobOptions, &error)) {
     throw CommandError(session.description() + ": " + error);
   }
-  const docinput::PrintProgress shown = docinput::TerminalProgress(o.file);
   platform::PrintDocument* printing = document.get();
-  const docinput::PrintProgress progress = [&shown, printing](int done, int total) {
-    if (shown) shown(done, total);
+  source.PrintPages(*document, session, [printing] {
     if (g_interrupted) printing->Cancel();
-  };
-  if (!docinput::PrintDocumentPages(*file, *document, request, progress, &error)) {
-    document->Abort();
-    throw CommandError(error);
-  }
+  });
   if (!document->EndDocument(&error)) throw CommandError(session.description() + ": " + error);
   return 0;
 }
@@ -337,52 +381,21 @@ int Print(const Options& o) {
   const std::string printerName = PrinterToUse(o);
   PrinterSession session(printerName, "");
   const std::vector<BYTE> record = JobSettings(session, o);
-  if (o.testPage) return PrintTestPage(o, session, record);
-  if (file != nullptr) return PrintFile(o, session, record, std::move(file));
-
-  std::string error;
-  auto document = platform::DocumentDriver::Open(session.handle(), {record.data(), record.size()},
-                                                 &error);
-  if (document == nullptr) throw CommandError(session.description() + ": " + error);
-
-  std::unique_ptr<platform::JobOutput> output = OutputOf(o);
-  platform::JobOptions jobOptions;
-  jobOptions.bypassSpoolModule = o.rawSpool;
-  InterruptWatch interrupts;
-  platform::DocumentDriver* printing = document.get();
-  auto blankPage = [printing](const platform::PageBand&) {
-    if (g_interrupted) printing->Cancel();
-    return true;
-  };
-  if (!document->StartDocument(platform::ToUtf16(o.name), std::move(output), jobOptions,
-                               &error)) {
-    throw CommandError(session.description() + ": " + error);
+  std::unique_ptr<PageSource> source;
+  if (o.testPage) {
+    source = std::make_unique<TestPageSource>();
+  } else if (file != nullptr) {
+    source = std::make_unique<FileSource>(o, std::move(file));
+  } else {
+    source = std::make_unique<BlankPageSource>(o.blankPages);
   }
-  for (long page = 1; page <= o.blankPages; ++page) {
-    if (g_interrupted) document->Cancel();
-    if (!document->StartPage(&error) || !document->EndPage(blankPage, &error)) {
-      throw CommandError(session.description() + ": page " + std::to_string(page) + ": " +
-                         error);
-    }
-  }
-  if (!document->EndDocument(&error)) {
-    throw CommandError(session.description() + ": " + error);
-  }
-  return 0;
+  return PrintJob(o, session, record, *source);
 }
 
 }  // namespace
 
 int RunPrint(const Arguments& args) {
-  for (const std::string& a : args) {
-    if (a == "--help" || a == "-h") {
-      Help(stdout);
-      return 0;
-    }
-  }
-  return RunReportingErrors("print", Help, [&] {
-    return Print(Parse(args));
-  });
+  return RunReportingErrors("print", Help, args, [&] { return Print(Parse(args)); });
 }
 
 }  // namespace qd5293

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "argument_parser.h"
 #include "command_error.h"
 #include "commands.h"
 #include "job_records/record_file.h"
@@ -39,21 +40,13 @@ void Help(FILE* out) {
 }
 
 int Add(const Arguments& args) {
-  std::string name;
+  std::vector<std::string> names;
   std::string driver;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--driver" && i + 1 < args.size()) {
-      driver = args[++i];
-    } else if (args[i].rfind("--driver=", 0) == 0) {
-      driver = args[i].substr(9);
-    } else if (!args[i].empty() && args[i][0] == '-') {
-      throw UsageError("unknown option '" + args[i] + "'");
-    } else if (name.empty()) {
-      name = args[i];
-    } else {
-      throw UsageError("only one NAME may be given");
-    }
-  }
+  ArgumentParser parser;
+  parser.Option({"--driver"}, &driver);
+  parser.Operands("NAME", 0, 1, &names);
+  parser.Parse(args);
+  const std::string name = names.empty() ? "" : names[0];
   std::string directory = AddPrinter(name, driver);
   std::printf("added printer '%s' (driver directory %s)\n", name.c_str(), directory.c_str());
   return 0;
@@ -84,13 +77,9 @@ ordered_json ValueJson(const platform::PrinterDataValue& v) {
 
 int List(const Arguments& args) {
   bool json = false;
-  for (const std::string& a : args) {
-    if (a == "--json") {
-      json = true;
-    } else {
-      throw UsageError("unknown argument '" + a + "'");
-    }
-  }
+  ArgumentParser parser;
+  parser.Flag({"--json"}, &json);
+  parser.Parse(args);
   ordered_json list = ordered_json::array();
   for (const std::string& name : platform::ListPrinters()) {
     auto r = platform::LoadPrinter(name);
@@ -118,33 +107,45 @@ int List(const Arguments& args) {
 }
 
 int Remove(const Arguments& args) {
-  if (args.size() != 1) throw UsageError("remove takes one NAME");
-  if (!platform::DeletePrinter(args[0])) {
-    throw CommandError("no printer named '" + args[0] + "'");
+  std::vector<std::string> names;
+  ArgumentParser parser;
+  parser.Operands("NAME", 1, 1, &names);
+  parser.Parse(args);
+  if (!platform::DeletePrinter(names[0])) {
+    throw CommandError("no printer named '" + names[0] + "'");
   }
   return 0;
 }
 
 int SetDevmode(const Arguments& args) {
-  if (args.size() != 2) throw UsageError("set-devmode takes NAME and FILE (or --clear)");
-  const std::string& name = args[0];
+  std::vector<std::string> operands;
+  bool clear = false;
+  ArgumentParser parser;
+  parser.Flag({"--clear"}, &clear);
+  parser.Operands("NAME", 0, 2, &operands);
+  parser.Parse(args);
+  if (operands.size() != (clear ? 1u : 2u)) {
+    throw UsageError("set-devmode takes NAME and FILE (or --clear)");
+  }
+  const std::string& name = operands[0];
   if (!platform::LoadPrinter(name)) throw CommandError("no printer named '" + name + "'");
   std::string error;
-  if (args[1] == "--clear") {
+  if (clear) {
     if (!platform::ClearPrinterDevmode(name, &error)) throw CommandError(error);
     return 0;
   }
-  std::vector<BYTE> bytes = ReadRecordFile(args[1]);
+  const std::string& file = operands[1];
+  std::vector<BYTE> bytes = ReadRecordFile(file);
   DriverDevmode record{};
   if (bytes.size() != sizeof record) {
-    throw CommandError(args[1] + ": " + std::to_string(bytes.size()) +
+    throw CommandError(file + ": " + std::to_string(bytes.size()) +
                        " bytes is not a record of this driver (" +
                        std::to_string(sizeof record) +
                        " bytes); convert it with 'qd5293 devmode convert'");
   }
   std::memcpy(&record, bytes.data(), sizeof record);
   if (record.dmPublic.dmSize != DRIVER_PUBLIC_SIZE || !IsPrivateDevmodeValid(&record.dmPrivate)) {
-    throw CommandError(args[1] + ": not a record of this driver (its private part's "
+    throw CommandError(file + ": not a record of this driver (its private part's "
                                  "signatures are not valid)");
   }
   if (!platform::SavePrinterDevmode(name, bytes.data(), bytes.size(), &error)) {
@@ -156,12 +157,9 @@ int SetDevmode(const Arguments& args) {
 }  // namespace
 
 int RunPrinter(const Arguments& args) {
-  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-    Help(args.empty() ? stderr : stdout);
-    return args.empty() ? 2 : 0;
-  }
-  Arguments rest(args.begin() + 1, args.end());
-  return RunReportingErrors("printer", Help, [&] {
+  return RunReportingErrors("printer", Help, args, [&] {
+    if (args.empty()) throw UsageError("an action is needed: add, list, remove or set-devmode");
+    const Arguments rest(args.begin() + 1, args.end());
     if (args[0] == "add") return Add(rest);
     if (args[0] == "list") return List(rest);
     if (args[0] == "remove") return Remove(rest);

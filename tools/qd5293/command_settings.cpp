@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "argument_parser.h"
 #include "command_error.h"
 #include "commands.h"
 #include "job_records/record_file.h"
@@ -65,26 +66,15 @@ struct Options {
 
 Options Parse(const Arguments& args) {
   Options o;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
-      return args[++i];
-    };
-    if (a == "--printer") {
-      o.printer = value();
-    } else if (a == "--driver") {
-      o.driver = value();
-    } else if (a == "--out" || a == "-o") {
-      o.output = value();
-    } else if (a == "--device") {
-      o.device = true;
-    } else if (a == "--no-browser") {
-      o.browser = false;
-    } else {
-      throw UsageError("unknown argument '" + a + "'");
-    }
-  }
+  bool noBrowser = false;
+  ArgumentParser parser;
+  parser.Option({"--printer"}, &o.printer);
+  parser.Option({"--driver"}, &o.driver);
+  parser.Option({"--out", "-o"}, &o.output);
+  parser.Flag({"--device"}, &o.device);
+  parser.Flag({"--no-browser"}, &noBrowser);
+  parser.Parse(args);
+  o.browser = !noBrowser;
   if (!o.printer.empty() && !o.driver.empty()) {
     throw UsageError("--printer and --driver cannot be given together");
   }
@@ -243,13 +233,7 @@ int Run(const Options& o) {
 }  // namespace
 
 int RunSettings(const Arguments& args) {
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    Help(stdout);
-    return 0;
-  }
-  return RunReportingErrors("settings", Help, [&] {
-    return Run(Parse(args));
-  });
+  return RunReportingErrors("settings", Help, args, [&] { return Run(Parse(args)); });
 }
 
 }  // namespace qd5293

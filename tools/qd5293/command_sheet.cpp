@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "argument_parser.h"
 #include "command_error.h"
 #include "commands.h"
 #include "job_records/record_file.h"
@@ -77,30 +78,15 @@ struct Options {
 
 Options Parse(const Arguments& args) {
   Options o;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
-      return args[++i];
-    };
-    if (a == "--json") {
-      o.json = true;
-    } else if (a == "--device") {
-      o.device = true;
-    } else if (a == "--printer") {
-      o.printer = value();
-    } else if (a == "--driver") {
-      o.driver = value();
-    } else if (a == "--devmode") {
-      o.devmode = value();
-    } else if (a == "--script") {
-      o.script = value();
-    } else if (a == "-o") {
-      o.output = value();
-    } else {
-      throw UsageError("unknown argument '" + a + "'");
-    }
-  }
+  ArgumentParser parser;
+  parser.Flag({"--json"}, &o.json);
+  parser.Flag({"--device"}, &o.device);
+  parser.Option({"--printer"}, &o.printer);
+  parser.Option({"--driver"}, &o.driver);
+  parser.Option({"--devmode"}, &o.devmode);
+  parser.Option({"--script"}, &o.script);
+  parser.Option({"-o"}, &o.output);
+  parser.Parse(args);
   if (!o.printer.empty() && !o.driver.empty()) {
     throw UsageError("--printer and --driver cannot be given together");
   }
@@ -238,13 +224,7 @@ int Run(const Options& o) {
 }  // namespace
 
 int RunSheet(const Arguments& args) {
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    Help(stdout);
-    return 0;
-  }
-  return RunReportingErrors("sheet", Help, [&] {
-    return Run(Parse(args));
-  });
+  return RunReportingErrors("sheet", Help, args, [&] { return Run(Parse(args)); });
 }
 
 }  // namespace qd5293

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "argument_parser.h"
 #include "command_error.h"
 #include "commands.h"
 #include "platform/text.h"
@@ -188,24 +189,14 @@ std::string RecordText(std::span<const BYTE> data, const SpoolStreamRecord& r) {
 }  // namespace
 
 int RunSpoolDump(const Arguments& args) {
-  std::string path;
-  bool json = false;
-  return RunReportingErrors("spool-dump", Help, [&] {
-    for (const std::string& a : args) {
-      if (a == "--help" || a == "-h") {
-        Help(stdout);
-        return 0;
-      } else if (a == "--json") {
-        json = true;
-      } else if (!a.empty() && a[0] == '-' && a != "-") {
-        throw UsageError("unknown option '" + a + "'");
-      } else if (path.empty()) {
-        path = a;
-      } else {
-        throw UsageError("only one FILE may be given");
-      }
-    }
-    if (path.empty()) throw UsageError("a FILE is needed");
+  return RunReportingErrors("spool-dump", Help, args, [&] {
+    bool json = false;
+    std::vector<std::string> files;
+    ArgumentParser parser;
+    parser.Flag({"--json"}, &json);
+    parser.Operands("FILE", 1, 1, &files, true);
+    parser.Parse(args);
+    const std::string& path = files[0];
     std::vector<BYTE> bytes = ReadWholeFile(path);
     SpoolStream stream = ParseSpoolStream(bytes);
     if (json) {
