@@ -95,7 +95,7 @@ TEST_F(Qd5293Arguments, UsageErrorsReadAlikeInEveryCommand) {
 
 // A command error names the command and gives exit status 1, without the usage.
 TEST_F(Qd5293Arguments, CommandErrorsGiveStatusOne) {
-  for (const std::string arguments :
+  for (const std::string& arguments :
        {"epd " + File("absent.epd"), "decode " + File("absent.prn"),
         "spool-dump " + File("absent.spl"), "devmode show " + File("absent.bin")}) {
     SCOPED_TRACE(arguments);
