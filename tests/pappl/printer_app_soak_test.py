@@ -7,7 +7,8 @@ them, cancels of printing and pending jobs, and between two halves a termination
 with jobs queued and printing, then a new start that prints what was queued. The server
 stays up, every printer stream decodes as complete (cancelled jobs end cleanly after the
 page in progress), no job leaves a partial file, and the server's memory does not grow
-from round to round.
+from round to round. Before the rounds: asking for the state of the paused socket printer
+while a job waits on it does not connect to the printer.
 """
 import argparse
 import concurrent.futures
@@ -18,7 +19,7 @@ import threading
 import time
 
 from app_harness import (FINISHED, Failure, cancel_job, check, decode, job_attributes, print_job,
-                         run_test, wait_until, Server)
+                         printer_attributes, run_test, wait_until, Server)
 
 PRINTERS = ("a", "b", "c", "net")
 JOBS_PER_PRINTER = 2  # per round
@@ -84,6 +85,24 @@ def wait_all(jobs):
                    lambda: job_attributes(ipp, job_id)["job-state"] in FINISHED)
 
 
+def check_probe_waits(server, network, ipp, pdf):
+    """A job waiting on the stopped socket printer: asking for the printer's state connects
+    to nothing (the job's device is the job's), and the job prints once the printer resumes."""
+    server.command("pause", "-d", "net")
+    job_id = print_job(ipp, pdf, "probe-net", "application/pdf", SHORT_JOB)
+    # PAPPL asks the driver for the printer's state at most once in two seconds.
+    time.sleep(2.1)
+    connections = network.count
+    printer_attributes(ipp)
+    time.sleep(0.5)
+    check(network.count == connections,
+          "asking for the state of a printer with a job waiting connected to its device")
+    server.command("resume", "-d", "net")
+    wait_until("job %d" % job_id, lambda: job_attributes(ipp, job_id)["job-state"] in FINISHED)
+    state = job_attributes(ipp, job_id)["job-state"]
+    check(state in ("completed", 9), "the job waiting on the paused printer: %s" % state)
+
+
 def check_streams(qd5293, directory, workdir):
     """What the socket printer got: every job on it ended."""
     jobs = 0
@@ -134,6 +153,7 @@ def main():
                 uri = "file://" + directory
             server.command("add", "-d", printer, "-m", "qd5293", "-v", uri)
         pdf = os.path.join(workdir, "ten-pages.pdf")
+        check_probe_waits(server, network, server.ipp(args.ipptool, "net"), pdf)
 
         def half(tag):
             ipps = {p: server.ipp(args.ipptool, p) for p in PRINTERS}

@@ -25,6 +25,17 @@ pappl_supply_t Toner(pappl_supply_color_t colour, const char* description) {
 
 bool IsFileDevice(const char* uri) { return uri != nullptr && std::strncmp(uri, "file:", 5) == 0; }
 
+// A job of the printer is printing or waiting to (held ones too: a job still receiving its
+// document is held), and the device is the job's. PAPPL 1.3's papplPrinterCloseDevice starts
+// the printer's next job, then closes the device unless the printer shows 'processing' yet:
+// the started job can lose the device under it, and while the state is loaded (the system not
+// running yet) it finds no device, stays 'pending' and is moved to the finished jobs, never to
+// print.
+bool PrinterBusy(pappl_printer_t* printer) {
+  return papplPrinterGetNumberOfActiveJobs(printer) > 0 ||
+         papplPrinterGetState(printer) == IPP_PSTATE_PROCESSING;
+}
+
 }  // namespace
 
 std::vector<pappl_supply_t> PrinterSupplies(bool colour) {
@@ -50,13 +61,16 @@ void SetPrinterSupplies(pappl_printer_t* printer, bool colour) {
 }
 
 bool UpdatePrinterStatus(pappl_printer_t* printer) {
-  if (IsFileDevice(papplPrinterGetDeviceURI(printer))) return true;
-  // Null both when the device does not open and when a job holds it.
-  pappl_device_t* device = papplPrinterOpenDevice(printer);
+  const char* uri = papplPrinterGetDeviceURI(printer);
+  if (uri == nullptr || IsFileDevice(uri) || PrinterBusy(printer)) return true;
+  // A connection of its own, not the printer's device: closing that one starts the printer's
+  // next job.
+  pappl_device_t* device =
+      papplDeviceOpen(uri, "status", papplLogDevice, papplPrinterGetSystem(printer));
   if (device != nullptr) {
-    papplPrinterCloseDevice(printer);
+    papplDeviceClose(device);
     papplPrinterSetReasons(printer, PAPPL_PREASON_NONE, PAPPL_PREASON_OFFLINE);
-  } else if (papplPrinterGetState(printer) != IPP_PSTATE_PROCESSING) {
+  } else {
     papplPrinterSetReasons(printer, PAPPL_PREASON_OFFLINE, PAPPL_PREASON_NONE);
   }
   return true;
@@ -67,6 +81,11 @@ void IdentifyPrinter(pappl_printer_t* printer, pappl_identify_actions_t actions,
   if ((actions & PAPPL_IDENTIFY_ACTIONS_DISPLAY) == 0) return;
   const std::string text =
       message != nullptr && *message != 0 ? message : papplPrinterGetName(printer);
+  if (PrinterBusy(printer)) {
+    papplLogPrinter(printer, PAPPL_LOGLEVEL_WARN,
+                    "The printer cannot show '%s' now: it has jobs to print.", text.c_str());
+    return;
+  }
   pappl_device_t* device = papplPrinterOpenDevice(printer);
   if (device == nullptr) {
     papplLogPrinter(printer, PAPPL_LOGLEVEL_WARN,

@@ -23,10 +23,11 @@ std::string PanelMessageJob(const std::string& message);
 void SetPrinterSupplies(pappl_printer_t* printer, bool colour);
 
 // PAPPL's status callback: the 'offline' reason from whether the device opens (file devices
-// are not tried; a device in use is left as it is).
+// are not tried; nor is the device of a printer with a job printing or waiting to print).
 bool UpdatePrinterStatus(pappl_printer_t* printer);
 
-// PAPPL's Identify-Printer callback: the message (or the printer's name) on the panel.
+// PAPPL's Identify-Printer callback: the message (or the printer's name) on the panel, when
+// no job of the printer is printing or waiting to print.
 void IdentifyPrinter(pappl_printer_t* printer, pappl_identify_actions_t actions,
                      const char* message);
 
