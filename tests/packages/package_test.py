@@ -41,7 +41,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "cups"))
 sys.path.insert(0, os.path.join(HERE, "..", "pappl"))
 import cups_queue_test  # noqa: E402  (its PDF writer)
-import printer_app_test as app_test  # noqa: E402  (its IPP client and job waits)
+import app_harness as app_test  # noqa: E402  (the printer application tests' IPP client and waits)
 
 PACKAGES = ["qd5293-driver", "qd5293-tools", "printer-driver-qd5293", "qd5293-printer-app"]
 UNIT = "/lib/systemd/system/qd5293-printer-app.service"
@@ -251,7 +251,10 @@ def print_to_app(port, env, workdir, document):
     attrs = app_test.wait_for_job(ipp, job)
     check(attrs["job-state"] in ("completed", 9), "the job ended %s: %s"
           % (attrs["job-state"], attrs.get("job-state-message")))
-    decode(os.path.join(output, "report.prn"), workdir, PAGES)
+    # The printer application names a file device's output by job id and title.
+    outputs = glob.glob(os.path.join(output, "%d-report.prn" % job))
+    check(len(outputs) == 1, "no output of job %d in %s: %s" % (job, output, os.listdir(output)))
+    decode(outputs[0], workdir, PAGES)
 
 
 def unit_port():
