@@ -16,7 +16,6 @@
 #include "job_output.h"
 #include "printer_app.h"
 #include "printer_status.h"
-#include "raster_job.h"
 #include "shutdown.h"
 #include "test_page_job.h"
 

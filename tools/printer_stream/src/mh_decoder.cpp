@@ -57,10 +57,11 @@ MhDecodeResult DecodeMh(std::span<const uint8_t> data, std::span<uint8_t> out, s
   const size_t size = data.size();
   const size_t total = size * 8;
   const size_t capacity = std::min(bitCount, out.size() * 8);
-  // What the runs must fill, as the caller announced it.
-  const std::string announced = capacity == out.size() * 8
-                                    ? std::to_string(out.size()) + " bytes"
-                                    : std::to_string(capacity) + " bits";
+  // What the runs must fill, as the caller announced it (for the messages only).
+  auto announced = [&] {
+    return capacity == out.size() * 8 ? std::to_string(out.size()) + " bytes"
+                                      : std::to_string(capacity) + " bits";
+  };
   size_t pos = 0;
   size_t filled = 0;
   size_t run = 0;
@@ -91,7 +92,7 @@ MhDecodeResult DecodeMh(std::span<const uint8_t> data, std::span<uint8_t> out, s
     pos += s.length;
     if (s.run > capacity - filled - run) {
       return Fail(runStart, filled,
-                  "the runs fill more than the " + announced + " that the image command announces");
+                  "the runs fill more than the " + announced() + " that the image command announces");
     }
     run += s.run;
     if (s.kind == MhSymbolKind::MakeUp) {
@@ -107,7 +108,7 @@ MhDecodeResult DecodeMh(std::span<const uint8_t> data, std::span<uint8_t> out, s
   if (filled != capacity) {
     return Fail(pos - kEndOfLineLength, filled,
                 "the runs fill " + std::to_string(filled) + " bits, but the image command announces " +
-                    announced + " (" + std::to_string(capacity) + " bits)");
+                    announced() + " (" + std::to_string(capacity) + " bits)");
   }
   if (pos + kEndOfLineLength > total ||
       (PeekBits(d, size, pos) >> (kMhLongestCode - kEndOfLineLength)) != kEndOfLineCode) {
