@@ -2,6 +2,7 @@
 
 #include "shared/driver_services.h"
 
+// clang-format off
 const char* const lpFunctionName[VEXOR_FUNCTION_COUNT] = {
     "VXAssociateSurface",    "VXCloseContext",         "VXCreateSuface",
     "VXDrvBitBlt",           "VXDrvCopyBits",          "VXDrvFillPath",
@@ -10,6 +11,7 @@ const char* const lpFunctionName[VEXOR_FUNCTION_COUNT] = {
     "VXDrvTextOut",          "VXGraphicCapabilities",  "VXInitializeContext",
     "VXQueryPhysicalSurface", "VXSetBandOffset",       "VXSetStretchBrushRate",
 };
+// clang-format on
 
 namespace {
 

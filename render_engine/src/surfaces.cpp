@@ -79,6 +79,7 @@ void FillSurfaceStruct(RenderContext* context, SurfaceStruct* out, PixelFormat* 
   *format = PixelFormat{};
   USHORT kind = kKindCompact;
   switch (pso->iBitmapFormat) {
+    // clang-format off
     case BMF_1BPP: kind = kKindIndexed; *format = {1, 1, 1, 0, 0, nullptr}; break;
     case BMF_4BPP: kind = kKindIndexed; *format = {1, 4, 3, 0, 0, nullptr}; break;
     case BMF_8BPP:
@@ -88,6 +89,7 @@ void FillSurfaceStruct(RenderContext* context, SurfaceStruct* out, PixelFormat* 
     case BMF_16BPP: kind = kKindDirect; *format = {1, 16, 3, 0, 0, nullptr}; break;
     case BMF_24BPP: kind = kKindDirect; *format = {1, 24, 3, 1, 0, nullptr}; break;
     case BMF_32BPP: kind = kKindDirect; *format = {1, 32, 3, 1, 0, nullptr}; break;
+    // clang-format on
     default: break;
   }
   format->bandCode = bandCode;

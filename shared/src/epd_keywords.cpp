@@ -13,6 +13,7 @@ struct KeywordSpec {
 constexpr KeywordSpec kSections[] = {
     {"Module:", 1}, {"Logical:", 2}, {"Default:", 3}, {"Physical:", 4}};
 
+// clang-format off
 constexpr KeywordSpec kModules[] = {
     {"DeviceName", 1},          {"GrafixDriver", 2},        {"InterfaceDriver", 3},
     {"UserModePrinterDriver", 4}, {"HelpModule", 5},        {"RenderingModule", 6},
@@ -57,6 +58,7 @@ constexpr KeywordSpec kDefaults[] = {
     {"UserInfomation", 39},       {"UserInfomationMessage", 40},
     {"DuplexUnit", 41},           {"Fine", 42},
     {"Compress", 43}};
+// clang-format on
 
 constexpr KeywordSpec kPhysical[] = {{"PaperSize", 1}};
 

@@ -68,6 +68,7 @@ struct DefaultField {
 
 #define PUB(field) offsetof(DriverDevmode, dmPublic) + offsetof(DEVMODEW, field)
 #define PRV(field) offsetof(DriverDevmode, dmPrivate) + offsetof(PrivateDevmode, field)
+// clang-format off
 constexpr DefaultField kDefaultFields[] = {
     {1, PUB(dmOrientation), 2},         {2, PUB(dmPaperSize), 2},
     {2, PRV(PaperSize), 2},             {3, PUB(dmColor), 2},
@@ -92,6 +93,7 @@ constexpr DefaultField kDefaultFields[] = {
     {40, PRV(UserInfomationMessage), 0}, {41, PRV(DuplexUnit), 4},
     {42, PRV(Fine), 4},                 {43, PRV(Compress), 4},
 };
+// clang-format on
 #undef PUB
 #undef PRV
 

@@ -41,6 +41,7 @@ std::unique_ptr<Document> WriteAndOpen(const qdtest::TempDir& dir, const std::st
 // the tag's definition (row 0 / column 0 of the stored picture shown at ...).
 void StoredPixel(int o, int x, int y, int storedWidth, int storedHeight, int* sx, int* sy) {
   switch (o) {
+    // clang-format off
     case 2: *sx = storedWidth - 1 - x; *sy = y; break;
     case 3: *sx = storedWidth - 1 - x; *sy = storedHeight - 1 - y; break;
     case 4: *sx = x; *sy = storedHeight - 1 - y; break;
@@ -49,6 +50,7 @@ void StoredPixel(int o, int x, int y, int storedWidth, int storedHeight, int* sx
     case 7: *sx = storedWidth - 1 - y; *sy = storedHeight - 1 - x; break;
     case 8: *sx = storedWidth - 1 - y; *sy = x; break;
     default: *sx = x; *sy = y; break;
+    // clang-format on
   }
 }
 

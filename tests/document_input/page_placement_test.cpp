@@ -25,6 +25,7 @@ void ExpectRect(const PixelRect& actual, const PixelRect& expected, const char* 
 
 TEST(PagePlacement, PlacesFitFillAndActualSizeAtKnownPixels) {
   constexpr PrintableArea kPortrait{1000, 1400, 300};
+  // clang-format off
   const PlacementCase cases[] = {
       // 1 x 2 inches is 300 x 600 pixels at 300 dpi.
       {"fit, height limits", {72, 144}, kPortrait, PlacementMode::kFit, OrientationPolicy::kAsIs,
@@ -56,6 +57,7 @@ TEST(PagePlacement, PlacesFitFillAndActualSizeAtKnownPixels) {
        {595.276, 841.89}, {4724, 6804, 600}, PlacementMode::kFit, OrientationPolicy::kAsIs,
        Rotation::k0, {0, 61, 4724, 6681}, {0, 61, 4724, 6681}},
   };
+  // clang-format on
   for (const PlacementCase& c : cases) {
     PagePlacement placement;
     InputError error;

@@ -102,6 +102,7 @@ TEST_F(PrinterAppTest, JobOptionsBecomeTheJobSettings) {
   constexpr auto kOne = PAPPL_SIDES_ONE_SIDED;
   constexpr auto kLong = PAPPL_SIDES_TWO_SIDED_LONG_EDGE;
   constexpr auto kShort = PAPPL_SIDES_TWO_SIDED_SHORT_EDGE;
+  // clang-format off
   const Job jobs[] = {
       {"A4 by name", "iso_a4_210x297mm", 21000, 29700, "", "", kColour, 600, kOne, 1,
        Copies::kByPrinter, 9, 2100, 2970, 7, 2, -4, 1, 1, 1, nullptr},
@@ -122,6 +123,7 @@ TEST_F(PrinterAppTest, JobOptionsBecomeTheJobSettings) {
       {"too many copies", "iso_a4_210x297mm", 21000, 29700, "", "", kColour, 600, kOne, 1000,
        Copies::kByPrinter, 0, 0, 0, 0, 0, 0, 0, 0, 0, "copies 1000"},
   };
+  // clang-format on
   for (const Job& j : jobs) {
     SCOPED_TRACE(j.name);
     DriverDevmode record{};

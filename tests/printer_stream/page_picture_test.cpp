@@ -38,6 +38,7 @@ struct PlaceCase {
 };
 
 TEST(SheetGeometry, PlacesTheImageAtTheDriversMargins) {
+  // clang-format off
   const PlaceCase cases[] = {
       {"A4 portrait, 300 dpi", Settings('5', "110", false, 2368, 3408), true, {2480, 3507, 59, 59, true, kSheets[0]}},
       {"A4 portrait, 600 dpi", Settings('5', "140", false, 4736, 6808), true, {4960, 7014, 118, 118, true, kSheets[0]}},
@@ -50,6 +51,7 @@ TEST(SheetGeometry, PlacesTheImageAtTheDriversMargins) {
       {"two pages a sheet", Settings('5', "110", false, 1664, 2336, 2), true, {1664, 2336, 0, 0, false, {}}},
       {"pictures of the image alone", Settings('5', "110", false, 2368, 3408), false, {2368, 3408, 0, 0, false, {}}},
   };
+  // clang-format on
   for (const PlaceCase& c : cases) {
     PagePicture p = PlacePage(c.settings, kSheets, c.onSheet);
     EXPECT_EQ(p.width, c.expected.width) << c.name;

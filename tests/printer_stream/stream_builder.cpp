@@ -15,6 +15,7 @@ std::string Digits(int value, int width) {
 
 // Codes by (colour, run): terminating codes below 64, make-up codes from 64 on.
 const std::map<std::pair<bool, int>, std::string>& Codes() {
+  // clang-format off
   static const std::map<std::pair<bool, int>, std::string> codes = {
       {{false, 0}, "00110101"},     {{false, 1}, "000111"},       {{false, 2}, "0111"},
       {{false, 3}, "1000"},         {{false, 4}, "1011"},         {{false, 5}, "1100"},
@@ -30,6 +31,7 @@ const std::map<std::pair<bool, int>, std::string>& Codes() {
       {{true, 64}, "0000001111"},   {{true, 128}, "000011001000"}, {{true, 192}, "000011001001"},
       {{true, 448}, "000000110101"}, {{true, 512}, "0000001101100"},
   };
+  // clang-format on
   return codes;
 }
 

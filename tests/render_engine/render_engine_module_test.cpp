@@ -14,12 +14,14 @@ TEST(RenderEngineModule, ExportsTheEighteenNamesTheDriverBinds) {
   VxModule vx;
   ASSERT_NE(vx.image, nullptr);
   // The graphics driver's binding order.
+  // clang-format off
   const char* names[] = {"VXAssociateSurface", "VXCloseContext", "VXCreateSuface", "VXDrvBitBlt",
                          "VXDrvCopyBits", "VXDrvFillPath", "VXDrvLineTo", "VXDrvPaint",
                          "VXDrvRealizeBrush", "VXDrvStretchBlt", "VXDrvStrokeAndFillPath",
                          "VXDrvStrokePath", "VXDrvTextOut", "VXGraphicCapabilities",
                          "VXInitializeContext", "VXQueryPhysicalSurface", "VXSetBandOffset",
                          "VXSetStretchBrushRate"};
+  // clang-format on
   for (const char* name : names) EXPECT_NE(vx.Find(name), nullptr) << name;
   EXPECT_EQ(vx.Find("VXCreateSurface"), nullptr) << "exported as VXCreateSuface only";
   EXPECT_EQ(vx.Find("bRedToGray"), nullptr) << "nothing else is exported";

@@ -117,6 +117,7 @@ TEST(ColourCorrection, BlackWhiteAndWithTheStandardTablePrimariesPassUncorrected
     bool keptByTable;     // state 1
     bool keptByStandard;  // state 5
   };
+  // clang-format off
   for (const Row& row : {
            Row{{0, 0, 0}, true, true},        Row{{255, 255, 255}, true, true},
            Row{{255, 0, 0}, false, true},     Row{{0, 255, 0}, false, true},
@@ -125,6 +126,7 @@ TEST(ColourCorrection, BlackWhiteAndWithTheStandardTablePrimariesPassUncorrected
            Row{{254, 0, 0}, false, false},    Row{{1, 0, 0}, false, false},
            Row{{255, 255, 254}, false, false}, Row{{128, 128, 128}, false, false},
        }) {
+  // clang-format on
     const Rgb corrected = {0x40, 0x50, 0x60};
     EXPECT_EQ(Text(Corrected(table, ColorTableState::Table, row.colour)),
               Text(row.keptByTable ? row.colour : corrected))

@@ -51,6 +51,7 @@ TEST(GdiTransfer, TernaryRasterOperations) {
     DWORD rop;
     uint32_t expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"SRCCOPY", SRCCOPY, S},           {"SRCPAINT", SRCPAINT, S | D},
       {"SRCAND", SRCAND, S & D},         {"SRCINVERT", SRCINVERT, S ^ D},
@@ -61,6 +62,7 @@ TEST(GdiTransfer, TernaryRasterOperations) {
       {"DSTINVERT", DSTINVERT, ~D & M},  {"BLACKNESS", BLACKNESS, 0},
       {"WHITENESS", WHITENESS, M},
   };
+  // clang-format on
   Surface source(1, 1), target(1, 1);
   source.Put(0, 0, S);
   HBRUSH pattern = CreateSolidBrush(Ref(P));

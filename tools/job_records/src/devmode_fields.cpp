@@ -31,11 +31,13 @@ constexpr FieldKind Kind() {
   return KindOf<T>();
 }
 
+// clang-format off
 #define PUBLIC(f) \
   {#f, offsetof(DEVMODEW, f), sizeof(DEVMODEW::f), Kind<decltype(DEVMODEW::f)>()}
 #define PRIVATE(f)                                                         \
   {#f, DRIVER_PUBLIC_SIZE + offsetof(PrivateDevmode, f), sizeof(PrivateDevmode::f), \
    Kind<decltype(PrivateDevmode::f)>()}
+// clang-format on
 
 void AddStamp(std::vector<DevmodeField>& out) {
   const size_t base = DRIVER_PUBLIC_SIZE + offsetof(PrivateDevmode, StampData);
@@ -113,6 +115,7 @@ void AddColorInfo(std::vector<DevmodeField>& out, size_t base) {
 }
 
 std::vector<DevmodeField> BuildFields() {
+  // clang-format off
   std::vector<DevmodeField> f = {
       PUBLIC(dmDeviceName),   PUBLIC(dmSpecVersion),    PUBLIC(dmDriverVersion),
       PUBLIC(dmSize),         PUBLIC(dmDriverExtra),    PUBLIC(dmFields),
@@ -126,6 +129,7 @@ std::vector<DevmodeField> BuildFields() {
       PUBLIC(dmICMIntent),    PUBLIC(dmMediaType),      PUBLIC(dmDitherType),
       PUBLIC(dmReserved1),    PUBLIC(dmReserved2),      PUBLIC(dmPanningWidth),
       PUBLIC(dmPanningHeight), PRIVATE(Signature)};
+  // clang-format on
   AddStamp(f);
   AddColor(f, "CustomColor1", DRIVER_PUBLIC_SIZE + offsetof(PrivateDevmode, CustomColor1));
   const size_t ht = DRIVER_PUBLIC_SIZE + offsetof(PrivateDevmode, DevHTInfo);
@@ -137,6 +141,7 @@ std::vector<DevmodeField> BuildFields() {
   AddColorInfo(f, ht + offsetof(DEVHTINFO, ColorInfo));
   AddColor(f, "CustomColor2", DRIVER_PUBLIC_SIZE + offsetof(PrivateDevmode, CustomColor2));
   AddColor(f, "CustomColor3", DRIVER_PUBLIC_SIZE + offsetof(PrivateDevmode, CustomColor3));
+  // clang-format off
   std::vector<DevmodeField> rest = {
       PRIVATE(PaperSize),          PRIVATE(PrintPaper),          PRIVATE(Resolution),
       PRIVATE(PaperMedia),         PRIVATE(SizeUnit),            PRIVATE(CustomPaperWidthMm),
@@ -151,6 +156,7 @@ std::vector<DevmodeField> BuildFields() {
       PRIVATE(PaperChange),        PRIVATE(PaperChangeMessage),  PRIVATE(UserInfomation),
       PRIVATE(UserInfomationMessage), PRIVATE(Fine),             PRIVATE(DuplexUnit),
       PRIVATE(Compress),           PRIVATE(DuplexMemoryDisplay), PRIVATE(SignatureEnd)};
+  // clang-format on
   f.insert(f.end(), rest.begin(), rest.end());
   return f;
 }
@@ -177,12 +183,14 @@ const DevmodeField* FindDevmodeField(const std::string& name) {
 long long ReadNumber(const DriverDevmode& record, const DevmodeField& field) {
   const BYTE* p = Bytes(record) + field.offset;
   switch (field.kind) {
+    // clang-format off
     case FieldKind::Int8: return static_cast<int8_t>(p[0]);
     case FieldKind::UInt8: return p[0];
     case FieldKind::Int16: { int16_t v; std::memcpy(&v, p, 2); return v; }
     case FieldKind::UInt16: { uint16_t v; std::memcpy(&v, p, 2); return v; }
     case FieldKind::Int32: { int32_t v; std::memcpy(&v, p, 4); return v; }
     case FieldKind::UInt32: { uint32_t v; std::memcpy(&v, p, 4); return v; }
+    // clang-format on
     default: return 0;
   }
 }
@@ -229,12 +237,14 @@ std::optional<std::string> WriteField(DriverDevmode& record, const DevmodeField&
   long long lo = 0;
   long long hi = 0;
   switch (field.kind) {
+    // clang-format off
     case FieldKind::Int8: lo = -128; hi = 127; break;
     case FieldKind::UInt8: lo = 0; hi = 255; break;
     case FieldKind::Int16: lo = -32768; hi = 32767; break;
     case FieldKind::UInt16: lo = 0; hi = 65535; break;
     case FieldKind::Int32: lo = INT32_MIN; hi = INT32_MAX; break;
     case FieldKind::UInt32: lo = 0; hi = UINT32_MAX; break;
+    // clang-format on
     default: break;
   }
   if (v < lo || v > hi) {

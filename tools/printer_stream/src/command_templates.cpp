@@ -13,6 +13,7 @@ struct Entry {
 #define QD_CMD(id, name, bytes, classes, text) \
   Entry { {CommandId::id, name, bytes, classes, sizeof(bytes) - 1}, text }
 
+// clang-format off
 constexpr Entry kTemplates[kCommandCount] = {
     QD_CMD(PrinterId, "printer identification", "\x1bVQD5293", "........", "\\eVQD5293"),
     QD_CMD(TonerSave, "toner save", "\x1bZ0", "..b", "\\eZ0"),
@@ -51,6 +52,7 @@ constexpr Entry kTemplates[kCommandCount] = {
     QD_CMD(LayoutFrame, "layout frame", "\x1b" "c0,2,0,1,0,0,0,0,", "..b...b...........",
            "\\ec0,2,0,1,0,0,0,0,"),
 };
+// clang-format on
 
 #undef QD_CMD
 

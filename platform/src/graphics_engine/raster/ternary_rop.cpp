@@ -54,6 +54,7 @@ void ApplyRop3(BYTE rop, BYTE* d, const BYTE* s, const BYTE* p, size_t n) {
     case 0xFF: std::memset(d, 0xFF, n); return;
     case 0xCC: s != nullptr ? std::memmove(d, s, n) : std::memset(d, 0, n); return;
     case 0xF0: p != nullptr ? std::memmove(d, p, n) : std::memset(d, 0, n); return;
+    // clang-format off
     case 0x55: ForEachWord(d, s, p, n, [](uint64_t dv, uint64_t, uint64_t) { return ~dv; }); return;
     case 0x33: ForEachWord(d, s, p, n, [](uint64_t, uint64_t sv, uint64_t) { return ~sv; }); return;
     case 0x0F: ForEachWord(d, s, p, n, [](uint64_t, uint64_t, uint64_t pv) { return ~pv; }); return;
@@ -64,6 +65,7 @@ void ApplyRop3(BYTE rop, BYTE* d, const BYTE* s, const BYTE* p, size_t n) {
     case 0xA0: ForEachWord(d, s, p, n, [](uint64_t dv, uint64_t, uint64_t pv) { return dv & pv; }); return;
     case 0xFA: ForEachWord(d, s, p, n, [](uint64_t dv, uint64_t, uint64_t pv) { return dv | pv; }); return;
     case 0xC0: ForEachWord(d, s, p, n, [](uint64_t, uint64_t sv, uint64_t pv) { return sv & pv; }); return;
+    // clang-format on
     default:
       ForEachWord(d, RopUsesSource(rop) ? s : nullptr, RopUsesPattern(rop) ? p : nullptr, n,
                   [rop](uint64_t dv, uint64_t sv, uint64_t pv) { return Minterms(rop, dv, sv, pv); });
