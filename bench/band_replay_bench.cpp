@@ -46,8 +46,8 @@ class Printer {
     char pattern[] = "/tmp/qd5293-bench-XXXXXX";
     home_ = mkdtemp(pattern);
     setenv("QD5293_HOME", home_.c_str(), 1);
-    platform::PrinterRecord record{"Bench", "Recording", QD_TEST_MODULE_DIR, "recording.dat",
-                                   "recording_driver.so", ""};
+    platform::PrinterRecord record{"Bench",         "Recording",           QD_TEST_MODULE_DIR,
+                                   "recording.dat", "recording_driver.so", ""};
     platform::SavePrinter(record, nullptr);
     std::u16string name = u"Bench";
     OpenPrinterW(name.data(), &handle_, nullptr);
@@ -81,7 +81,9 @@ bool DrawPage(platform::PrintDocument& d, bool withText) {
     if (!d.FillRectangle(RectangleOf(i), platform::Brush::Solid(ColourOf(i)))) return false;
   }
   for (int i = 0; withText && i < kStrings; ++i) {
-    if (!d.DrawText({(i * 131) % (kWidth - 200), 40 + (i * 17) % (kHeight - 60)}, "Replay 123", text)) return false;
+    if (!d.DrawText({(i * 131) % (kWidth - 200), 40 + (i * 17) % (kHeight - 60)}, "Replay 123",
+                    text))
+      return false;
   }
   for (int i = 0; i < kLines; ++i) {
     const LONG x = (i * 53) % (kWidth - 40);
@@ -110,12 +112,14 @@ void BM_RecordAndReplayPage(benchmark::State& state) {
   std::string error;
   auto document = platform::PrintDocument::Open(
       printer.handle(), {reinterpret_cast<const BYTE*>(&record), sizeof record}, &error);
-  if (document == nullptr || !document->StartDocument("bench", std::make_unique<NullOutput>(), {}, &error)) {
+  if (document == nullptr ||
+      !document->StartDocument("bench", std::make_unique<NullOutput>(), {}, &error)) {
     state.SkipWithError(error.c_str());
     return;
   }
   for (auto _ : state) {
-    if (!document->StartPage(&error) || !DrawPage(*document, withText) || !document->EndPage(&error)) {
+    if (!document->StartPage(&error) || !DrawPage(*document, withText) ||
+        !document->EndPage(&error)) {
       state.SkipWithError((error + document->lastError()).c_str());
       return;
     }
@@ -132,7 +136,8 @@ BENCHMARK(BM_RecordAndReplayPage)
 // The rectangles and lines of the page (without text) drawn straight into one page bitmap by
 // the engine: what replay adds is the difference to BM_RecordAndReplayPage/band:0/text:0.
 void BM_EngineDirect(benchmark::State& state) {
-  HSURF handle = reinterpret_cast<HSURF>(EngCreateBitmap({kWidth, kHeight}, 0, BMF_24BPP, BMF_TOPDOWN, nullptr));
+  HSURF handle = reinterpret_cast<HSURF>(
+      EngCreateBitmap({kWidth, kHeight}, 0, BMF_24BPP, BMF_TOPDOWN, nullptr));
   SURFOBJ* page = EngLockSurface(handle);
   for (auto _ : state) {
     for (int i = 0; i < kRectangles; ++i) {
@@ -140,7 +145,8 @@ void BM_EngineDirect(benchmark::State& state) {
       const platform::Rgb c = ColourOf(i);
       BRUSHOBJ brush{ULONG{c.red} << 16 | ULONG{c.green} << 8 | c.blue, nullptr, 0};
       POINTL origin{0, 0};
-      EngBitBlt(page, nullptr, nullptr, nullptr, nullptr, &r, nullptr, nullptr, &brush, &origin, 0xF0F0);
+      EngBitBlt(page, nullptr, nullptr, nullptr, nullptr, &r, nullptr, nullptr, &brush, &origin,
+                0xF0F0);
     }
     BRUSHOBJ black{0, nullptr, 0};
     for (int i = 0; i < kLines; ++i) {

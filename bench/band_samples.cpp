@@ -76,8 +76,8 @@ Band ColourBand(BandKind kind, uint32_t width, uint32_t lines) {
       kind == BandKind::Text ? TextPicture(band.width, band.lines) : std::vector<Colour>{};
   for (uint32_t y = 0; y < band.lines && kind != BandKind::Blank; ++y) {
     for (uint32_t x = 0; x < band.width; ++x) {
-      const Colour c = kind == BandKind::Photo ? PhotoPixel(x, y, random)
-                                               : text[size_t{y} * band.width + x];
+      const Colour c =
+          kind == BandKind::Photo ? PhotoPixel(x, y, random) : text[size_t{y} * band.width + x];
       uint8_t* at = &band.bytes[size_t{y} * band.stride + 3 * x];
       at[0] = c.b;
       at[1] = c.g;
@@ -95,8 +95,8 @@ Band GreyBand(BandKind kind) {
       kind == BandKind::Text ? TextPicture(band.width, band.lines) : std::vector<Colour>{};
   for (uint32_t y = 0; y < band.lines && kind != BandKind::Blank; ++y) {
     for (uint32_t x = 0; x < band.width; ++x) {
-      const Colour c = kind == BandKind::Photo ? PhotoPixel(x, y, random)
-                                               : text[size_t{y} * band.width + x];
+      const Colour c =
+          kind == BandKind::Photo ? PhotoPixel(x, y, random) : text[size_t{y} * band.width + x];
       band.bytes[size_t{y} * band.stride + x] = GreyOf(c);
     }
   }

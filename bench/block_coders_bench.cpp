@@ -87,8 +87,8 @@ void BM_ZHHalftone(benchmark::State& state, BandKind kind) {
   std::vector<uint8_t> line((band.width + 7) / 8);
   for (auto _ : state) {
     for (uint32_t y = 0; y < band.lines; ++y) {
-      ZHHalftone(line.data(), &band.bytes[size_t{y} * band.stride], gamma, 0,
-                 static_cast<LONG>(y), band.width, 1);
+      ZHHalftone(line.data(), &band.bytes[size_t{y} * band.stride], gamma, 0, static_cast<LONG>(y),
+                 band.width, 1);
       benchmark::DoNotOptimize(line.data());
     }
   }
@@ -108,12 +108,14 @@ void MemcpyOf(benchmark::State& state, const Band& band) {
 void BM_MemcpyColourBand(benchmark::State& state) {
   MemcpyOf(state, qdbench::ColourBand(BandKind::Blank));
 }
-void BM_MemcpyGreyBand(benchmark::State& state) { MemcpyOf(state, qdbench::GreyBand(BandKind::Blank)); }
+void BM_MemcpyGreyBand(benchmark::State& state) {
+  MemcpyOf(state, qdbench::GreyBand(BandKind::Blank));
+}
 void BM_MemcpyBlackBand(benchmark::State& state) {
   MemcpyOf(state, qdbench::BlackBand(BandKind::Blank));
 }
 
-#define QD_BAND_BENCHMARKS(name)                               \
+#define QD_BAND_BENCHMARKS(name)                                  \
   BENCHMARK_CAPTURE(name, Photo, BandKind::Photo)->UseRealTime(); \
   BENCHMARK_CAPTURE(name, Text, BandKind::Text)->UseRealTime();   \
   BENCHMARK_CAPTURE(name, Blank, BandKind::Blank)->UseRealTime()

@@ -43,7 +43,8 @@ class PictureSet {
     BITMAPFILEHEADER header;
     std::copy_n(b.Image, sizeof header, reinterpret_cast<BYTE*>(&header));
     b.bfOffBits = header.bfOffBits;
-    b.ColorTableOffset = header.bfOffBits > SAMPLE_COLOR_TABLE_OFFSET ? SAMPLE_COLOR_TABLE_OFFSET : 0;
+    b.ColorTableOffset =
+        header.bfOffBits > SAMPLE_COLOR_TABLE_OFFSET ? SAMPLE_COLOR_TABLE_OFFSET : 0;
     set_.WorkBuffer = AllocateFileImage(b.bfSize);
     std::copy(b.Image, b.Image + b.bfSize, set_.WorkBuffer);
     set_.Color = Adjusted();
@@ -52,7 +53,8 @@ class PictureSet {
   bool loaded() const { return set_.Bitmaps[0].Image != nullptr; }
   SampleSet* set() { return &set_; }
   const BITMAPINFOHEADER* info() const {
-    return reinterpret_cast<const BITMAPINFOHEADER*>(set_.Bitmaps[0].Image + BITMAP_FILE_HEADER_SIZE);
+    return reinterpret_cast<const BITMAPINFOHEADER*>(set_.Bitmaps[0].Image +
+                                                     BITMAP_FILE_HEADER_SIZE);
   }
 
  private:

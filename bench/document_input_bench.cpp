@@ -28,11 +28,13 @@ struct SampleFiles {
   static void WriteJpeg(const std::string& path, int width, int height) {
     const std::string jpeg =
         qdsamples::EncodeJpeg(width, height, qdsamples::MakePhotoPixels(width, height), {});
-    std::ofstream(path, std::ios::binary).write(jpeg.data(), static_cast<std::streamsize>(jpeg.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(jpeg.data(), static_cast<std::streamsize>(jpeg.size()));
   }
 
   SampleFiles() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qd5293-docbench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "qd5293-docbench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     directory = pattern;
     text = directory + "/text.pdf";
@@ -110,9 +112,10 @@ const bool kRegistered = [] {
       const std::string name = std::string("Render/") + d.name + "/" +
                                (format == PixelFormat::kGray8 ? "grey" : "rgb") + "/600dpi";
       auto member = d.path;
-      benchmark::RegisterBenchmark(name.c_str(), [member, format](benchmark::State& state) {
-        RenderDocument(state, Samples().*member, format);
-      })
+      benchmark::RegisterBenchmark(name.c_str(),
+                                   [member, format](benchmark::State& state) {
+                                     RenderDocument(state, Samples().*member, format);
+                                   })
           ->ArgName("threads")
           ->Arg(1)
           ->Arg(2)
@@ -122,8 +125,12 @@ const bool kRegistered = [] {
           ->UseRealTime();
     }
   }
-  benchmark::RegisterBenchmark("OpenJpeg/1654x2339", BM_OpenJpeg)->Arg(0)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("OpenJpeg/6000x4000", BM_OpenJpeg)->Arg(1)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("OpenJpeg/1654x2339", BM_OpenJpeg)
+      ->Arg(0)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("OpenJpeg/6000x4000", BM_OpenJpeg)
+      ->Arg(1)
+      ->Unit(benchmark::kMillisecond);
   return true;
 }();
 

@@ -16,7 +16,8 @@ constexpr LONG kLines = 148;
 
 struct Band {
   explicit Band(ULONG format)
-      : handle(reinterpret_cast<HSURF>(EngCreateBitmap({kWidth, kLines}, 0, format, BMF_TOPDOWN, nullptr))),
+      : handle(reinterpret_cast<HSURF>(
+            EngCreateBitmap({kWidth, kLines}, 0, format, BMF_TOPDOWN, nullptr))),
         so(EngLockSurface(handle)) {}
   ~Band() {
     EngUnlockSurface(so);
@@ -47,7 +48,8 @@ void BM_EngPatCopySolid1(benchmark::State& state) {
   RECTL all{0, 0, kWidth, kLines};
   BRUSHOBJ black{0, nullptr, 0};
   for (auto _ : state) {
-    EngBitBlt(to.so, nullptr, nullptr, nullptr, nullptr, &all, nullptr, nullptr, &black, nullptr, 0xF0F0);
+    EngBitBlt(to.so, nullptr, nullptr, nullptr, nullptr, &all, nullptr, nullptr, &black, nullptr,
+              0xF0F0);
     benchmark::ClobberMemory();
   }
   Finish(state);
@@ -62,7 +64,8 @@ void BM_EngPatternRopWithSource8(benchmark::State& state) {
   RECTL all{0, 0, kWidth, kLines};
   POINTL origin{0, 0};
   for (auto _ : state) {
-    EngBitBlt(to.so, from.so, nullptr, nullptr, nullptr, &all, &origin, nullptr, brush, nullptr, 0xB8B8);
+    EngBitBlt(to.so, from.so, nullptr, nullptr, nullptr, &all, &origin, nullptr, brush, nullptr,
+              0xB8B8);
     benchmark::ClobberMemory();
   }
   Finish(state);

@@ -16,7 +16,8 @@ constexpr LONG kLines = 148;
 
 struct Band {
   explicit Band(ULONG format)
-      : handle(reinterpret_cast<HSURF>(EngCreateBitmap({kWidth, kLines}, 0, format, BMF_TOPDOWN, nullptr))),
+      : handle(reinterpret_cast<HSURF>(
+            EngCreateBitmap({kWidth, kLines}, 0, format, BMF_TOPDOWN, nullptr))),
         so(EngLockSurface(handle)) {}
   ~Band() {
     EngUnlockSurface(so);
@@ -32,7 +33,8 @@ std::vector<POINTFIX> Ring(int points) {
   for (int i = 0; i < points; ++i) {
     const double a = i * 2 * 3.14159265358979 / points;
     const double r = 2200 + 120 * std::sin(a * 37);
-    ring.push_back({static_cast<FIX>((2362 + r * std::cos(a)) * 16), static_cast<FIX>((74 + r * std::sin(a) / 30) * 16)});
+    ring.push_back({static_cast<FIX>((2362 + r * std::cos(a)) * 16),
+                    static_cast<FIX>((74 + r * std::sin(a) / 30) * 16)});
   }
   return ring;
 }
@@ -44,7 +46,8 @@ void Finish(benchmark::State& state) {
 void BM_EngFillPath(benchmark::State& state) {
   Band band(BMF_24BPP);
   std::vector<POINTFIX> ring = Ring(2000);
-  PATHDATA record{PD_BEGINSUBPATH | PD_ENDSUBPATH | PD_CLOSEFIGURE, static_cast<ULONG>(ring.size()), ring.data()};
+  PATHDATA record{PD_BEGINSUBPATH | PD_ENDSUBPATH | PD_CLOSEFIGURE, static_cast<ULONG>(ring.size()),
+                  ring.data()};
   PATHOBJ* path = platform::CreatePathObject(&record, 1);
   BRUSHOBJ brush{0x336699, nullptr, 0};
   const FLONG mode = state.range(0) != 0 ? FP_WINDINGMODE : FP_ALTERNATEMODE;
@@ -61,7 +64,8 @@ void BM_EngStrokePathWide(benchmark::State& state) {
   Band band(BMF_24BPP);
   std::vector<POINTFIX> zigzag;
   for (LONG x = 0; x < kWidth; x += 40) zigzag.push_back({x * 16, (x / 40 % 2 ? 20 : 128) * 16});
-  PATHDATA record{PD_BEGINSUBPATH | PD_ENDSUBPATH, static_cast<ULONG>(zigzag.size()), zigzag.data()};
+  PATHDATA record{PD_BEGINSUBPATH | PD_ENDSUBPATH, static_cast<ULONG>(zigzag.size()),
+                  zigzag.data()};
   PATHOBJ* path = platform::CreatePathObject(&record, 1);
   BRUSHOBJ brush{0x993366, nullptr, 0};
   LINEATTRS la{};
@@ -81,7 +85,8 @@ BENCHMARK(BM_EngStrokePathWide);
 void BM_EngStretchBltHalftone(benchmark::State& state) {
   Band target(BMF_1BPP);
   const LONG sw = kWidth / 4, sh = kLines / 4;
-  HSURF photo = reinterpret_cast<HSURF>(EngCreateBitmap({sw, sh}, 0, BMF_24BPP, BMF_TOPDOWN, nullptr));
+  HSURF photo =
+      reinterpret_cast<HSURF>(EngCreateBitmap({sw, sh}, 0, BMF_24BPP, BMF_TOPDOWN, nullptr));
   SURFOBJ* source = EngLockSurface(photo);
   for (LONG y = 0; y < sh; ++y) {
     auto* row = static_cast<BYTE*>(source->pvScan0) + y * source->lDelta;
@@ -95,7 +100,8 @@ void BM_EngStretchBltHalftone(benchmark::State& state) {
   RECTL from{0, 0, sw, sh};
   POINTL origin{0, 0};
   for (auto _ : state) {
-    EngStretchBlt(target.so, source, nullptr, nullptr, xlate, nullptr, &origin, &to, &from, nullptr, HALFTONE);
+    EngStretchBlt(target.so, source, nullptr, nullptr, xlate, nullptr, &origin, &to, &from, nullptr,
+                  HALFTONE);
     benchmark::ClobberMemory();
   }
   platform::DeleteXlateObj(xlate);

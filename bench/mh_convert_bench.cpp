@@ -51,8 +51,7 @@ CodedRuns ColourRuns(BandKind kind) {
   BYTE planes = 0xFF;
   while (consumed < band.lines) {
     xbicolquick(pad, flags.data(), &planes, band.bytes.data(), 0, output.data(),
-                static_cast<DWORD>(band.bytes.size()), band.stride, band.width, &consumed,
-                nullptr);
+                static_cast<DWORD>(band.bytes.size()), band.stride, band.width, &consumed, nullptr);
     AddRuns(coded, output, flags, rowBytes);
   }
   return coded;
@@ -107,9 +106,13 @@ void Memcpy(benchmark::State& state, const CodedRuns& coded) {
   Report(state, coded);
 }
 
-void BM_MHConvertColour(benchmark::State& state, BandKind kind) { Compress(state, ColourRuns(kind)); }
+void BM_MHConvertColour(benchmark::State& state, BandKind kind) {
+  Compress(state, ColourRuns(kind));
+}
 void BM_MHConvertBlack(benchmark::State& state, BandKind kind) { Compress(state, BlackRuns(kind)); }
-void BM_MemcpyCodedColour(benchmark::State& state, BandKind kind) { Memcpy(state, ColourRuns(kind)); }
+void BM_MemcpyCodedColour(benchmark::State& state, BandKind kind) {
+  Memcpy(state, ColourRuns(kind));
+}
 void BM_MemcpyCodedBlack(benchmark::State& state, BandKind kind) { Memcpy(state, BlackRuns(kind)); }
 
 BENCHMARK_CAPTURE(BM_MHConvertColour, Photo, BandKind::Photo);

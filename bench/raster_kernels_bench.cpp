@@ -17,8 +17,8 @@ constexpr size_t kPatternWidth = 8;
 
 void ReportPixels(benchmark::State& state, size_t bytesPerPixel) {
   // Shown as pixels per second with an SI prefix: M = megapixels per second.
-  state.counters["pixels"] = benchmark::Counter(static_cast<double>(state.iterations() * kRowPixels),
-                                                benchmark::Counter::kIsRate);
+  state.counters["pixels"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * kRowPixels), benchmark::Counter::kIsRate);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kRowPixels * bytesPerPixel));
 }
 

@@ -48,8 +48,8 @@ struct Band {
 bool Grey(const benchmark::State& state) { return state.range(0) != 0; }
 void UsePath(const benchmark::State& state) { SetFastRasterPaths(state.range(1) != 0); }
 
-void Stretch(benchmark::State& state, ULONG format, LONG sourceWidth, LONG sourceLines,
-             ULONG mode, XLATEOBJ* xlate) {
+void Stretch(benchmark::State& state, ULONG format, LONG sourceWidth, LONG sourceLines, ULONG mode,
+             XLATEOBJ* xlate) {
   UsePath(state);
   Band band(Grey(state));
   Picture source(format, sourceWidth, sourceLines);
@@ -131,7 +131,8 @@ void BM_TextSolid(benchmark::State& state) {
   auto* bits = reinterpret_cast<GLYPHBITS*>(storage.data());
   bits->ptlOrigin = {0, -kGlyphHeight};
   bits->sizlBitmap = {kGlyphWidth, kGlyphHeight};
-  for (LONG i = 0; i < rowBytes * kGlyphHeight; ++i) bits->aj[i] = static_cast<BYTE>(0x92 >> (i % 3));
+  for (LONG i = 0; i < rowBytes * kGlyphHeight; ++i)
+    bits->aj[i] = static_cast<BYTE>(0x92 >> (i % 3));
   GLYPHDEF definition{bits};
   std::vector<GLYPHPOS> glyphs;
   for (LONG line = 0; line < 2; ++line) {

@@ -33,8 +33,8 @@ const Band& Page(BandKind kind) {
 
 void Report(benchmark::State& state, const Band& page) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.bytes.size()));
-  state.counters["pages/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                 benchmark::Counter::kIsRate);
+  state.counters["pages/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_SpoolPage(benchmark::State& state, BandKind kind, bool compress) {
@@ -64,11 +64,21 @@ void BM_MemcpyPage(benchmark::State& state) {
   Report(state, page);
 }
 
-BENCHMARK_CAPTURE(BM_SpoolPage, Photo, BandKind::Photo, true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_SpoolPage, PhotoRaw, BandKind::Photo, false)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_SpoolPage, Text, BandKind::Text, true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_SpoolPage, TextRaw, BandKind::Text, false)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_SpoolPage, Blank, BandKind::Blank, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SpoolPage, Photo, BandKind::Photo, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_SpoolPage, PhotoRaw, BandKind::Photo, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_SpoolPage, Text, BandKind::Text, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_SpoolPage, TextRaw, BandKind::Text, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_SpoolPage, Blank, BandKind::Blank, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_MemcpyPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

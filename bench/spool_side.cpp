@@ -80,7 +80,7 @@ SpoolSide::SpoolSide() {
   if (mkdtemp(pattern) == nullptr) throw std::runtime_error("no temporary home");
   home_ = pattern;
   setenv("QD5293_HOME", home_.c_str(), 1);
-  platform::PrinterRecord record{"Bench Printer", "QD5293",     QD_BENCH_DRIVER_DIR,
+  platform::PrinterRecord record{"Bench Printer", "QD5293",      QD_BENCH_DRIVER_DIR,
                                  "QD5293.epd",    "QD5293km.so", "RB3817ui.so"};
   const std::u16string module = u"RB3817um.so";
   const auto* bytes = reinterpret_cast<const BYTE*>(module.c_str());
@@ -108,8 +108,8 @@ SpoolSide::~SpoolSide() {
 size_t SpoolSide::PrintDocument(size_t count, const std::function<ColourPage(size_t)>& source) {
   size_t printed = 0;
   std::string error;
-  HANDLE job = platform::StartPrintJob(printer_, std::make_unique<CountingOutput>(&printed), {},
-                                       &error);
+  HANDLE job =
+      platform::StartPrintJob(printer_, std::make_unique<CountingOutput>(&printed), {}, &error);
   if (job == nullptr) throw std::runtime_error(error);
   Stream s(printer_);
   for (size_t p = 0; p < count; ++p) {

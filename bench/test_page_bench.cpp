@@ -47,8 +47,8 @@ class Printer {
     if (mkdtemp(pattern) == nullptr) throw std::runtime_error("no temporary home");
     home_ = pattern;
     setenv("QD5293_HOME", home_.c_str(), 1);
-    platform::PrinterRecord record{"Bench Printer", "QD5293", QD_BENCH_DRIVER_DIR, "QD5293.epd",
-                                   "QD5293km.so", "RB3817ui.so"};
+    platform::PrinterRecord record{"Bench Printer", "QD5293",      QD_BENCH_DRIVER_DIR,
+                                   "QD5293.epd",    "QD5293km.so", "RB3817ui.so"};
     const std::u16string module = u"RB3817um.so";
     const auto* bytes = reinterpret_cast<const BYTE*>(module.c_str());
     record.data["SPLUserModePrinterDriver"] = {
@@ -79,7 +79,8 @@ class Printer {
     size_t bytes = 0;
     platform::JobOptions options;
     options.bypassSpoolModule = rawSpool;
-    if (!document->StartDocument("bench", std::make_unique<CountingOutput>(&bytes), options, &error) ||
+    if (!document->StartDocument("bench", std::make_unique<CountingOutput>(&bytes), options,
+                                 &error) ||
         !test_page::PrintTestPage(*document, &error) || !document->EndDocument(&error)) {
       throw std::runtime_error(error);
     }
@@ -102,21 +103,33 @@ void BM_TestPage(benchmark::State& state) {
   const bool rawSpool = state.range(4) == 0;
   size_t bytes = 0;
   for (auto _ : state) {
-    bytes = ThePrinter().Print(static_cast<SHORT>(state.range(1)), static_cast<SHORT>(state.range(2)),
-                               static_cast<LONG>(state.range(3)), rawSpool);
+    bytes =
+        ThePrinter().Print(static_cast<SHORT>(state.range(1)), static_cast<SHORT>(state.range(2)),
+                           static_cast<LONG>(state.range(3)), rawSpool);
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["pages"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
                                                benchmark::Counter::kIsRate);
   state.counters["output_MB"] = static_cast<double>(bytes) / 1e6;
-  state.SetLabel("mode " + std::to_string(state.range(0)) + (rawSpool ? ", bands" : ", whole driver set"));
+  state.SetLabel("mode " + std::to_string(state.range(0)) +
+                 (rawSpool ? ", bands" : ", whole driver set"));
 }
 
 }  // namespace
 
 // 600 dpi.
-BENCHMARK(BM_TestPage)->Args({4, 2, -4, 1, 0})->Args({5, 2, -4, 0, 0})->Args({12, 1, -4, 0, 0})
-    ->Args({5, 2, -4, 0, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TestPage)
+    ->Args({4, 2, -4, 1, 0})
+    ->Args({5, 2, -4, 0, 0})
+    ->Args({12, 1, -4, 0, 0})
+    ->Args({5, 2, -4, 0, 1})
+    ->Unit(benchmark::kMillisecond);
 // 300 dpi.
-BENCHMARK(BM_TestPage)->Args({0, 2, -2, 1, 0})->Args({1, 2, -2, 0, 0})->Args({2, 2, -1, 1, 0})
-    ->Args({3, 2, -1, 0, 0})->Args({8, 1, -2, 0, 0})->Args({26, 1, -1, 0, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TestPage)
+    ->Args({0, 2, -2, 1, 0})
+    ->Args({1, 2, -2, 0, 0})
+    ->Args({2, 2, -1, 1, 0})
+    ->Args({3, 2, -1, 0, 0})
+    ->Args({8, 1, -2, 0, 0})
+    ->Args({26, 1, -1, 0, 0})
+    ->Unit(benchmark::kMillisecond);

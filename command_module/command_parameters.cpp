@@ -39,11 +39,11 @@ struct PrintModeDigits {
   const char* digits;
 };
 constexpr PrintModeDigits PRINT_MODE_DIGITS[] = {
-    {PrintModes::Color300, "110"},    {PrintModes::Color300Text, "011"},
+    {PrintModes::Color300, "110"},     {PrintModes::Color300Text, "011"},
     {PrintModes::Color300Fine, "120"}, {PrintModes::Color300FineText, "021"},
-    {PrintModes::Color600, "140"},    {PrintModes::Color600Text, "042"},
-    {PrintModes::Mono300, "201"},     {PrintModes::Gray300Fine, "201"},
-    {PrintModes::Mono, "202"},        {PrintModes::Gray600, "202"}};
+    {PrintModes::Color600, "140"},     {PrintModes::Color600Text, "042"},
+    {PrintModes::Mono300, "201"},      {PrintModes::Gray300Fine, "201"},
+    {PrintModes::Mono, "202"},         {PrintModes::Gray600, "202"}};
 
 // "\eT": the binding edge character for a positive and a negative margin.
 struct BindingEdge {
@@ -155,15 +155,11 @@ void SetCommandParamter(BYTE* command, DWORD type, const DriverDevmode* settings
     case CommandType::WakeUp:
       if (p.WakeUp != 0) command[2] = '1';
       break;
-    case CommandType::Copies:
-      PutDigits(command + 2, 3, d.dmCopies);
-      break;
+    case CommandType::Copies: PutDigits(command + 2, 3, d.dmCopies); break;
     case CommandType::WhitePaper:
       if (p.WhitePaper != 0) command[2] = '1';
       break;
-    case CommandType::PaperSize:
-      command[2] = Map(PAPER_CODES, p.PrintPaper);
-      break;
+    case CommandType::PaperSize: command[2] = Map(PAPER_CODES, p.PrintPaper); break;
     case CommandType::PaperChange:
       command[2] = Flag(p.PaperChange != 0);
       if (p.PaperChange != 0) {
@@ -178,59 +174,31 @@ void SetCommandParamter(BYTE* command, DWORD type, const DriverDevmode* settings
                     static_cast<int>(std::size(p.UserInfomationMessage)));
       }
       break;
-    case CommandType::PaperSource:
-      command[2] = Map(PAPER_SOURCES, d.dmDefaultSource);
-      break;
-    case CommandType::Orientation:
-      command[2] = Flag(d.dmOrientation == 2);
-      break;
+    case CommandType::PaperSource: command[2] = Map(PAPER_SOURCES, d.dmDefaultSource); break;
+    case CommandType::Orientation: command[2] = Flag(d.dmOrientation == 2); break;
     case CommandType::Media:
       command[2] =
           p.PaperMedia >= 1 && p.PaperMedia <= 5 ? static_cast<BYTE>('0' + p.PaperMedia) : '0';
       break;
-    case CommandType::PrintMode:
-      FillPrintMode(command, paper->PrintMode);
-      break;
-    case CommandType::LayoutSize:
-      FillLayoutSize(command, p, paper);
-      break;
-    case CommandType::Binding:
-      FillBinding(command, p);
-      break;
-    case CommandType::LayoutOrder:
-      FillLayoutOrder(command, settings);
-      break;
+    case CommandType::PrintMode: FillPrintMode(command, paper->PrintMode); break;
+    case CommandType::LayoutSize: FillLayoutSize(command, p, paper); break;
+    case CommandType::Binding: FillBinding(command, p); break;
+    case CommandType::LayoutOrder: FillLayoutOrder(command, settings); break;
     case CommandType::TagPaper:
       command[2] = Map(TAG_PAPERS, p.TagPaper);
       command[4] = Map(PAPER_SOURCES, p.TagPaperSource);
       break;
-    case CommandType::Duplex:
-      command[2] = Flag(d.dmDuplex != 1);
-      break;
-    case CommandType::ColourBalance:
-      FillColourBalance(command, p);
-      break;
-    case CommandType::ColourMode:
-      FillColourMode(command, p);
-      break;
-    case CommandType::ColourJ:
-      command[2] = '1';
-      break;
-    case CommandType::BlackGeneration:
-      command[2] = Flag(p.BGUCR == 0);
-      break;
-    case CommandType::Smoothing:
-      command[2] = Flag(p.Smoothing != 1);
-      break;
+    case CommandType::Duplex: command[2] = Flag(d.dmDuplex != 1); break;
+    case CommandType::ColourBalance: FillColourBalance(command, p); break;
+    case CommandType::ColourMode: FillColourMode(command, p); break;
+    case CommandType::ColourJ: command[2] = '1'; break;
+    case CommandType::BlackGeneration: command[2] = Flag(p.BGUCR == 0); break;
+    case CommandType::Smoothing: command[2] = Flag(p.Smoothing != 1); break;
     case CommandType::Fine:
       if (p.Fine != 0) command[2] = '1';
       break;
-    case CommandType::ColourLevel:
-      FillColourLevel(command, p.ColorLevel);
-      break;
-    case CommandType::LayoutFrame:
-      FillLayoutFrame(command, p.LayoutFrame, paper->PrintMode);
-      break;
+    case CommandType::ColourLevel: FillColourLevel(command, p.ColorLevel); break;
+    case CommandType::LayoutFrame: FillLayoutFrame(command, p.LayoutFrame, paper->PrintMode); break;
     default:  // no fields: identification, end of job, form feed, download; 23 and 24
       break;
   }

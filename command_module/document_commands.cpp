@@ -12,7 +12,8 @@ bool SkipStartDoc(DWORD type, const DriverDevmode* settings, const PaperInfo*) {
 }
 
 bool SkipColour(DWORD type, const DriverDevmode* settings, const PaperInfo*) {
-  return (type & 0xFF) == CommandType::ColourMode && settings->dmPrivate.ColorMode == COLOR_MODE_AUTOMATIC;
+  return (type & 0xFF) == CommandType::ColourMode &&
+         settings->dmPrivate.ColorMode == COLOR_MODE_AUTOMATIC;
 }
 
 bool SkipEndPage(DWORD type, const DriverDevmode*, const PaperInfo* paper) {

@@ -1,6 +1,6 @@
 // Writes the C++ source of the colour preview's four screen tables LutNormal, LutStd,
-// LutPhoto and LutGraph (devicedata/include/devicedata/preview_base_tables.h): the screen colour of each
-// node of the preview's CIELAB grid.
+// LutPhoto and LutGraph (devicedata/include/devicedata/preview_base_tables.h): the screen colour of
+// each node of the preview's CIELAB grid.
 //
 // The screen model. The preview turns screen RGB into CIELAB with the colour correction's
 // forward transform (RGB_TO_XYZ, XYZ_SCALE: the primaries and D50 white of a standard
@@ -40,8 +40,8 @@
 #include <sstream>
 #include <vector>
 
-#include "generator_output.h"
 #include "devicedata/preview_base_tables.h"
+#include "generator_output.h"
 #include "printer_colour_model.h"
 
 namespace {

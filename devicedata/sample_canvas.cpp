@@ -8,9 +8,7 @@
 
 namespace {
 
-uint8_t Channel(double v) {
-  return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
-}
+uint8_t Channel(double v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
 
 uint32_t Hash(int32_t x, int32_t y, uint32_t seed) {
   uint32_t h = seed * 0x9E3779B1u;
@@ -105,7 +103,8 @@ double ValueNoise(double x, double y, uint32_t seed) {
   const double fx = std::floor(x), fy = std::floor(y);
   const auto ix = static_cast<int32_t>(fx), iy = static_cast<int32_t>(fy);
   const double tx = Smooth(x - fx), ty = Smooth(y - fy);
-  const double top = Lattice(ix, iy, seed) + tx * (Lattice(ix + 1, iy, seed) - Lattice(ix, iy, seed));
+  const double top =
+      Lattice(ix, iy, seed) + tx * (Lattice(ix + 1, iy, seed) - Lattice(ix, iy, seed));
   const double bottom =
       Lattice(ix, iy + 1, seed) + tx * (Lattice(ix + 1, iy + 1, seed) - Lattice(ix, iy + 1, seed));
   return top + ty * (bottom - top);

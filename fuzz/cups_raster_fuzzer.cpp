@@ -29,9 +29,8 @@ constexpr int kMostPages = 4;
 constexpr size_t kMostLineBytes = size_t{256} << 10;
 
 // The job's options; the input's size picks one set.
-constexpr const char* kOptions[] = {
-    "", "ColorPreset=2 TonerSave=on Stamp=1 FineScreen=yes",
-    "media=A4 ImageCompression=maybe Stamp=None ColorPreset=Vivid"};
+constexpr const char* kOptions[] = {"", "ColorPreset=2 TonerSave=on Stamp=1 FineScreen=yes",
+                                    "media=A4 ImageCompression=maybe Stamp=None ColorPreset=Vivid"};
 
 std::unique_ptr<qd5293::PrinterSession> gSession;
 qdcups::DeviceProfile gProfile;
@@ -53,8 +52,8 @@ bool SettingsHoldTogether(const cups_page_header2_t& h, const qdcups::PageSettin
   const unsigned bits = page.raster == qdcups::RasterKind::kRgb ? 24 : 8;
   return (page.dpi == 300 || page.dpi == 600) && h.cupsBitsPerPixel == bits &&
          h.cupsBytesPerLine >= static_cast<unsigned long long>(h.cupsWidth) * bits / 8 &&
-         pub.dmPaperWidth > 0 && pub.dmPaperLength >= pub.dmPaperWidth &&
-         pub.dmCopies >= 1 && pub.dmCopies <= gProfile.maxCopies &&
+         pub.dmPaperWidth > 0 && pub.dmPaperLength >= pub.dmPaperWidth && pub.dmCopies >= 1 &&
+         pub.dmCopies <= gProfile.maxCopies &&
          (pub.dmColor == DMCOLOR_COLOR) == (page.raster == qdcups::RasterKind::kRgb);
 }
 
@@ -70,8 +69,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   }
   qd5293::AddPrinter("QD5293", QD_DRIVER_DIR);
   gSession = std::make_unique<qd5293::PrinterSession>("QD5293", "");
-  gProfile = qdcups::ReadDeviceProfile(gSession->handle(), gSession->model(),
-                                       gSession->description());
+  gProfile =
+      qdcups::ReadDeviceProfile(gSession->handle(), gSession->model(), gSession->description());
   gInput = memfd_create("cups-raster", MFD_CLOEXEC);
   if (gInput < 0) {
     std::perror("cups_raster fuzzer: memfd_create");

@@ -38,7 +38,9 @@ bool InList(const ListItem* head, LONG value) {
   return false;
 }
 
-bool InRange(const EditRange& range, LONG value) { return value >= range.Min && value <= range.Max; }
+bool InRange(const EditRange& range, LONG value) {
+  return value >= range.Min && value <= range.Max;
+}
 
 void Settle(qdfuzz::Buffer& caller) {
   DriverDevmode record = gDefaults;
@@ -85,8 +87,8 @@ void ConvertOut(const uint8_t* sourceBytes, size_t sourceSize, qdfuzz::Buffer& c
   qdfuzz::Buffer destination(destinationSize);
   ConvertDevmodeOut(source.as<DEVMODEW>(), source.size(), caller.as<DEVMODEW>(), caller.size(),
                     destination.as<DEVMODEW>(), destination.size());
-  ConvertDevmodeOut(source.as<DEVMODEW>(), source.size(), nullptr, 0,
-                    destination.as<DEVMODEW>(), destination.size());
+  ConvertDevmodeOut(source.as<DEVMODEW>(), source.size(), nullptr, 0, destination.as<DEVMODEW>(),
+                    destination.size());
   // The caller's record as its own destination.
   qdfuzz::Buffer same(caller.data(), caller.size());
   ConvertDevmodeOut(source.as<DEVMODEW>(), source.size(), same.as<DEVMODEW>(), same.size(),
@@ -98,9 +100,9 @@ void CommonConvert(qdfuzz::Buffer& source, const uint8_t* destinationBytes,
   for (DWORD mode : {CDM_CONVERT, CDM_CONVERT351, CDM_DRIVER_DEFAULT, DWORD{0x10}}) {
     qdfuzz::Buffer destination(destinationBytes, destinationSize);
     DWORD size = destination.size();
-    const LONG result = CommonDrvConvertDevmode(nullptr, source.as<DEVMODEW>(), source.size(),
-                                                destination.as<DEVMODEW>(), &size, mode,
-                                                &psDriverVersions);
+    const LONG result =
+        CommonDrvConvertDevmode(nullptr, source.as<DEVMODEW>(), source.size(),
+                                destination.as<DEVMODEW>(), &size, mode, &psDriverVersions);
     if (result == 1) QD_FUZZ_CHECK(size <= destination.size());
     // Asked for the size only.
     size = 0;

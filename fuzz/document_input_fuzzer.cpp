@@ -20,9 +20,8 @@ constexpr docinput::PrintableArea kArea = {248, 351, 30};
 constexpr docinput::PlacementMode kModes[] = {docinput::PlacementMode::kFit,
                                               docinput::PlacementMode::kFill,
                                               docinput::PlacementMode::kActualSize};
-constexpr docinput::PixelFormat kFormats[] = {docinput::PixelFormat::kRgb24,
-                                              docinput::PixelFormat::kBgr24,
-                                              docinput::PixelFormat::kGray8};
+constexpr docinput::PixelFormat kFormats[] = {
+    docinput::PixelFormat::kRgb24, docinput::PixelFormat::kBgr24, docinput::PixelFormat::kGray8};
 
 }  // namespace
 

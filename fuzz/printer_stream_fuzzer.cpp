@@ -34,7 +34,8 @@ class ComposingSink : public printer_stream::PageSink {
     ++pages;
     QD_FUZZ_CHECK(planes.width() > 0 && planes.length() > 0);
     line_.resize(static_cast<size_t>(planes.width()) * 3);
-    const size_t pixels = static_cast<size_t>(planes.width()) * static_cast<size_t>(planes.length());
+    const size_t pixels =
+        static_cast<size_t>(planes.width()) * static_cast<size_t>(planes.length());
     if (pixels <= kComposeAllPixels) {
       for (int y = 0; y < planes.length(); ++y) planes.ComposeLine(y, line_.data());
     } else {
@@ -45,7 +46,8 @@ class ComposingSink : public printer_stream::PageSink {
     QD_FUZZ_CHECK(picture.imageX >= 0 && picture.imageY >= 0);
     QD_FUZZ_CHECK(picture.imageX + planes.width() <= picture.width);
     QD_FUZZ_CHECK(picture.imageY + planes.length() <= picture.height);
-    if (static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) <= kPicturePixels) {
+    if (static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) <=
+        kPicturePixels) {
       const int resolution =
           page.settings.printMode != nullptr ? page.settings.printMode->resolution : 300;
       QD_FUZZ_CHECK(printer_stream::WritePagePng(qdfuzz::TempPath("page.png"), planes, picture,

@@ -29,7 +29,8 @@ void WriteReadOnly(const std::string& path, const uint8_t* data, size_t size) {
 
 // A part read from the file is the file's bytes when the file holds all of it, else zeros.
 bool ReadAsFileHolds(qdfuzz::Buffer& part, size_t offset, const uint8_t* data, size_t size) {
-  if (offset + part.size() <= size) return std::memcmp(part.data(), data + offset, part.size()) == 0;
+  if (offset + part.size() <= size)
+    return std::memcmp(part.data(), data + offset, part.size()) == 0;
   for (DWORD i = 0; i < part.size(); ++i) {
     if (part.data()[i] != 0) return false;
   }

@@ -65,8 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // of the picture) when the file has that many.
   DWORD declared = 0;
   if (size >= 6) std::memcpy(&declared, data + 2, sizeof declared);
-  const bool accepted =
-      declared <= size && CheckSampleBitmap(data, declared) == 1;
+  const bool accepted = declared <= size && CheckSampleBitmap(data, declared) == 1;
 
   SampleSet set{};
   set.hPrinter = printer.handle;

@@ -83,20 +83,16 @@ void CheckAction(std::string_view body) {
     case WebActionType::ContextMenu:
     case WebActionType::Select:
     case WebActionType::Drop:
-    case WebActionType::Scroll:
-      QD_FUZZ_CHECK(!action.control.empty());
-      break;
-    case WebActionType::Key:
-      QD_FUZZ_CHECK(action.key != 0);
-      break;
-    default:
-      break;
+    case WebActionType::Scroll: QD_FUZZ_CHECK(!action.control.empty()); break;
+    case WebActionType::Key: QD_FUZZ_CHECK(action.key != 0); break;
+    default: break;
   }
   // An index is the number the request gives, never another one it was wrapped into.
   if (action.type == WebActionType::Select || action.type == WebActionType::Page) {
     const nlohmann::json& index = request.at("index");
     QD_FUZZ_CHECK(index.is_number_unsigned()
-                      ? action.index >= 0 && index.get<uint64_t>() == static_cast<uint64_t>(action.index)
+                      ? action.index >= 0 &&
+                            index.get<uint64_t>() == static_cast<uint64_t>(action.index)
                       : index.get<int64_t>() == action.index);
   }
   if (action.type == WebActionType::Scroll && action.code == SB_THUMBPOSITION) {

@@ -80,8 +80,8 @@ class Reader {
 
 void Write(const void* data, size_t bytes) {
   DWORD written = 0;
-  const BOOL ok = EngWritePrinter(gPrinter, const_cast<void*>(data), static_cast<DWORD>(bytes),
-                                  &written);
+  const BOOL ok =
+      EngWritePrinter(gPrinter, const_cast<void*>(data), static_cast<DWORD>(bytes), &written);
   QD_FUZZ_CHECK(written <= bytes);
   (void)ok;
 }
@@ -150,12 +150,8 @@ void Operations(Reader& in, HANDLE job) {
       continue;
     }
     switch (w) {
-      case 0xFFFF:
-        platform::StartJobPage(job);
-        break;
-      case 0xFFFE:
-        platform::EndJobPage(job);
-        break;
+      case 0xFFFF: platform::StartJobPage(job); break;
+      case 0xFFFE: platform::EndJobPage(job); break;
       case 0xFFFD: {
         const size_t count = in.Word();
         const size_t length = in.Word();
@@ -180,8 +176,7 @@ void Operations(Reader& in, HANDLE job) {
         Write(bytes.data(), bytes.size());
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
 }
@@ -196,7 +191,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const std::u16string path = qdfuzz::Utf16(std::string(QD_DRIVER_DIR) + "/" + module);
     QD_FUZZ_CHECK(LoadLibraryW(path.c_str()) != nullptr);
   }
-  platform::PrinterRecord record{"Spool Fuzz Printer", "QD5293", QD_DRIVER_DIR,
+  platform::PrinterRecord record{"Spool Fuzz Printer", "QD5293",      QD_DRIVER_DIR,
                                  "QD5293.epd",         "QD5293km.so", "RB3817ui.so"};
   const std::u16string module = u"RB3817um.so";
   const auto* bytes = reinterpret_cast<const BYTE*>(module.c_str());

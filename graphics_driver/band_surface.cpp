@@ -4,9 +4,9 @@
 
 namespace {
 
-constexpr FLONG kDeviceSurfaceHooks = HOOK_BITBLT | HOOK_STRETCHBLT | HOOK_TEXTOUT |
-                                      HOOK_PAINT | HOOK_STROKEPATH | HOOK_FILLPATH |
-                                      HOOK_STROKEANDFILLPATH | HOOK_COPYBITS;
+constexpr FLONG kDeviceSurfaceHooks = HOOK_BITBLT | HOOK_STRETCHBLT | HOOK_TEXTOUT | HOOK_PAINT |
+                                      HOOK_STROKEPATH | HOOK_FILLPATH | HOOK_STROKEANDFILLPATH |
+                                      HOOK_COPYBITS;
 static_assert(kDeviceSurfaceHooks == 0x4FB);
 
 HBITMAP CreateOneBitBitmap(LONG w, LONG h) {
@@ -63,12 +63,11 @@ bool CreateSurface(PDEV* pdev) {
     if (pdev->EngineModule == nullptr) return false;
     pdev->EngineContext = pdev->Engine.VXInitializeContext(pdev, VX_CONTEXT_PRINTER);
     if (pdev->EngineContext == nullptr) return false;
-    const BOOL created =
-        IsGrayMode(mode)
-            ? pdev->Engine.VXCreateSuface(pdev->EngineContext, 1, 8, VX_BAND_GRAY8,
-                                          VX_FLAG_RED_LOW, w, h)
-            : pdev->Engine.VXCreateSuface(pdev->EngineContext, 1, 24, VX_BAND_COLOR24,
-                                          VX_FLAG_BLUE_LOW, w, h);
+    const BOOL created = IsGrayMode(mode)
+                             ? pdev->Engine.VXCreateSuface(pdev->EngineContext, 1, 8, VX_BAND_GRAY8,
+                                                           VX_FLAG_RED_LOW, w, h)
+                             : pdev->Engine.VXCreateSuface(pdev->EngineContext, 1, 24,
+                                                           VX_BAND_COLOR24, VX_FLAG_BLUE_LOW, w, h);
     if (!created) {
       DeleteBandBuffers(pdev);
       return false;
@@ -89,8 +88,7 @@ bool CreateSurface(PDEV* pdev) {
 
   pdev->Surface = EngCreateDeviceSurface(reinterpret_cast<DHSURF>(pdev), {w, h},
                                          IsMonoMode(mode) ? BMF_1BPP : BMF_24BPP);
-  if (pdev->Surface == nullptr ||
-      (banding && !EngMarkBandingSurface(pdev->Surface)) ||
+  if (pdev->Surface == nullptr || (banding && !EngMarkBandingSurface(pdev->Surface)) ||
       !EngAssociateSurface(pdev->Surface, pdev->Device, kDeviceSurfaceHooks)) {
     if (pdev->Surface != nullptr) EngDeleteSurface(pdev->Surface);
     pdev->Surface = nullptr;

@@ -73,8 +73,8 @@ SURFOBJ* CreateColorLevelSurface(PDEV* pdev, SURFOBJ* source, XLATEOBJ*) {
   for (int c = 0; c < 3; ++c) BuildLevelTable(counts[c], threshold, tables[c]);
 
   const FLONG topDown = (source->fjBitmap & BMF_TOPDOWN) != 0 ? BMF_TOPDOWN : 0;
-  HBITMAP bitmap = EngCreateBitmap({width, height}, stride, source->iBitmapFormat, topDown,
-                                   nullptr);
+  HBITMAP bitmap =
+      EngCreateBitmap({width, height}, stride, source->iBitmapFormat, topDown, nullptr);
   if (bitmap == nullptr) return source;
   auto hsurf = reinterpret_cast<HSURF>(bitmap);
   SURFOBJ* copy = EngAssociateSurface(hsurf, pdev->Device, 0) ? EngLockSurface(hsurf) : nullptr;

@@ -108,22 +108,16 @@ bool FillDevData(PDEV* pdev, const DEVMODEW* application, LPWSTR deviceName, HDE
   if (documentEntry == nullptr || printEntry == nullptr) return false;
   PhysicalPaper document = *documentEntry;
   // A custom sheet under a custom document is the same paper, margins included.
-  const PhysicalPaper* sheet = printEntry == &custom && documentEntry == &custom ? &document
-                                                                                 : printEntry;
+  const PhysicalPaper* sheet =
+      printEntry == &custom && documentEntry == &custom ? &document : printEntry;
   const SHORT scaling = scale == 1 ? GetScaling(sheet, &document, priv.Layout) : SCALING_FULL;
 
   pdev->Paper = PaperInfo{};
   pdev->StateFlags = 0;
   pdev->BlackTextDrawn = 0;
-  PageGeometryInput in{&document,
-                       sheet,
-                       GetPaperInfo(pdev->Model, PaperCodes::A3Wide),
-                       scale,
-                       priv.Layout,
-                       settings->dmPublic.dmOrientation,
-                       scaling,
-                       dpi,
-                       mode};
+  PageGeometryInput in{&document, sheet,       GetPaperInfo(pdev->Model, PaperCodes::A3Wide),
+                       scale,     priv.Layout, settings->dmPublic.dmOrientation,
+                       scaling,   dpi,         mode};
   if (!FillPaperInfo(&pdev->Paper, in)) return false;
   pdev->HeadSignature = PDEV_SIGNATURE;
   pdev->TailSignature = PDEV_SIGNATURE;

@@ -16,12 +16,9 @@ ULONG QueryEscapeSupport(ULONG cjIn, const void* pvIn) {
   switch (queried) {
     case QUERYESCSUPPORT:
     case PASSTHROUGH:
-    case QUERYDIBSUPPORT:
-      return 1;
-    case SETCOPYCOUNT:
-      return kMostCopies;
-    default:
-      return 0;
+    case QUERYDIBSUPPORT: return 1;
+    case SETCOPYCOUNT: return kMostCopies;
+    default: return 0;
   }
 }
 

@@ -3,8 +3,8 @@
 
 #include "dither.h"
 
-#include "driver_entries.h"
 #include "drawing_route.h"
+#include "driver_entries.h"
 
 namespace {
 

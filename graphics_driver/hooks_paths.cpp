@@ -1,7 +1,7 @@
 // The fill and line hooks: paint, and the three path calls.
 #include "black_text.h"
-#include "driver_entries.h"
 #include "drawing_route.h"
+#include "driver_entries.h"
 
 BOOL DrvPaint(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg, MIX mix) {
   PDEV* pdev = PdevOfSurface(pso);
@@ -46,8 +46,8 @@ BOOL DrvFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL
   switch (RouteOf(pdev)) {
     case DrawingRoute::Engine:
       MarkDrawn(pdev, true);
-      return pdev->Engine.VXDrvFillPath(pdev->EngineContext, pso, ppo, pco, pbo, pptlBrushOrg,
-                                        mix, flOptions);
+      return pdev->Engine.VXDrvFillPath(pdev->EngineContext, pso, ppo, pco, pbo, pptlBrushOrg, mix,
+                                        flOptions);
     case DrawingRoute::Mono: {
       MarkDrawn(pdev, false);
       POINTL origin = MonoBrushOrigin(pdev, pptlBrushOrg);
@@ -65,9 +65,9 @@ BOOL DrvStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* px
   switch (RouteOf(pdev)) {
     case DrawingRoute::Engine:
       MarkDrawn(pdev, true);
-      return pdev->Engine.VXDrvStrokeAndFillPath(pdev->EngineContext, pso, ppo, pco, pxo,
-                                                 pboStroke, plineattrs, pboFill, pptlBrushOrg,
-                                                 mixFill, flOptions);
+      return pdev->Engine.VXDrvStrokeAndFillPath(pdev->EngineContext, pso, ppo, pco, pxo, pboStroke,
+                                                 plineattrs, pboFill, pptlBrushOrg, mixFill,
+                                                 flOptions);
     case DrawingRoute::Mono: {
       MarkDrawn(pdev, false);
       POINTL origin = MonoBrushOrigin(pdev, pptlBrushOrg);

@@ -6,8 +6,7 @@
 
 namespace {
 
-void ImageDump(PDEV* pdev, const SURFOBJ* surface, const RECTL& band, LONG imageId,
-               LONG endId) {
+void ImageDump(PDEV* pdev, const SURFOBJ* surface, const RECTL& band, LONG imageId, LONG endId) {
   const LONG rows = band.bottom > band.top ? band.bottom - band.top : 0;
   const LONG stride = surface != nullptr ? std::abs(surface->lDelta) : 0;
   const bool readable = surface != nullptr && surface->pvScan0 != nullptr && band.top >= 0 &&

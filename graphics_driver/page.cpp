@@ -6,9 +6,7 @@
 
 namespace {
 
-ULONG StretchBrushRate(SHORT mode) {
-  return Is600DpiMode(mode) ? 400 : 200;
-}
+ULONG StretchBrushRate(SHORT mode) { return Is600DpiMode(mode) ? 400 : 200; }
 
 // The job was cancelled: the document is abandoned and nothing more is written.
 bool AbortWhenCancelled(PDEV* pdev, SURFOBJ* pso) {

@@ -22,13 +22,12 @@ void CorrectPrintingInfo(PaperInfo* paper) {
     RotateSize(&paper->SurfaceWidth);
   }
   if (paper->Resolution == 600) {
-    LONG* const pixels[] = {&paper->Reserved3[0],      &paper->Reserved3[1],
-                            &paper->Reserved3[2],      &paper->Reserved3[3],
-                            &paper->PrintPaperWidth,   &paper->PrintPaperLength,
-                            &paper->PageWidthPixels,   &paper->PageLengthPixels,
-                            &paper->MarginLeftPixels,  &paper->MarginTopPixels,
-                            &paper->ImageWidthPixels,  &paper->ImageLengthPixels,
-                            &paper->SurfaceWidth,      &paper->BandHeight};
+    LONG* const pixels[] = {
+        &paper->Reserved3[0],    &paper->Reserved3[1],     &paper->Reserved3[2],
+        &paper->Reserved3[3],    &paper->PrintPaperWidth,  &paper->PrintPaperLength,
+        &paper->PageWidthPixels, &paper->PageLengthPixels, &paper->MarginLeftPixels,
+        &paper->MarginTopPixels, &paper->ImageWidthPixels, &paper->ImageLengthPixels,
+        &paper->SurfaceWidth,    &paper->BandHeight};
     for (LONG* value : pixels) *value *= 2;
   }
 }
@@ -38,8 +37,7 @@ static_assert(offsetof(PaperInfo, PaperLength) == offsetof(PaperInfo, PaperWidth
 static_assert(offsetof(PaperInfo, PrintableLength) == offsetof(PaperInfo, PrintableWidth) + 4);
 static_assert(offsetof(PaperInfo, PrintPaperLength) == offsetof(PaperInfo, PrintPaperWidth) + 4);
 static_assert(offsetof(PaperInfo, PageLengthPixels) == offsetof(PaperInfo, PageWidthPixels) + 4);
-static_assert(offsetof(PaperInfo, ImageLengthPixels) ==
-              offsetof(PaperInfo, ImageWidthPixels) + 4);
+static_assert(offsetof(PaperInfo, ImageLengthPixels) == offsetof(PaperInfo, ImageWidthPixels) + 4);
 static_assert(offsetof(PaperInfo, BandHeight) == offsetof(PaperInfo, SurfaceWidth) + 4);
 
 void GetCustomPaperInfo(PhysicalPaper* entry, const DriverDevmode* devmode) {
@@ -86,17 +84,16 @@ namespace {
 
 // What the sheet table gives for a combination.
 enum class Link : BYTE {
-  NoScale,   // scale flag 0
-  Scale,     // scale flag 1
-  TwoUp0,    // 0 when two-up, else 1
-  TwoUp1,    // 1 when two-up, else reset
-  Reset,     // layout 1, scale flag 0
+  NoScale,  // scale flag 0
+  Scale,    // scale flag 1
+  TwoUp0,   // 0 when two-up, else 1
+  TwoUp1,   // 1 when two-up, else reset
+  Reset,    // layout 1, scale flag 0
 };
 
 constexpr LONG kTableSheets[] = {PaperCodes::A3, PaperCodes::A4, PaperCodes::B4, PaperCodes::B5};
-constexpr LONG kTableDocuments[] = {PaperCodes::A3, PaperCodes::A4, PaperCodes::A5,
-                                    PaperCodes::B4, PaperCodes::B5, PaperCodes::A6,
-                                    PaperCodes::B6};
+constexpr LONG kTableDocuments[] = {PaperCodes::A3, PaperCodes::A4, PaperCodes::A5, PaperCodes::B4,
+                                    PaperCodes::B5, PaperCodes::A6, PaperCodes::B6};
 using enum Link;
 constexpr Link kSheetTable[4][7] = {
     /* A3 */ {Scale, TwoUp0, NoScale, Scale, TwoUp0, Reset, Reset},
@@ -142,24 +139,23 @@ SHORT SubMenuLinkPaper(const EpdInfo* model, SHORT printPaper, SHORT privatePape
   }
   if (printPaper == PaperCodes::SameAsPaper) {
     switch (documentPaper) {
-      case 1: case 4: case 5: case 7: case 20: case 27: case 43: case 270: case 280:
-        reset();
-        return documentPaper;
-      case PaperCodes::A3: case PaperCodes::A4: case PaperCodes::B4: case PaperCodes::B5:
-        *scale = *layout != 1 ? 1 : 0;
-        return documentPaper;
-      case PaperCodes::A5:
-        *scale = IsFourUp(*layout) ? 1 : 0;
-        return PaperCodes::A4;
-      case PaperCodes::A6:
-        *scale = 0;
-        return PaperCodes::A4;
-      case PaperCodes::B6:
-        *scale = IsFourUp(*layout) ? 1 : 0;
-        return PaperCodes::B5;
-      default:
-        reset();
-        return PaperCodes::SameAsPaper;
+      case 1:
+      case 4:
+      case 5:
+      case 7:
+      case 20:
+      case 27:
+      case 43:
+      case 270:
+      case 280: reset(); return documentPaper;
+      case PaperCodes::A3:
+      case PaperCodes::A4:
+      case PaperCodes::B4:
+      case PaperCodes::B5: *scale = *layout != 1 ? 1 : 0; return documentPaper;
+      case PaperCodes::A5: *scale = IsFourUp(*layout) ? 1 : 0; return PaperCodes::A4;
+      case PaperCodes::A6: *scale = 0; return PaperCodes::A4;
+      case PaperCodes::B6: *scale = IsFourUp(*layout) ? 1 : 0; return PaperCodes::B5;
+      default: reset(); return PaperCodes::SameAsPaper;
     }
   }
   const bool smaller =

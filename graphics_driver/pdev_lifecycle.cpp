@@ -12,9 +12,7 @@ BOOL bValidatePDEV(const PDEV* pdev) {
          pdev->TailSignature == PDEV_SIGNATURE;
 }
 
-PDEV* PdevOfSurface(const SURFOBJ* pso) {
-  return pso != nullptr ? AsPdev(pso->dhpdev) : nullptr;
-}
+PDEV* PdevOfSurface(const SURFOBJ* pso) { return pso != nullptr ? AsPdev(pso->dhpdev) : nullptr; }
 
 namespace {
 

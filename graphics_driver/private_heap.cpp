@@ -15,8 +15,8 @@ HEAP* HEAPCREATE() {
 
 void* HEAPALLOC(HEAP* heap, size_t bytes) {
   if (heap == nullptr || bytes > 0xFFFFFFFFu - sizeof(HeapBlock)) return nullptr;
-  auto* block = static_cast<HeapBlock*>(EngAllocMem(
-      FL_ZERO_MEMORY, static_cast<ULONG>(sizeof(HeapBlock) + bytes), PRIVATE_HEAP_TAG));
+  auto* block = static_cast<HeapBlock*>(
+      EngAllocMem(FL_ZERO_MEMORY, static_cast<ULONG>(sizeof(HeapBlock) + bytes), PRIVATE_HEAP_TAG));
   if (block == nullptr) return nullptr;
   block->next = heap->first;
   heap->first = block;

@@ -3,8 +3,7 @@
 #include "platform/print_job.h"
 
 void WriteBuffer(PDEV* pdev, const void* bytes, DWORD count) {
-  if ((pdev->StateFlags & PDEV_DOCUMENT_STARTED) == 0 ||
-      (pdev->StateFlags & PDEV_ABORTED) != 0) {
+  if ((pdev->StateFlags & PDEV_DOCUMENT_STARTED) == 0 || (pdev->StateFlags & PDEV_ABORTED) != 0) {
     return;
   }
   DWORD written = 0;

@@ -24,9 +24,10 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: bench_pdf_print [--phases] [--grey] [--dpi 300|600] [--render-threads N] -o OUT "
-               "FILE\n");
+  std::fprintf(
+      stderr,
+      "usage: bench_pdf_print [--phases] [--grey] [--dpi 300|600] [--render-threads N] -o OUT "
+      "FILE\n");
   return 2;
 }
 
@@ -62,7 +63,8 @@ int Print(const std::string& file, const std::string& out, bool grey, int dpi, i
   DriverDevmode record{};
   SetDefaultDEVMODE(&record, session.model(), TRUE);
   record.dmPublic.dmColor = grey ? DMCOLOR_MONOCHROME : DMCOLOR_COLOR;
-  record.dmPrivate.Resolution = dpi == 600 ? qdcups::kResolutionCode600 : qdcups::kResolutionCode300;
+  record.dmPrivate.Resolution =
+      dpi == 600 ? qdcups::kResolutionCode600 : qdcups::kResolutionCode300;
   std::string error;
   const auto* bytes = reinterpret_cast<const BYTE*>(&record);
   auto printer = platform::PrintDocument::Open(session.handle(), {bytes, sizeof record}, &error);

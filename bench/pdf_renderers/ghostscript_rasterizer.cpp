@@ -90,9 +90,15 @@ bool RasterizeWithGhostscript(const std::string& path, int dpi, bool grey, Raste
   const unsigned format = unsigned{grey ? DISPLAY_COLORS_GRAY : DISPLAY_COLORS_RGB} |
                           unsigned{DISPLAY_ALPHA_NONE} | unsigned{DISPLAY_DEPTH_8} |
                           unsigned{DISPLAY_BIGENDIAN} | unsigned{DISPLAY_TOPFIRST};
-  std::vector<std::string> args = {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE",
-                                   "-sDEVICE=display", "-r" + std::to_string(dpi),
-                                   "-dDisplayFormat=" + std::to_string(format), path};
+  std::vector<std::string> args = {"gs",
+                                   "-q",
+                                   "-dSAFER",
+                                   "-dBATCH",
+                                   "-dNOPAUSE",
+                                   "-sDEVICE=display",
+                                   "-r" + std::to_string(dpi),
+                                   "-dDisplayFormat=" + std::to_string(format),
+                                   path};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   int code = gsapi_init_with_args(instance, static_cast<int>(argv.size()), argv.data());

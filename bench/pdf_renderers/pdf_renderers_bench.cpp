@@ -21,7 +21,8 @@ struct SampleFiles {
   std::string text, photo, mixed;
 
   SampleFiles() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qd5293-pdfbench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "qd5293-pdfbench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     directory = pattern;
     text = directory + "/text.pdf";

@@ -94,9 +94,9 @@ struct StampColour {
   BYTE blue, green, red;
 };
 constexpr StampColour kStampColours[] = {
-    {"black", 0, 0, 0},       {"red", 0, 0, 255},       {"green", 0, 255, 0},
-    {"blue", 255, 0, 0},      {"cyan", 255, 255, 0},    {"magenta", 255, 0, 255},
-    {"yellow", 0, 255, 255},  {"white", 255, 255, 255},
+    {"black", 0, 0, 0},      {"red", 0, 0, 255},       {"green", 0, 255, 0},
+    {"blue", 255, 0, 0},     {"cyan", 255, 255, 0},    {"magenta", 255, 0, 255},
+    {"yellow", 0, 255, 255}, {"white", 255, 255, 255},
 };
 
 const json& EntryList(const json& source, const std::string& file, size_t most) {
@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
     json source = json::parse(in, nullptr, false);
     if (source.is_discarded()) throw SourceError(file + ": not valid JSON");
     std::vector<BYTE> bytes = std::strcmp(argv[1], "stamp") == 0 ? BuildStampFile(source, file)
-                                                                  : BuildColorFile(source, file);
+                                                                 : BuildColorFile(source, file);
     std::string error;
     if (!platform::WriteFileAtomically(argv[3], bytes.data(), bytes.size(), &error)) {
       throw SourceError(error);

@@ -84,7 +84,8 @@ Picture ReadBmp(const std::string& path, const std::vector<uint8_t>& bytes) {
   if (info.biBitCount == 8) {
     size_t colors = info.biClrUsed != 0 ? info.biClrUsed : 256;
     size_t table = sizeof file + info.biSize;
-    if (colors > 256 || table + colors * 4 > file.bfOffBits) Fail(path, "has a broken colour table");
+    if (colors > 256 || table + colors * 4 > file.bfOffBits)
+      Fail(path, "has a broken colour table");
     for (size_t i = 0; i < colors; ++i) {
       const uint8_t* q = &bytes[table + 4 * i];
       p.palette.insert(p.palette.end(), {q[2], q[1], q[0]});
@@ -99,7 +100,8 @@ Picture ReadBmp(const std::string& path, const std::vector<uint8_t>& bytes) {
       uint8_t* out = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
       if (p.Indexed()) {
         uint8_t index = src[x];
-        if (static_cast<size_t>(index) * 3 >= p.palette.size()) Fail(path, "uses a colour outside its table");
+        if (static_cast<size_t>(index) * 3 >= p.palette.size())
+          Fail(path, "uses a colour outside its table");
         p.indices[static_cast<size_t>(y) * p.width + x] = index;
         std::memcpy(out, &p.palette[static_cast<size_t>(index) * 3], 3);
       } else {
@@ -117,7 +119,8 @@ Picture ReadBmp(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 Picture ReadPicture(const std::string& path) {
   std::vector<uint8_t> bytes = ReadAll(path);
-  if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0) return ReadPng(path, bytes);
+  if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0)
+    return ReadPng(path, bytes);
   if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return ReadBmp(path, bytes);
   Fail(path, "is neither a PNG nor a BMP file");
 }

@@ -20,14 +20,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::string base = scriptPath.find('/') == std::string::npos ? "" : scriptPath.substr(0, scriptPath.rfind('/'));
+  std::string base =
+      scriptPath.find('/') == std::string::npos ? "" : scriptPath.substr(0, scriptPath.rfind('/'));
   try {
     qdrc::Script script = qdrc::ParseScript(text, base);
     std::vector<uint8_t> blob = qdrc::CompileResources(script);
     std::string temporary = outputPath + ".part";
     {
       std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-      out.write(reinterpret_cast<const char*>(blob.data()), static_cast<std::streamsize>(blob.size()));
+      out.write(reinterpret_cast<const char*>(blob.data()),
+                static_cast<std::streamsize>(blob.size()));
       if (!out.flush()) {
         std::fprintf(stderr, "qdrc: %s: cannot be written\n", temporary.c_str());
         std::remove(temporary.c_str());

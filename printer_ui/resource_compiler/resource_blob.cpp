@@ -121,13 +121,15 @@ struct Item {
 
 std::vector<uint8_t> CompileResources(const Script& script) {
   std::vector<Item> items;  // in (type, id) order: the maps are sorted by id
-  for (const auto& [id, d] : script.dialogs) items.push_back({fmt::Type::Dialog, id, DialogBytes(d)});
+  for (const auto& [id, d] : script.dialogs)
+    items.push_back({fmt::Type::Dialog, id, DialogBytes(d)});
   for (const auto& [id, text] : script.strings) {
     std::vector<uint8_t> bytes;
     AppendText(bytes, text);
     items.push_back({fmt::Type::String, id, std::move(bytes)});
   }
-  for (const auto& [id, path] : script.icons) items.push_back({fmt::Type::Icon, id, IconBytes(ReadPicture(path))});
+  for (const auto& [id, path] : script.icons)
+    items.push_back({fmt::Type::Icon, id, IconBytes(ReadPicture(path))});
   for (const auto& [id, path] : script.bitmaps) {
     items.push_back({fmt::Type::Bitmap, id, BitmapBytes(ReadPicture(path))});
   }

@@ -51,7 +51,8 @@ std::vector<Token> Tokens(const std::string& line, int number) {
       out.push_back(std::move(t));
     } else {
       Token t;
-      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])) && line[i] != ',') {
+      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])) &&
+             line[i] != ',') {
         t.text.push_back(line[i++]);
       }
       out.push_back(std::move(t));
@@ -99,10 +100,13 @@ const ControlKeyword kControls[] = {
     {"RADIOBUTTON", ControlKind::Button, BS_AUTORADIOBUTTON, true, false},
     {"GROUPBOX", ControlKind::Button, BS_GROUPBOX, true, false},
     {"OWNERDRAWBUTTON", ControlKind::Button, BS_OWNERDRAW, false, false},
-    {"EDITTEXT", ControlKind::Edit, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, false, false},
+    {"EDITTEXT", ControlKind::Edit, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, false,
+     false},
     {"COMBOLIST", ControlKind::ComboBox, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, false, false},
-    {"COMBOEDIT", ControlKind::ComboBox, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, false, false},
-    {"LISTBOX", ControlKind::ListBox, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, false, false},
+    {"COMBOEDIT", ControlKind::ComboBox, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP,
+     false, false},
+    {"LISTBOX", ControlKind::ListBox, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, false,
+     false},
     {"LTEXT", ControlKind::Static, SS_LEFT, true, false},
     {"CTEXT", ControlKind::Static, SS_CENTER, true, false},
     {"RTEXT", ControlKind::Static, SS_RIGHT, true, false},
@@ -239,7 +243,8 @@ Script ParseScript(const std::string& source, const std::string& base) {
         break;
       case Block::DialogHead:
         if (word == "STYLE") {
-          for (size_t i = 1; i < t.size(); ++i) dialog->style |= DialogFlag(t[i].text, &dialog->exStyle, line);
+          for (size_t i = 1; i < t.size(); ++i)
+            dialog->style |= DialogFlag(t[i].text, &dialog->exStyle, line);
         } else if (word == "CAPTION") {
           if (t.size() != 2) Fail(line, "CAPTION takes one quoted text");
           dialog->caption = Text(t[1], line);
@@ -265,7 +270,12 @@ Script ParseScript(const std::string& source, const std::string& base) {
         }
         if (k == nullptr) Fail(line, "unknown control kind '" + word + "'");
         size_t need = 2 + (k->text || k->image ? 1 : 0) + 4;
-        if (t.size() < need) Fail(line, word + " needs an id, " + (k->text ? "a text, " : k->image ? "an image number, " : "") + "x, y, width and height");
+        if (t.size() < need)
+          Fail(line, word + " needs an id, " +
+                         (k->text    ? "a text, "
+                          : k->image ? "an image number, "
+                                     : "") +
+                         "x, y, width and height");
         Control c;
         c.kind = k->kind;
         c.style = k->style;
@@ -285,7 +295,8 @@ Script ParseScript(const std::string& source, const std::string& base) {
           Fail(line, "control " + std::to_string(c.id) + " lies outside its dialog");
         }
         if (c.id != -1 && !controlIds.insert(c.id).second) {
-          Fail(line, "control " + std::to_string(c.id) + " appears twice in dialog " + std::to_string(dialog->id));
+          Fail(line, "control " + std::to_string(c.id) + " appears twice in dialog " +
+                         std::to_string(dialog->id));
         }
         dialog->controls.push_back(std::move(c));
         break;

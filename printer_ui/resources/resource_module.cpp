@@ -14,7 +14,8 @@ __asm__(
     ".type QdResourceData, @object\n"
     ".balign 16\n"
     "QdResourceData:\n"
-    ".incbin \"" QD_RESOURCE_BLOB "\"\n"
+    ".incbin \"" QD_RESOURCE_BLOB
+    "\"\n"
     "QdResourceDataEnd:\n"
     ".byte 0\n"
     ".size QdResourceData, QdResourceDataEnd - QdResourceData\n"

@@ -56,7 +56,7 @@ const ConvertRoutine pfnConvertTable[2][6][6] = {
 };
 
 ConvertRoutine QueryConvertFunction(const SurfaceStruct* destination, const SurfaceStruct* source,
-                                 ULONG) {
+                                    ULONG) {
   const PixelFormat& d = *destination->format;
   const PixelFormat& s = *source->format;
   if (d.planes > 1 || s.planes > 1) return nullptr;

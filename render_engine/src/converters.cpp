@@ -123,6 +123,4 @@ void ConvertIndexed1BPPtoGray8BPP(BYTE* out, const BYTE* source, XLATEOBJ* xlate
 void ConvertIndexed4BPPtoGray8BPP(BYTE* out, const BYTE* source, XLATEOBJ* xlate, ULONG index) {
   *out = static_cast<BYTE>(VectorEntry(xlate, Nibble(source, index)));
 }
-void ConvertGray8BPPtoGray8BPP(BYTE* out, const BYTE* source, XLATEOBJ*, ULONG) {
-  *out = *source;
-}
+void ConvertGray8BPPtoGray8BPP(BYTE* out, const BYTE* source, XLATEOBJ*, ULONG) { *out = *source; }

@@ -51,4 +51,4 @@ extern const ConvertRoutine pfnConvertTable[2][6][6];
 // The converter from source to destination, or none for formats the engine cannot convert.
 // Callers pass 1 as the third argument.
 ConvertRoutine QueryConvertFunction(const SurfaceStruct* destination, const SurfaceStruct* source,
-                                 ULONG mode);
+                                    ULONG mode);

@@ -18,8 +18,8 @@ BRUSHOBJ* GrayBrushFor(const RenderContext* context, SURFOBJ* target, BRUSHOBJ* 
       pbo->iSolidColor == BRUSH_REALIZE || !ConfirmBitmapFormat(target, nullptr, nullptr)) {
     return pbo;
   }
-  *gray = BRUSHOBJ{GrayOfSolidColor(context, pbo->iSolidColor) * 0x010101u, nullptr,
-                   pbo->flColorType};
+  *gray =
+      BRUSHOBJ{GrayOfSolidColor(context, pbo->iSolidColor) * 0x010101u, nullptr, pbo->flColorType};
   return gray;
 }
 
@@ -52,29 +52,27 @@ BOOL VXDrvLineTo(RenderContext* context, SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* p
   return ServiceLineTo(target, pco, brush, x1, y1, x2, y2, prclBounds, mix);
 }
 
-BOOL VXDrvFillPath(RenderContext* context, SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco,
-                   BRUSHOBJ* pbo, POINTL* pptlBrushOrg, MIX mix, FLONG flOptions) {
+BOOL VXDrvFillPath(RenderContext* context, SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo,
+                   POINTL* pptlBrushOrg, MIX mix, FLONG flOptions) {
   if (context == nullptr) return FALSE;
   SURFOBJ* target = QuerySurfobj(context, pso);
   context->currentTarget = target;
   BRUSHOBJ gray;
   POINTL origin = GraphicsEngineBrushOrigin(context, pptlBrushOrg);
-  return ServiceFillPath(target, ppo, pco, GrayBrushFor(context, target, pbo, &gray), &origin,
-                         mix, flOptions);
+  return ServiceFillPath(target, ppo, pco, GrayBrushFor(context, target, pbo, &gray), &origin, mix,
+                         flOptions);
 }
 
 BOOL VXDrvStrokeAndFillPath(RenderContext* context, SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco,
                             XFORMOBJ* pxo, BRUSHOBJ* pboStroke, LINEATTRS* plineattrs,
-                            BRUSHOBJ* pboFill, POINTL* pptlBrushOrg, MIX mixFill,
-                            FLONG flOptions) {
+                            BRUSHOBJ* pboFill, POINTL* pptlBrushOrg, MIX mixFill, FLONG flOptions) {
   if (context == nullptr) return FALSE;
   SURFOBJ* target = QuerySurfobj(context, pso);
   context->currentTarget = target;
   BRUSHOBJ grayStroke;
   BRUSHOBJ grayFill;
   POINTL origin = GraphicsEngineBrushOrigin(context, pptlBrushOrg);
-  return ServiceStrokeAndFillPath(target, ppo, pco, pxo,
-                                  GrayBrushFor(context, target, pboStroke, &grayStroke),
-                                  plineattrs, GrayBrushFor(context, target, pboFill, &grayFill),
-                                  &origin, mixFill, flOptions);
+  return ServiceStrokeAndFillPath(
+      target, ppo, pco, pxo, GrayBrushFor(context, target, pboStroke, &grayStroke), plineattrs,
+      GrayBrushFor(context, target, pboFill, &grayFill), &origin, mixFill, flOptions);
 }

@@ -46,8 +46,8 @@ BOOL VXDrvStretchBlt(RenderContext* context, SURFOBJ* psoDst, SURFOBJ* psoSrc, S
   SURFOBJ* source = QuerySurfobj(context, psoSrc);
   context->currentTarget = target;
   auto handOver = [&] {
-    return ServiceStretchBlt(target, source, psoMask, pco, pxlo, pca, pptlHTOrg, prclDst,
-                             prclSrc, pptlMask, iMode);
+    return ServiceStretchBlt(target, source, psoMask, pco, pxlo, pca, pptlHTOrg, prclDst, prclSrc,
+                             pptlMask, iMode);
   };
   if (!MaskCoversSource(psoMask, prclSrc, pptlMask)) return handOver();
   if (target == nullptr || source == nullptr || prclDst == nullptr || prclSrc == nullptr) {

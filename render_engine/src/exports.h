@@ -5,10 +5,9 @@
 
 QD_EXPORT RenderContext* VXInitializeContext(PVOID owner, ULONG type);
 QD_EXPORT void VXCloseContext(RenderContext* context);
-QD_EXPORT BOOL VXCreateSuface(RenderContext* context, ULONG planes, ULONG bitsPerPixel,
-                              ULONG kind, ULONG flags, ULONG width, ULONG height);
-QD_EXPORT BOOL VXAssociateSurface(RenderContext* context, HDEV hdev, SURFOBJ* pso,
-                                  LONG bandOffset);
+QD_EXPORT BOOL VXCreateSuface(RenderContext* context, ULONG planes, ULONG bitsPerPixel, ULONG kind,
+                              ULONG flags, ULONG width, ULONG height);
+QD_EXPORT BOOL VXAssociateSurface(RenderContext* context, HDEV hdev, SURFOBJ* pso, LONG bandOffset);
 QD_EXPORT BOOL VXQueryPhysicalSurface(RenderContext* context, SURFOBJ* out);
 QD_EXPORT BOOL VXSetBandOffset(RenderContext* context, LONG bandOffset);
 QD_EXPORT RenderContext* VXSetStretchBrushRate(RenderContext* context, ULONG rate);
@@ -17,15 +16,15 @@ QD_EXPORT BOOL VXDrvBitBlt(RenderContext* context, SURFOBJ* psoTrg, SURFOBJ* pso
                            SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclTrg,
                            POINTL* pptlSrc, POINTL* pptlMask, BRUSHOBJ* pbo, POINTL* pptlBrush,
                            ROP4 rop4);
-QD_EXPORT BOOL VXDrvCopyBits(RenderContext* context, SURFOBJ* psoDst, SURFOBJ* psoSrc,
-                             CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDst, POINTL* pptlSrc);
+QD_EXPORT BOOL VXDrvCopyBits(RenderContext* context, SURFOBJ* psoDst, SURFOBJ* psoSrc, CLIPOBJ* pco,
+                             XLATEOBJ* pxlo, RECTL* prclDst, POINTL* pptlSrc);
 QD_EXPORT BOOL VXDrvStretchBlt(RenderContext* context, SURFOBJ* psoDst, SURFOBJ* psoSrc,
-                               SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo,
-                               COLORADJUSTMENT* pca, POINTL* pptlHTOrg, RECTL* prclDst,
-                               RECTL* prclSrc, POINTL* pptlMask, ULONG iMode);
+                               SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo, COLORADJUSTMENT* pca,
+                               POINTL* pptlHTOrg, RECTL* prclDst, RECTL* prclSrc, POINTL* pptlMask,
+                               ULONG iMode);
 QD_EXPORT BOOL VXDrvTextOut(RenderContext* context, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo,
-                            CLIPOBJ* pco, RECTL* prclExtra, RECTL* prclOpaque,
-                            BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, POINTL* pptlOrg, MIX mix);
+                            CLIPOBJ* pco, RECTL* prclExtra, RECTL* prclOpaque, BRUSHOBJ* pboFore,
+                            BRUSHOBJ* pboOpaque, POINTL* pptlOrg, MIX mix);
 QD_EXPORT BOOL VXDrvPaint(RenderContext* context, SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo,
                           POINTL* pptlBrushOrg, MIX mix);
 QD_EXPORT BOOL VXDrvRealizeBrush(RenderContext* context, BRUSHOBJ* pbo, SURFOBJ* psoTarget,

@@ -21,7 +21,8 @@ void PaintPattern(const FillInfo* f, const RECTL* r) {
   for (LONG y = r->top; y < r->bottom; ++y, row = Next(row, f->brushHeight)) {
     BYTE* pixel = DestinationPixel(f, r->left, y);
     const BYTE* brushRow = f->brushBase + static_cast<ptrdiff_t>(row) * f->brushStride;
-    const BYTE* maskRow = Masked ? f->maskBase + static_cast<ptrdiff_t>(row) * f->maskStride : nullptr;
+    const BYTE* maskRow =
+        Masked ? f->maskBase + static_cast<ptrdiff_t>(row) * f->maskStride : nullptr;
     LONG column = f->phaseX;
     for (LONG x = r->left; x < r->right; ++x, pixel += f->destinationPixelSize) {
       const BYTE* pen = brushRow + static_cast<size_t>(column) * f->brushPixelSize;

@@ -26,7 +26,7 @@ struct RenderContext {
   DWORD surfaceKind;       // VX_BAND_COLOR24 or VX_BAND_GRAY8
   DWORD planes;
   DWORD bitsPerPixel;
-  DWORD surfaceFlags;      // VX_FLAG_...
+  DWORD surfaceFlags;  // VX_FLAG_...
   HSURF bandBitmap;
   SURFOBJ* lockedBand;     // the band bitmap while it is locked
   SURFOBJ* currentTarget;  // target of the drawing call in progress, after mapping

@@ -38,6 +38,8 @@ Rop2Routine QueryRop2Function(ULONG rop3, ULONG format) {
 }
 
 BOOL GetCopyPenFunc(Rop2Routine* routine, ULONG bitsPerPixel) {
-  *routine = bitsPerPixel == 8 ? CopyGray8BPP : bitsPerPixel == 24 ? Rop2CopyPen_Color24BPP : nullptr;
+  *routine = bitsPerPixel == 8    ? CopyGray8BPP
+             : bitsPerPixel == 24 ? Rop2CopyPen_Color24BPP
+                                  : nullptr;
   return *routine != nullptr;
 }

@@ -6,19 +6,21 @@
 POINTL GraphicsEngineBrushOrigin(const RenderContext* context, const POINTL* origin) {
   const int64_t x = origin != nullptr ? origin->x : 0;
   const int64_t y = (origin != nullptr ? origin->y : 0) + int64_t{context->bandOffset};
-  auto fit = [](int64_t v) { return static_cast<LONG>(std::clamp<int64_t>(v, -INT32_MAX, INT32_MAX)); };
+  auto fit = [](int64_t v) {
+    return static_cast<LONG>(std::clamp<int64_t>(v, -INT32_MAX, INT32_MAX));
+  };
   return {fit(-x), fit(-y)};
 }
 
-BOOL ServiceBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
-                   XLATEOBJ* pxlo, RECTL* prclTrg, POINTL* pptlSrc, POINTL* pptlMask,
-                   BRUSHOBJ* pbo, POINTL* pptlBrush, ROP4 rop4) {
-  return EngBitBlt(psoTrg, psoSrc, psoMask, pco, pxlo, prclTrg, pptlSrc, pptlMask, pbo,
-                   pptlBrush, rop4);
+BOOL ServiceBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo,
+                   RECTL* prclTrg, POINTL* pptlSrc, POINTL* pptlMask, BRUSHOBJ* pbo,
+                   POINTL* pptlBrush, ROP4 rop4) {
+  return EngBitBlt(psoTrg, psoSrc, psoMask, pco, pxlo, prclTrg, pptlSrc, pptlMask, pbo, pptlBrush,
+                   rop4);
 }
 
-BOOL ServiceCopyBits(SURFOBJ* psoDst, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo,
-                     RECTL* prclDst, POINTL* pptlSrc) {
+BOOL ServiceCopyBits(SURFOBJ* psoDst, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDst,
+                     POINTL* pptlSrc) {
   return EngCopyBits(psoDst, psoSrc, pco, pxlo, prclDst, pptlSrc);
 }
 
@@ -32,16 +34,15 @@ BOOL ServiceStretchBlt(SURFOBJ* psoDst, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPO
 BOOL ServiceTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* prclExtra,
                     RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, POINTL* pptlOrg,
                     MIX mix) {
-  return EngTextOut(pso, pstro, pfo, pco, prclExtra, prclOpaque, pboFore, pboOpaque, pptlOrg,
-                    mix);
+  return EngTextOut(pso, pstro, pfo, pco, prclExtra, prclOpaque, pboFore, pboOpaque, pptlOrg, mix);
 }
 
 BOOL ServicePaint(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg, MIX mix) {
   return EngPaint(pso, pco, pbo, pptlBrushOrg, mix);
 }
 
-BOOL ServiceFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo,
-                     POINTL* pptlBrushOrg, MIX mix, FLONG flOptions) {
+BOOL ServiceFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg,
+                     MIX mix, FLONG flOptions) {
   return EngFillPath(pso, ppo, pco, pbo, pptlBrushOrg, mix, flOptions);
 }
 
@@ -57,7 +58,7 @@ BOOL ServiceStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ
                               mixFill, flOptions);
 }
 
-BOOL ServiceLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1, LONG x2,
-                   LONG y2, RECTL* prclBounds, MIX mix) {
+BOOL ServiceLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1, LONG x2, LONG y2,
+                   RECTL* prclBounds, MIX mix) {
   return EngLineTo(pso, pco, pbo, x1, y1, x2, y2, prclBounds, mix);
 }

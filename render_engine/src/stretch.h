@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "blt_info.h"
 #include "bitblt_fast_paths.h"
+#include "blt_info.h"
 #include "render_context.h"
 #include "surface_struct.h"
 
@@ -20,15 +20,15 @@ struct BitOperation {
   LONG bottom;
   LONG width;  // right - left, bottom - top
   LONG height;
-  ULONG stride;      // absolute bytes from one scan line to the next
-  BYTE pixelSize;    // bytes a pixel, or for sub-byte pixels the index shift (3: 1 bpp, 1: 4 bpp)
-  ULONG subByte;     // 1 for 1- and 4-bpp operands
-  SHORT orientation; // +1 top-down, -1 bottom-up, 0 absent or not drawable
-  BYTE* base;        // start of the current row
-  BYTE* current;     // current pixel
-  ULONG channelStep; // bytes between a pixel's colour bytes (1 when packed, else 0)
-  BYTE* scan0;       // scan line 0 of the surface
-  LONG surfaceWidth; // of the whole surface: the routines never reach outside it
+  ULONG stride;       // absolute bytes from one scan line to the next
+  BYTE pixelSize;     // bytes a pixel, or for sub-byte pixels the index shift (3: 1 bpp, 1: 4 bpp)
+  ULONG subByte;      // 1 for 1- and 4-bpp operands
+  SHORT orientation;  // +1 top-down, -1 bottom-up, 0 absent or not drawable
+  BYTE* base;         // start of the current row
+  BYTE* current;      // current pixel
+  ULONG channelStep;  // bytes between a pixel's colour bytes (1 when packed, else 0)
+  BYTE* scan0;        // scan line 0 of the surface
+  LONG surfaceWidth;  // of the whole surface: the routines never reach outside it
   LONG surfaceHeight;
 };
 
@@ -47,20 +47,19 @@ inline constexpr int64_t kMaxStretchStride = 32767;
 // The walk along one axis. The larger length is cut into `small` runs of `quotient` or
 // `quotient` + 1 pixels, one run per pixel of the smaller length.
 struct StretchAxis {
-  USHORT small;      // the smaller of the destination and source lengths
-  USHORT quotient;   // larger / small
-  USHORT remainder;  // larger mod small
-  USHORT error;      // the accumulated remainder
-  LONG lead;         // pixels of the first run before the first visible one (enlarging)
-  ULONG type;        // kStretch...
+  USHORT small;              // the smaller of the destination and source lengths
+  USHORT quotient;           // larger / small
+  USHORT remainder;          // larger mod small
+  USHORT error;              // the accumulated remainder
+  LONG lead;                 // pixels of the first run before the first visible one (enlarging)
+  ULONG type;                // kStretch...
   ConvertRoutine converter;  // source pixel to destination format (horizontal axis)
   Rop2Routine combine;       // folds a further pixel into the accumulated one (types 1, 2, 4)
   Rop2Routine write;         // stores the accumulated pixel into the destination
   XLATEOBJ* translation;     // the source's
   // A row-wise routine standing in for the horizontal routine of the walk kind (fast paths
   // only; none otherwise), and what it needs.
-  void (*fastRow)(const RECTL* clip, const BitOperation* d, const BitOperation* s,
-                  StretchAxis* x);
+  void (*fastRow)(const RECTL* clip, const BitOperation* d, const BitOperation* s, StretchAxis* x);
   const RowPlan* rows;
 };
 
@@ -71,10 +70,10 @@ using NoMaskStretchX = void (*)(const RECTL* clip, const BitOperation* d, const 
 using MaskStretchX = void (*)(const RECTL* clip, const BitOperation* d, const BitOperation* s,
                               const BitOperation* m, StretchAxis* x);
 // Vertical routines: the rows of one clip rectangle.
-using NoMaskStretchY = void (*)(const RECTL* clip, BitOperation* d, BitOperation* s,
-                                StretchAxis* x, StretchAxis* y);
-using MaskStretchY = void (*)(const RECTL* clip, BitOperation* d, BitOperation* s,
-                              BitOperation* m, StretchAxis* x, StretchAxis* y);
+using NoMaskStretchY = void (*)(const RECTL* clip, BitOperation* d, BitOperation* s, StretchAxis* x,
+                                StretchAxis* y);
+using MaskStretchY = void (*)(const RECTL* clip, BitOperation* d, BitOperation* s, BitOperation* m,
+                              StretchAxis* x, StretchAxis* y);
 
 // Indexed by walk kind (0 Stretch, 1 Copy, 2 Delete, 3 Mix), plus 4 for a sub-byte source.
 extern const NoMaskStretchX pfnNoMaskStretchX[8];
@@ -102,8 +101,8 @@ void StretchMaskPixelBit(const RECTL*, const BitOperation*, const BitOperation*,
                          const BitOperation*, StretchAxis*);
 void CopyMaskPixelBit(const RECTL*, const BitOperation*, const BitOperation*, const BitOperation*,
                       StretchAxis*);
-void DeleteMaskPixelBit(const RECTL*, const BitOperation*, const BitOperation*,
-                        const BitOperation*, StretchAxis*);
+void DeleteMaskPixelBit(const RECTL*, const BitOperation*, const BitOperation*, const BitOperation*,
+                        StretchAxis*);
 void MixMaskPixelBit(const RECTL*, const BitOperation*, const BitOperation*, const BitOperation*,
                      StretchAxis*);
 

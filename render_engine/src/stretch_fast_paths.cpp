@@ -184,8 +184,7 @@ void FastMixRow(const RECTL* clip, const BitOperation* d, const BitOperation* s,
 }
 
 template <Fold F>
-void FastMixPixel(const RECTL* clip, const BitOperation* d, const BitOperation* s,
-                  StretchAxis* x) {
+void FastMixPixel(const RECTL* clip, const BitOperation* d, const BitOperation* s, StretchAxis* x) {
   if (x->rows->BytesPerPixel == 3) {
     FastMixRow<F, 3>(clip, d, s, x);
   } else {

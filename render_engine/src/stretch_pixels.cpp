@@ -94,15 +94,14 @@ void StretchRow(const RECTL* clip, const BitOperation* d, const BitOperation* s,
 
 }  // namespace
 
-#define QD_STRETCH_X(name, walk, subByte)                                           \
-  void name(const RECTL* clip, const BitOperation* d, const BitOperation* s,        \
-            StretchAxis* x) {                                                       \
-    StretchRow<Walk::walk, subByte, false>(clip, d, s, nullptr, x);                 \
+#define QD_STRETCH_X(name, walk, subByte)                                                      \
+  void name(const RECTL* clip, const BitOperation* d, const BitOperation* s, StretchAxis* x) { \
+    StretchRow<Walk::walk, subByte, false>(clip, d, s, nullptr, x);                            \
   }
-#define QD_STRETCH_MASK_X(name, walk, subByte)                                      \
-  void name(const RECTL* clip, const BitOperation* d, const BitOperation* s,        \
-            const BitOperation* m, StretchAxis* x) {                                \
-    StretchRow<Walk::walk, subByte, true>(clip, d, s, m, x);                        \
+#define QD_STRETCH_MASK_X(name, walk, subByte)                               \
+  void name(const RECTL* clip, const BitOperation* d, const BitOperation* s, \
+            const BitOperation* m, StretchAxis* x) {                         \
+    StretchRow<Walk::walk, subByte, true>(clip, d, s, m, x);                 \
   }
 
 QD_STRETCH_X(StretchPixel, kStretch, false)

@@ -44,8 +44,7 @@ void StretchRows(const RECTL* clip, BitOperation* d, BitOperation* s, BitOperati
   if (rows.Empty()) return;
   const StretchSpan valid = SourceRows(s);
   StretchRoutine routine = QueryStretchFunction(x, 0, Masked ? 1 : 0, s->subByte);
-  const RowRoutine<Masked> row{x->fastRow != nullptr ? x->fastRow : routine.noMaskX,
-                               routine.maskX};
+  const RowRoutine<Masked> row{x->fastRow != nullptr ? x->fastRow : routine.noMaskX, routine.maskX};
   if (row.noMask == nullptr && row.mask == nullptr) return;
 
   if constexpr (W == Walk::kCopy) {
@@ -110,15 +109,14 @@ void ImitateRaster(const RECTL* clip, const BitOperation* destination, LONG coun
   }
 }
 
-#define QD_STRETCH_Y(name, walk)                                                      \
-  void name(const RECTL* clip, BitOperation* d, BitOperation* s, StretchAxis* x,      \
-            StretchAxis* y) {                                                         \
-    StretchRows<Walk::walk, false>(clip, d, s, nullptr, x, y);                        \
+#define QD_STRETCH_Y(name, walk)                                                                   \
+  void name(const RECTL* clip, BitOperation* d, BitOperation* s, StretchAxis* x, StretchAxis* y) { \
+    StretchRows<Walk::walk, false>(clip, d, s, nullptr, x, y);                                     \
   }
-#define QD_STRETCH_MASK_Y(name, walk)                                                 \
-  void name(const RECTL* clip, BitOperation* d, BitOperation* s, BitOperation* m,     \
-            StretchAxis* x, StretchAxis* y) {                                         \
-    StretchRows<Walk::walk, true>(clip, d, s, m, x, y);                               \
+#define QD_STRETCH_MASK_Y(name, walk)                                                             \
+  void name(const RECTL* clip, BitOperation* d, BitOperation* s, BitOperation* m, StretchAxis* x, \
+            StretchAxis* y) {                                                                     \
+    StretchRows<Walk::walk, true>(clip, d, s, m, x, y);                                           \
   }
 
 QD_STRETCH_Y(StretchRaster, kStretch)

@@ -88,7 +88,8 @@ SHORT InitBitOperation(const SurfaceStruct* surface, BitOperation* out) {
   out->orientation = (surface->bitmapFlags & kBitmapBottomUp) != 0 ? -1 : 1;
   out->base = surface->scan0;
   out->current = surface->scan0;
-  out->channelStep = (f.packed != 0 && f.bitsPerPixel >= 24) || surface->kind == kKindCompact ? 1 : 0;
+  out->channelStep =
+      (f.packed != 0 && f.bitsPerPixel >= 24) || surface->kind == kKindCompact ? 1 : 0;
   out->scan0 = surface->scan0;
   out->surfaceWidth = surface->width;
   out->surfaceHeight = surface->height;

@@ -13,10 +13,10 @@ inline constexpr USHORT kKindDirect = 2;   // the grey band, 16, 24 and 32 bpp
 inline constexpr USHORT kBitmapBottomUp = 0x20;
 
 // Band codes: whether a surface is the engine's band and how the band stores pixels.
-inline constexpr BYTE kBandCodeColorRedLow = 0;   // colour band, device colours red-low
-inline constexpr BYTE kBandCodeColor = 1;         // colour band, any other device colours
-inline constexpr BYTE kBandCodeGray = 2;          // grey band, grey from colours by weights
-inline constexpr BYTE kBandCodeGrayIndices = 3;   // grey band, translated indices are grey
+inline constexpr BYTE kBandCodeColorRedLow = 0;  // colour band, device colours red-low
+inline constexpr BYTE kBandCodeColor = 1;        // colour band, any other device colours
+inline constexpr BYTE kBandCodeGray = 2;         // grey band, grey from colours by weights
+inline constexpr BYTE kBandCodeGrayIndices = 3;  // grey band, translated indices are grey
 inline constexpr BYTE kBandCodeNotBand = 255;
 
 struct PixelFormat {

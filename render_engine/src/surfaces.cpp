@@ -11,8 +11,7 @@ BYTE BandCodeOf(const RenderContext* context, const SURFOBJ* pso) {
   if (context->surfaceKind == VX_BAND_COLOR24) {
     return (context->surfaceFlags & VX_FLAG_RED_LOW) != 0 ? kBandCodeColorRedLow : kBandCodeColor;
   }
-  return (context->surfaceFlags & VX_FLAG_GRAY_INDICES) != 0 ? kBandCodeGrayIndices
-                                                              : kBandCodeGray;
+  return (context->surfaceFlags & VX_FLAG_GRAY_INDICES) != 0 ? kBandCodeGrayIndices : kBandCodeGray;
 }
 
 bool IsGrayBand(const RenderContext* context, const SURFOBJ* pso) {
@@ -64,11 +63,8 @@ XLATEOBJ* QueryXlateobj(RenderContext* context, XLATEOBJ* pxlo, SURFOBJ* source)
   switch (source->iBitmapFormat) {
     case BMF_16BPP:
     case BMF_24BPP:
-    case BMF_32BPP:
-      context->defaultXlate.flXlate = XO_TRIVIAL;
-      return &context->defaultXlate;
-    default:
-      return nullptr;
+    case BMF_32BPP: context->defaultXlate.flXlate = XO_TRIVIAL; return &context->defaultXlate;
+    default: return nullptr;
   }
 }
 

@@ -4,7 +4,9 @@
 #include "geometry.h"
 #include "text_out.h"
 
-void CorrectMinRect(RECTL* rectangle, const RECTL* limit) { *rectangle = IntersectRect(*rectangle, *limit); }
+void CorrectMinRect(RECTL* rectangle, const RECTL* limit) {
+  *rectangle = IntersectRect(*rectangle, *limit);
+}
 
 void CorrectZeroRect(RECTL* rectangle) {
   rectangle->left = std::max(rectangle->left, LONG{0});
@@ -28,8 +30,9 @@ bool QueryGlyphArea(RECTL* out, const GLYPHPOS* glyph) {
   if (bits->sizlBitmap.cx <= 0 || bits->sizlBitmap.cy <= 0) return false;
   int64_t left = int64_t{glyph->ptl.x} + bits->ptlOrigin.x;
   int64_t top = int64_t{glyph->ptl.y} + bits->ptlOrigin.y;
-  *out = RECTL{SaturateToLong(left), SaturateToLong(top),
-               SaturateToLong(left + bits->sizlBitmap.cx), SaturateToLong(top + bits->sizlBitmap.cy)};
+  *out =
+      RECTL{SaturateToLong(left), SaturateToLong(top), SaturateToLong(left + bits->sizlBitmap.cx),
+            SaturateToLong(top + bits->sizlBitmap.cy)};
   return true;
 }
 

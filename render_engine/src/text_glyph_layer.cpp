@@ -24,7 +24,8 @@ void DrawGlyphs(const SurfaceStruct* destination, const SurfaceStruct* brush, co
     for (ULONG g = 0; g < count; ++g) {
       RECTL glyph;
       RECTL box;
-      if (!QueryGlyphArea(&glyph, &positions[g]) || QueryBoundBox(&box, area, &glyph) == 0) continue;
+      if (!QueryGlyphArea(&glyph, &positions[g]) || QueryBoundBox(&box, area, &glyph) == 0)
+        continue;
       const GLYPHBITS* bits = positions[g].pgdf->pgb;
       const size_t rowBytes = (static_cast<size_t>(bits->sizlBitmap.cx) + 7) / 8;
       for (LONG y = box.top; y < box.bottom; ++y) {

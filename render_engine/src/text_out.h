@@ -12,9 +12,9 @@
 struct TextInfo {
   USHORT glyphCount;  // low 16 bits of the string's cGlyphs
   STROBJ* string;
-  FONTOBJ* font;       // carried, not read
-  RECTL* opaque;       // the opaque rectangle, or none
-  RECTL* extra;        // rectangles ended by one whose four coordinates are all 0, or none
+  FONTOBJ* font;  // carried, not read
+  RECTL* opaque;  // the opaque rectangle, or none
+  RECTL* extra;   // rectangles ended by one whose four coordinates are all 0, or none
 };
 
 // (destination, brush, text, ROP4, render area): one layer over one render area.
@@ -36,8 +36,8 @@ void DrawPatternExtra(const SurfaceStruct*, const SurfaceStruct*, const TextInfo
 
 // Draws the three layers in every clip rectangle of the destination; 1.
 ULONG VXTextOut(RenderContext* context, const SurfaceStruct* destination,
-                const SurfaceStruct* foreground, const SurfaceStruct* opaque,
-                const TextInfo* text, ULONG rop4);
+                const SurfaceStruct* foreground, const SurfaceStruct* opaque, const TextInfo* text,
+                ULONG rop4);
 
 // The part of the destination a clip rectangle lets the text draw in (inside the opaque
 // rectangle when there is one): 1 when it is not empty.

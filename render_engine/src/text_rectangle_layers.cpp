@@ -11,8 +11,8 @@ namespace {
 // Paints the rectangle (inside the destination) with the brush: a solid colour's first row
 // pixel by pixel, then copied to the rest; a pattern's first rows (as many as the brush is
 // high) pixel by pixel, the rows after them copied from one brush height above.
-void FillTextRectangle(const SurfaceStruct* destination, const SurfaceStruct* brush,
-                       const RECTL& r, bool pattern) {
+void FillTextRectangle(const SurfaceStruct* destination, const SurfaceStruct* brush, const RECTL& r,
+                       bool pattern) {
   Rop2Routine copy = nullptr;
   if (brush == nullptr || !GetCopyPenFunc(&copy, destination->format->bitsPerPixel)) return;
   const ULONG bytes = OperandPixelBytes(destination);
@@ -33,8 +33,8 @@ void FillTextRectangle(const SurfaceStruct* destination, const SurfaceStruct* br
   }
 }
 
-void DrawOpaque(const SurfaceStruct* destination, const SurfaceStruct* brush,
-                const TextInfo* text, const RECTL* area, bool pattern) {
+void DrawOpaque(const SurfaceStruct* destination, const SurfaceStruct* brush, const TextInfo* text,
+                const RECTL* area, bool pattern) {
   if (text->opaque == nullptr) return;
   FillTextRectangle(destination, brush, *area, pattern);
 }

@@ -47,7 +47,8 @@ ULONG VXStretchBlt(RenderContext* context, const SurfaceStruct* destination,
   if (ConfirmStretchPosition(&d, &s, masked) == 0) return 1;
   StretchRoutine routine = QueryStretchFunction(&y, 1, masked != nullptr ? 1 : 0, s.subByte);
   RowPlan plan;
-  if (masked == nullptr && FastRasterPathsEnabled()) QueryFastStretchFunction(&d, &s, &x, &y, &plan);
+  if (masked == nullptr && FastRasterPathsEnabled())
+    QueryFastStretchFunction(&d, &s, &x, &y, &plan);
 
   if (clipping == 0) {
     RECTL whole = destination->rect;

@@ -12,8 +12,8 @@ struct Layers {
 };
 
 void DrawLayers(const Layers& layers, const SurfaceStruct* destination,
-                const SurfaceStruct* foreground, const SurfaceStruct* opaque,
-                const TextInfo* text, ULONG rop4, const RECTL* clip) {
+                const SurfaceStruct* foreground, const SurfaceStruct* opaque, const TextInfo* text,
+                ULONG rop4, const RECTL* clip) {
   RECTL area;
   if (QueryRenderArea(destination, text, clip, &area) == 0) return;
   layers.opaque(destination, opaque, text, rop4, &area);
@@ -24,8 +24,8 @@ void DrawLayers(const Layers& layers, const SurfaceStruct* destination,
 }  // namespace
 
 ULONG VXTextOut(RenderContext* context, const SurfaceStruct* destination,
-                const SurfaceStruct* foreground, const SurfaceStruct* opaque,
-                const TextInfo* text, ULONG rop4) {
+                const SurfaceStruct* foreground, const SurfaceStruct* opaque, const TextInfo* text,
+                ULONG rop4) {
   CLIPOBJ* clip = destination->clip;
   ULONG clipping = BeginCliping(clip, 0, 0);
   const Layers layers{IsSolid(opaque) ? DrawSolidOpaque : DrawPatternOpaque,

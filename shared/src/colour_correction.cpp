@@ -64,7 +64,8 @@ BYTE ColourCurveStep(SHORT step) {
 
 BYTE ColourLutMode(const DriverDevmode* settings) {
   const PrivateDevmode& p = settings->dmPrivate;
-  return p.CustomColorMode == CUSTOM_COLOR_MODE_UNREGISTERED ? p.CustomColor3.BaseColor : p.CustomColor1.BaseColor;
+  return p.CustomColorMode == CUSTOM_COLOR_MODE_UNREGISTERED ? p.CustomColor3.BaseColor
+                                                             : p.CustomColor1.BaseColor;
 }
 
 BOOL LutAxisAscending(const LONG* axis) {

@@ -103,7 +103,6 @@ BOOL CreateFileName(HANDLE printer, LPWSTR path, LPCWSTR fileName) {
   for (size_t i = 0; i < FILE_NAME_UNITS; ++i) path[i] = 0;
   size_t directory = dataFile.empty() ? 0 : DirectoryLength(dataFile.data());
   if (directory == 0) return FALSE;
-  return JoinDirectoryAndName(path, FILE_NAME_UNITS, dataFile.data(), directory, fileName)
-             ? TRUE
-             : FALSE;
+  return JoinDirectoryAndName(path, FILE_NAME_UNITS, dataFile.data(), directory, fileName) ? TRUE
+                                                                                           : FALSE;
 }

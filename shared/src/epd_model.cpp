@@ -36,9 +36,9 @@ class LineReader {
 };
 
 // The values of a "Physical:" line in order.
-constexpr const char* kPhysicalFields[9] = {
-    "PaperId",         "Width",        "Length",        "PrintableWidth", "PrintableLength",
-    "Layout2Width",    "Layout2Length", "Layout4Width", "Layout4Length"};
+constexpr const char* kPhysicalFields[9] = {"PaperId",        "Width",           "Length",
+                                            "PrintableWidth", "PrintableLength", "Layout2Width",
+                                            "Layout2Length",  "Layout4Width",    "Layout4Length"};
 
 // The line of the text at the position, 1 for the first.
 LONG LineNumberAt(const EpdFileInfo* s) {
@@ -234,8 +234,7 @@ void SetDefaultDevmodeForEpd(EpdFileInfo* s, EpdInfo* m, LONG id, const char* te
     if (id == kPaperChangeMessageId) {
       AsciiToUnicode(p.PaperChangeMessage, text, sizeof p.PaperChangeMessage / sizeof(WCHAR));
     } else {
-      AsciiToUnicode(p.UserInfomationMessage, text,
-                     sizeof p.UserInfomationMessage / sizeof(WCHAR));
+      AsciiToUnicode(p.UserInfomationMessage, text, sizeof p.UserInfomationMessage / sizeof(WCHAR));
     }
     return;
   }

@@ -24,8 +24,7 @@ EpdKeyword* BuildTable(DWORD (*builder)(EpdKeyword*)) {
 }  // namespace
 
 bool AtLineEnd(const EpdFileInfo* s) {
-  return s->position + 1 < s->size && s->data[s->position] == CR &&
-         s->data[s->position + 1] == LF;
+  return s->position + 1 < s->size && s->data[s->position] == CR && s->data[s->position + 1] == LF;
 }
 
 EpdFileInfo* CreateEpdFileInfo(HANDLE textFile) {

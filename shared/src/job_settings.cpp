@@ -22,10 +22,15 @@ const DEVHTINFO DefDevHTInfo2 = {
         {5210, 2100, 0},      // magenta
         {4750, 5100, 0},      // yellow
         {3324, 3474, 10000},  // alignment white
-        10000, 10000, 10000,  // red, green, blue gamma
-        1422, 952,            // magenta and yellow in the cyan dye
-        787, 495,             // cyan and yellow in the magenta dye
-        324, 248,             // cyan and magenta in the yellow dye
+        10000,
+        10000,
+        10000,  // red, green, blue gamma
+        1422,
+        952,  // magenta and yellow in the cyan dye
+        787,
+        495,  // cyan and yellow in the magenta dye
+        324,
+        248,  // cyan and magenta in the yellow dye
     },
 };
 
@@ -112,8 +117,7 @@ BOOL SetDefaultDEVMODE(DriverDevmode* record, const EpdInfo* model, BOOL useStor
   p.PaperChange = d.PaperChange;
   std::memcpy(p.PaperChangeMessage, d.PaperChangeMessage, sizeof p.PaperChangeMessage);
   p.UserInfomation = d.UserInfomation;
-  std::memcpy(p.UserInfomationMessage, d.UserInfomationMessage,
-              sizeof p.UserInfomationMessage);
+  std::memcpy(p.UserInfomationMessage, d.UserInfomationMessage, sizeof p.UserInfomationMessage);
   p.Fine = d.Fine;
   p.DuplexUnit = d.DuplexUnit;
   p.Compress = d.Compress;
@@ -193,8 +197,7 @@ void ValidatePublicDEVMODE(DEVMODEW* record, const DEVMODEW* caller, DWORD calle
 #define HELD(field) holds(offsetof(DEVMODEW, field), sizeof(DEVMODEW::field))
 
   if (ANNOUNCED(DM_ORIENTATION, dmOrientation) &&
-      (caller->dmOrientation == DMORIENT_PORTRAIT ||
-       caller->dmOrientation == DMORIENT_LANDSCAPE)) {
+      (caller->dmOrientation == DMORIENT_PORTRAIT || caller->dmOrientation == DMORIENT_LANDSCAPE)) {
     record->dmOrientation = caller->dmOrientation;
   }
 

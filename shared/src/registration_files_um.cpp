@@ -26,13 +26,13 @@ void ReadPart(HANDLE printer, LPCWSTR fileName, void* buffer, FilePart part) {
     DWORD cleared = attributes & ~FILE_ATTRIBUTE_READONLY;
     SetFileAttributesW(path, cleared != 0 ? cleared : FILE_ATTRIBUTE_NORMAL);
   }
-  HANDLE file = CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
   DWORD read = 0;
-  bool whole = SetFilePointer(file, static_cast<LONG>(part.offset), nullptr, FILE_BEGIN) ==
-                   part.offset &&
-               ReadFile(file, buffer, part.bytes, &read, nullptr) && read == part.bytes;
+  bool whole =
+      SetFilePointer(file, static_cast<LONG>(part.offset), nullptr, FILE_BEGIN) == part.offset &&
+      ReadFile(file, buffer, part.bytes, &read, nullptr) && read == part.bytes;
   CloseHandle(file);
   if (!whole) std::memset(buffer, 0, part.bytes);
 }
@@ -46,9 +46,7 @@ BOOL ReadWatermarkData(HANDLE printer, LPCWSTR fileName, void* buffer, DWORD kin
       ReadPart(printer, fileName, buffer,
                {DEFAULT_STAMP_ENTRY * sizeof(StampInfo), sizeof(StampInfo)});
       return 1;
-    case STAMP_READ_ALL:
-      ReadPart(printer, fileName, buffer, {0, STAMP_FILE_SIZE});
-      return 1;
+    case STAMP_READ_ALL: ReadPart(printer, fileName, buffer, {0, STAMP_FILE_SIZE}); return 1;
     default: return 0;
   }
 }
@@ -61,9 +59,7 @@ BOOL ReadCustomColorData(HANDLE printer, LPCWSTR fileName, void* buffer, DWORD k
     case COLOR_READ_PRESET:
       ReadPart(printer, fileName, buffer, {DEFAULT_COLOR_ENTRY * kEntry, kEntry});
       return 1;
-    case COLOR_READ_ALL:
-      ReadPart(printer, fileName, buffer, {0, COLOR_FILE_SIZE});
-      return 1;
+    case COLOR_READ_ALL: ReadPart(printer, fileName, buffer, {0, COLOR_FILE_SIZE}); return 1;
     case COLOR_READ_UNREGISTERED:
       ReadPart(printer, fileName, buffer, {UNREGISTERED_COLOR_ENTRY * kEntry, kEntry});
       return 1;

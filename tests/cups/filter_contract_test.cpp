@@ -1,10 +1,10 @@
 // rastertoqd5293 run as the CUPS scheduler runs a filter: job-id user title copies options
 // [file], raster on standard input or in the file, printer data on standard output, messages
 // on standard error with CUPS' prefixes. The printer data are read back by the decoder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>

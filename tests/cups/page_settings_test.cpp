@@ -158,9 +158,9 @@ TEST_F(PageSettingsTest, MapsEveryHeaderFieldAndOption) {
       {"collated copies by the IPP document handling", [](auto&) {},
        "multiple-document-handling=separate-documents-collated-copies", "3",
        [](const PageSettings& p, const auto&) { EXPECT_EQ(p.record.dmPublic.dmCopies, 1); }, 0},
-      {"uncollated sheets by the IPP sheet collation", [](auto&) {},
-       "sheet-collate=uncollated", "3",
-       [](const PageSettings& p, const auto&) { EXPECT_EQ(p.record.dmPublic.dmCopies, 3); }, 0},
+      {"uncollated sheets by the IPP sheet collation", [](auto&) {}, "sheet-collate=uncollated",
+       "3", [](const PageSettings& p, const auto&) { EXPECT_EQ(p.record.dmPublic.dmCopies, 3); },
+       0},
       {"more collated copies than the printer makes", [](auto&) {}, "Collate=True", "100000",
        [](const PageSettings& p, const auto&) { EXPECT_EQ(p.record.dmPublic.dmCopies, 1); }, 0},
       {"more copies than the printer makes", [](auto&) {}, "", "100000",
@@ -224,22 +224,22 @@ TEST_F(PageSettingsTest, MapsEveryHeaderFieldAndOption) {
        [](const PageSettings& p, const auto&) { EXPECT_EQ(p.record.dmPrivate.Compress, 0); }, 0},
       {"compression on by option", [](auto&) {}, "ImageCompression=True", "1",
        [](const PageSettings& p, const auto&) { EXPECT_EQ(p.record.dmPrivate.Compress, 1); }, 0},
-      {"stamp by header slot (entry 1)", [](auto& h) { SetSlot(h, HeaderInteger::kStamp, 3); },
-       "", "1",
+      {"stamp by header slot (entry 1)", [](auto& h) { SetSlot(h, HeaderInteger::kStamp, 3); }, "",
+       "1",
        [](const PageSettings& p, const auto& profile) {
          ASSERT_GT(profile.stampTable.size(), 1u);
          EXPECT_EQ(p.record.dmPrivate.Stamp, 1);
-         EXPECT_EQ(std::memcmp(&p.record.dmPrivate.StampData, &profile.stampTable[1],
-                               sizeof(StampInfo)),
-                   0);
+         EXPECT_EQ(
+             std::memcmp(&p.record.dmPrivate.StampData, &profile.stampTable[1], sizeof(StampInfo)),
+             0);
        },
        0},
       {"stamp by option keyword", [](auto&) {}, "Stamp=COPY", "1",
        [](const PageSettings& p, const auto& profile) {
          EXPECT_EQ(p.record.dmPrivate.Stamp, 1);
-         EXPECT_EQ(std::memcmp(&p.record.dmPrivate.StampData, &profile.stampTable[2],
-                               sizeof(StampInfo)),
-                   0);
+         EXPECT_EQ(
+             std::memcmp(&p.record.dmPrivate.StampData, &profile.stampTable[2], sizeof(StampInfo)),
+             0);
        },
        0},
       {"no stamp", [](auto&) {}, "stamp=none", "1",
@@ -249,9 +249,9 @@ TEST_F(PageSettingsTest, MapsEveryHeaderFieldAndOption) {
          EXPECT_EQ(p.record.dmPrivate.Stamp, profile.defaults.dmPrivate.Stamp);
        },
        1},
-      {"colour matching preset", [](auto& h) { SetSlot(h, HeaderInteger::kColourPreset, 4); },
-       "", "1",
-       [](const PageSettings& p, const auto&) { EXPECT_EQ(p.record.dmPrivate.ColorMode, 3); }, 0},
+      {"colour matching preset", [](auto& h) { SetSlot(h, HeaderInteger::kColourPreset, 4); }, "",
+       "1", [](const PageSettings& p, const auto&) { EXPECT_EQ(p.record.dmPrivate.ColorMode, 3); },
+       0},
       {"a grey page keeps its colour mode whatever the preset",
        [](auto& h) {
          h = PageHeader("A4", 595.28, 841.89, 600, true);

@@ -8,8 +8,8 @@ namespace qdcupstest {
 PrinterProfile::PrinterProfile() {
   qd5293::AddPrinter("QD5293", qdtest::DriverDirectory());
   session_ = std::make_unique<qd5293::PrinterSession>("QD5293", "");
-  profile_ = qdcups::ReadDeviceProfile(session_->handle(), session_->model(),
-                                       session_->description());
+  profile_ =
+      qdcups::ReadDeviceProfile(session_->handle(), session_->model(), session_->description());
 }
 
 PrinterProfile::~PrinterProfile() = default;

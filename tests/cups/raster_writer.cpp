@@ -53,7 +53,8 @@ bool WriteRaster(const std::string& path, const std::vector<RasterPage>& pages) 
     }
     const unsigned lines = page.lines == 0 ? h.cupsHeight : page.lines;
     for (unsigned y = 0; ok && y < lines; ++y) {
-      std::vector<unsigned char>& line = (y >= h.cupsHeight / 3 && y < 2 * h.cupsHeight / 3) ? band : white;
+      std::vector<unsigned char>& line =
+          (y >= h.cupsHeight / 3 && y < 2 * h.cupsHeight / 3) ? band : white;
       ok = cupsRasterWritePixels(raster, line.data(), h.cupsBytesPerLine) == h.cupsBytesPerLine;
     }
   }

@@ -35,7 +35,8 @@ struct Picture {
   std::vector<uint8_t> rgb;  // top row first
 
   const uint8_t* At(int x, int y) const {
-    return rgb.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+    return rgb.data() +
+           (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
   }
 };
 
@@ -48,7 +49,8 @@ class Capture : public printer_stream::PageSink {
     p.height = planes.length();
     p.rgb.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 3);
     for (int y = 0; y < p.height; ++y) {
-      planes.ComposeLine(y, p.rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(p.width) * 3);
+      planes.ComposeLine(y,
+                         p.rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(p.width) * 3);
     }
     pages.push_back(std::move(p));
     return true;
@@ -93,7 +95,9 @@ Picture MupdfReference(const std::string& pdf, int index, int areaWidth, int are
     page = fz_load_page(ctx, doc, index);
     const fz_rect box = fz_bound_page(ctx, page);
     const docinput::PixelRect& at = placement.page;
-    const fz_matrix ctm = {static_cast<float>(at.width) / (box.x1 - box.x0), 0, 0,
+    const fz_matrix ctm = {static_cast<float>(at.width) / (box.x1 - box.x0),
+                           0,
+                           0,
                            static_cast<float>(at.height) / (box.y1 - box.y0),
                            static_cast<float>(at.left) - box.x0 * at.width / (box.x1 - box.x0),
                            static_cast<float>(at.top) - box.y0 * at.height / (box.y1 - box.y0)};
@@ -165,10 +169,9 @@ TEST(DocumentFidelity, PrintedPagesOfARealDocumentDecodeAsMupdfRendersThem) {
     SCOPED_TRACE("page " + std::to_string(pages[i] + 1));
     docinput::PagePlacement placement;
     docinput::InputError placeError;
-    ASSERT_TRUE(docinput::PlacePage(document->pageSize(pages[i]), printable,
-                                    docinput::PlacementMode::kFit,
-                                    docinput::OrientationPolicy::kAutoRotate, &placement,
-                                    &placeError));
+    ASSERT_TRUE(
+        docinput::PlacePage(document->pageSize(pages[i]), printable, docinput::PlacementMode::kFit,
+                            docinput::OrientationPolicy::kAutoRotate, &placement, &placeError));
     ASSERT_EQ(placement.rotation, docinput::Rotation::k0);
     const Picture ref = MupdfReference(pdf, pages[i], area.cx, area.cy, placement);
     const Picture& got = capture.pages[i];

@@ -16,7 +16,8 @@ std::string SmallPng() {
 }
 
 std::string SmallJpeg() {
-  return qdsamples::EncodeJpeg(64, 64, qdsamples::MakePhotoPixels(64, 64), qdsamples::JpegOptions{});
+  return qdsamples::EncodeJpeg(64, 64, qdsamples::MakePhotoPixels(64, 64),
+                               qdsamples::JpegOptions{});
 }
 
 // A PNG whose header claims width × height, with a correct checksum.
@@ -49,8 +50,8 @@ std::string WithByteChanged(std::string bytes, size_t at) {
 
 std::string ColourBlockPdf(const qdtest::TempDir& dir) {
   const std::string path = dir.File("blocks.pdf");
-  EXPECT_TRUE(qdsamples::WriteColourBlockPdf(path, {{216, 144, 72, 36, 72, 36, 200, 20, 20},
-                                                    {216, 144, 72, 36, 72, 36, 20, 200, 20}}));
+  EXPECT_TRUE(qdsamples::WriteColourBlockPdf(
+      path, {{216, 144, 72, 36, 72, 36, 200, 20, 20}, {216, 144, 72, 36, 72, 36, 20, 200, 20}}));
   return qdtest::ReadFileBytes(path);
 }
 
@@ -69,12 +70,15 @@ TEST(DocumentOpen, RefusesUnusableFilesNamingTheFileAndTheFault) {
       {"empty", "", "the file is empty"},
       {"text", "hello, printer\n", "not a PDF, PNG or JPEG file"},
       {"GIF", "GIF89a\x01\x00\x01\x00", "not a PDF, PNG or JPEG file (it looks like a GIF image)"},
-      {"PostScript", "%!PS-Adobe-3.0\n", "not a PDF, PNG or JPEG file (it looks like a PostScript file)"},
-      {"TIFF", std::string("II*\0\x08\0\0\0", 8), "not a PDF, PNG or JPEG file (it looks like a TIFF image)"},
+      {"PostScript", "%!PS-Adobe-3.0\n",
+       "not a PDF, PNG or JPEG file (it looks like a PostScript file)"},
+      {"TIFF", std::string("II*\0\x08\0\0\0", 8),
+       "not a PDF, PNG or JPEG file (it looks like a TIFF image)"},
       {"PNG cut in half", Truncated(png, 0.5), "the PNG file is truncated"},
       {"PNG cut after its signature", png.substr(0, 8), "the PNG file is truncated"},
       {"PNG without its end chunk", png.substr(0, png.size() - 12), "the PNG file is truncated"},
-      {"PNG with a damaged header checksum", WithByteChanged(png, 30), "damaged PNG file (IHDR: CRC error)"},
+      {"PNG with a damaged header checksum", WithByteChanged(png, 30),
+       "damaged PNG file (IHDR: CRC error)"},
       {"PNG claiming 60000 x 60000 pixels", PngClaiming(60000, 60000),
        "the image is too large (60000 x 60000 pixels; at most 65000 a side and 268435456 in all)"},
       {"PNG claiming 0 pixels wide", PngClaiming(0, 10), "damaged PNG file (Invalid IHDR data)"},
@@ -86,7 +90,8 @@ TEST(DocumentOpen, RefusesUnusableFilesNamingTheFileAndTheFault) {
        "damaged JPEG file (Unsupported JPEG data precision 12)"},
       {"JPEG with a frame header cut short", jpeg.substr(0, jpeg.find("\xff\xc0") + 6),
        "the JPEG file is truncated"},
-      {"PDF header and junk", "%PDF-1.7\nthis is not a PDF at all\n", "damaged PDF file (no objects found)"},
+      {"PDF header and junk", "%PDF-1.7\nthis is not a PDF at all\n",
+       "damaged PDF file (no objects found)"},
       {"PDF without pages",
        "%PDF-1.4\n1 0 obj <</Type/Catalog/Pages 2 0 R>> endobj\n"
        "2 0 obj <</Type/Pages/Kids[]/Count 0>> endobj\ntrailer <</Root 1 0 R>>\n%%EOF\n",
@@ -131,7 +136,8 @@ std::string EmbeddedFontPdf() {
       " /Contents 4 0 R >>",
       "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
       "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /FirstChar 32 /LastChar 126"
-      " /Widths [" + widths + "] /FontDescriptor 6 0 R >>",
+      " /Widths [" +
+          widths + "] /FontDescriptor 6 0 R >>",
       "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [-1021 -463 1793 1232]"
       " /ItalicAngle 0 /Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 /FontFile2 7 0 R >>",
       "<< /Length " + std::to_string(font.size()) + " /Length1 " + std::to_string(font.size()) +
@@ -167,9 +173,11 @@ TEST(DocumentOpen, RepairedPdfFilesPrintWithWarningsNamingTheFileAndTheRepair) {
     std::vector<std::string> warnings;  // what each warning, after "<path>: ", begins with
   } cases[] = {
       {"whole", pdf, {}},
-      {"without its cross-reference table and trailer", pdf.substr(0, pdf.rfind("xref")),
+      {"without its cross-reference table and trailer",
+       pdf.substr(0, pdf.rfind("xref")),
        {"the PDF file is damaged ("}},
-      {"cut off inside its font program", pdf.substr(0, fontStart + 5000),
+      {"cut off inside its font program",
+       pdf.substr(0, fontStart + 5000),
        {"the PDF file is damaged (", "page 1: PDF stream Length incorrect",
         "page 1: ignored error when loading embedded font; attempting to load system font"}},
   };

@@ -1,8 +1,8 @@
 // Documents printed through the drawing API into the whole driver set, the printer data read
 // back by the decoder: page selection and order, colour and grey, white pages, and a page
 // the document does not have.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <unistd.h>
 
@@ -60,8 +60,8 @@ class DocumentPrinter : public ::testing::Test {
     }
     EXPECT_TRUE(printer->EndDocument(error)) << *error;
     const std::string json = dir_.File("report.json");
-    const std::string command = "'" QD_TOOL "' decode --json -o '" + dir_.File("pages") + "' '" +
-                                out + "' >'" + json + "'";
+    const std::string command =
+        "'" QD_TOOL "' decode --json -o '" + dir_.File("pages") + "' '" + out + "' >'" + json + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << "the printer data do not decode";
     return nlohmann::json::parse(qdtest::ReadFileBytes(json));
   }
@@ -190,7 +190,8 @@ class FaultyDocument : public docinput::Document {
         return docinput::Fail(error, "faulty.pdf: page " + std::to_string(page_ + 1) +
                                          " cannot be rendered (a broken picture)");
       }
-      for (int32_t y = 0; y < rows; ++y) std::memset(pixels + y * stride, 128, static_cast<size_t>(stride));
+      for (int32_t y = 0; y < rows; ++y)
+        std::memset(pixels + y * stride, 128, static_cast<size_t>(stride));
       return true;
     }
     int32_t margin() const override { return 0; }
@@ -222,7 +223,8 @@ TEST_F(DocumentPrinter, APageThatCannotBeRenderedStopsTheJobWithItsOwnMessage) {
     FaultyDocument::Fault fault;
     const char* message;
   } cases[] = {
-      {FaultyDocument::Fault::kPrepare, "faulty.pdf: page 2 cannot be read (a broken content stream)"},
+      {FaultyDocument::Fault::kPrepare,
+       "faulty.pdf: page 2 cannot be read (a broken content stream)"},
       {FaultyDocument::Fault::kRender, "faulty.pdf: page 2 cannot be rendered (a broken picture)"},
   };
   for (const auto& c : cases) {
@@ -239,7 +241,10 @@ TEST_F(DocumentPrinter, APageThatCannotBeRenderedStopsTheJobWithItsOwnMessage) {
         << error;
     std::vector<std::pair<int, int>> progress;
     const bool printed = docinput::PrintDocumentPages(
-        document, *printer, {}, [&](int done, int total) { progress.push_back({done, total}); },
+        document, *printer, {},
+        [&](int done, int total) {
+          progress.push_back({done, total});
+        },
         &error);
     printer->Abort();
     EXPECT_FALSE(printed);
@@ -275,7 +280,8 @@ TEST(TerminalProgress, ReportsPagesOnATerminalAndNothingElsewhere) {
   std::string shown;
   char buffer[256];
   ::fcntl(master, F_SETFL, O_NONBLOCK);
-  for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<size_t>(n));
+  for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+    shown.append(buffer, static_cast<size_t>(n));
   ::close(master);
   EXPECT_EQ(shown, "\rreport.pdf: page 1 of 2\rreport.pdf: page 2 of 2\r\n") << shown;
 }

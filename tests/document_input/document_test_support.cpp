@@ -21,7 +21,8 @@ bool RenderPlaced(Document& document, int index, int32_t width, int32_t height, 
   PagePlacement local;
   PagePlacement* where = placement ? placement : &local;
   InputError error;
-  if (!PlacePage(document.pageSize(index), {width, height, dpi}, mode, orientation, where, &error) ||
+  if (!PlacePage(document.pageSize(index), {width, height, dpi}, mode, orientation, where,
+                 &error) ||
       !document.renderPage(index, *where, format, bitmap, &error)) {
     ADD_FAILURE() << error.message;
     return false;

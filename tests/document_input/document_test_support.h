@@ -19,9 +19,9 @@ std::unique_ptr<docinput::Document> OpenOrFail(const std::string& path);
 
 // Renders page `index` placed in an area of `width` × `height` pixels at `dpi`.
 bool RenderPlaced(docinput::Document& document, int index, int32_t width, int32_t height,
-                  int32_t dpi, docinput::PlacementMode mode, docinput::OrientationPolicy orientation,
-                  docinput::PixelFormat format, docinput::Bitmap* bitmap,
-                  docinput::PagePlacement* placement = nullptr);
+                  int32_t dpi, docinput::PlacementMode mode,
+                  docinput::OrientationPolicy orientation, docinput::PixelFormat format,
+                  docinput::Bitmap* bitmap, docinput::PagePlacement* placement = nullptr);
 
 // A picture rendered one to one: placed and visible rectangles both its own size.
 bool RenderOneToOne(docinput::Document& document, int32_t width, int32_t height,

@@ -104,10 +104,9 @@ const std::vector<PageCase>& Pages() {
 }
 
 bool WritePages(const std::string& path) {
-  return qdsamples::WritePdf(path, 180, 180, static_cast<int>(Pages().size()),
-                             [](cairo_t* cr, int page) {
-                               Pages()[static_cast<size_t>(page)].draw(cr);
-                             });
+  return qdsamples::WritePdf(
+      path, 180, 180, static_cast<int>(Pages().size()),
+      [](cairo_t* cr, int page) { Pages()[static_cast<size_t>(page)].draw(cr); });
 }
 
 // A device that only counts the groups it is given.
@@ -159,8 +158,8 @@ class GroupFlattening : public ::testing::Test {
     fz_drop_device(ctx, device);
     fz_drop_device(ctx, draw);
     const unsigned char* samples = fz_pixmap_samples(ctx, pixmap);
-    std::vector<uint8_t> pixels(samples, samples + fz_pixmap_stride(ctx, pixmap) *
-                                                      fz_pixmap_height(ctx, pixmap));
+    std::vector<uint8_t> pixels(
+        samples, samples + fz_pixmap_stride(ctx, pixmap) * fz_pixmap_height(ctx, pixmap));
     fz_drop_pixmap(ctx, pixmap);
     return pixels;
   }

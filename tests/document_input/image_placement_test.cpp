@@ -18,7 +18,8 @@ std::unique_ptr<Document> OpenHalves(const qdtest::TempDir& dir) {
     for (int x = 0; x < 40; ++x) {
       Rgb c = x < 20 ? Rgb{200, 0, 0} : Rgb{0, 0, 200};
       if (x == 0) c = {0, 0, 0};
-      rgb.insert(rgb.end(), {static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g), static_cast<uint8_t>(c.b)});
+      rgb.insert(rgb.end(),
+                 {static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g), static_cast<uint8_t>(c.b)});
     }
   }
   const std::string path = dir.File("halves.png");
@@ -34,7 +35,8 @@ TEST(ImagePlacement, FitScalesFillCropsAndActualSizeKeepsPixels) {
   PagePlacement placement;
   // Fit into 80 x 100 at 72 dpi: twice the size, 80 x 40 at (0, 30).
   ASSERT_TRUE(qdtest::RenderPlaced(*document, 0, 80, 100, 72, PlacementMode::kFit,
-                                   OrientationPolicy::kAsIs, PixelFormat::kRgb24, &bitmap, &placement));
+                                   OrientationPolicy::kAsIs, PixelFormat::kRgb24, &bitmap,
+                                   &placement));
   EXPECT_EQ(placement.visible.top, 30);
   ASSERT_EQ(bitmap.width, 80);
   ASSERT_EQ(bitmap.height, 40);
@@ -49,16 +51,20 @@ TEST(ImagePlacement, FitScalesFillCropsAndActualSizeKeepsPixels) {
   // Fill a 10 x 20 area at 72 dpi: scaled 1:1 (height limits), cut to the middle 10
   // columns, 15..25: five red, five blue.
   ASSERT_TRUE(qdtest::RenderPlaced(*document, 0, 10, 20, 72, PlacementMode::kFill,
-                                   OrientationPolicy::kAsIs, PixelFormat::kRgb24, &bitmap, &placement));
+                                   OrientationPolicy::kAsIs, PixelFormat::kRgb24, &bitmap,
+                                   &placement));
   EXPECT_EQ(placement.page.left, -15);
   ASSERT_EQ(bitmap.width, 10);
   for (int x = 0; x < 10; ++x) {
-    EXPECT_TRUE(qdtest::Near(qdtest::PixelAt(bitmap, x, 10), x < 5 ? Rgb{200, 0, 0} : Rgb{0, 0, 200}, 0)) << x;
+    EXPECT_TRUE(
+        qdtest::Near(qdtest::PixelAt(bitmap, x, 10), x < 5 ? Rgb{200, 0, 0} : Rgb{0, 0, 200}, 0))
+        << x;
   }
 
   // Actual size at 144 dpi: each picture pixel becomes two, centred in 100 x 100.
   ASSERT_TRUE(qdtest::RenderPlaced(*document, 0, 100, 100, 144, PlacementMode::kActualSize,
-                                   OrientationPolicy::kAsIs, PixelFormat::kRgb24, &bitmap, &placement));
+                                   OrientationPolicy::kAsIs, PixelFormat::kRgb24, &bitmap,
+                                   &placement));
   EXPECT_EQ(placement.page.left, 10);
   EXPECT_EQ(placement.page.top, 30);
   EXPECT_EQ(bitmap.width, 80);

@@ -24,7 +24,8 @@ std::vector<uint8_t> BlockPixels() {
   for (int y = 0; y < 2 * kBlock; ++y) {
     for (int x = 0; x < 3 * kBlock; ++x) {
       const Rgb& c = kBlocks[y / kBlock][x / kBlock];
-      rgb.insert(rgb.end(), {static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g), static_cast<uint8_t>(c.b)});
+      rgb.insert(rgb.end(),
+                 {static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g), static_cast<uint8_t>(c.b)});
     }
   }
   return rgb;
@@ -50,7 +51,7 @@ void StoredPixel(int o, int x, int y, int storedWidth, int storedHeight, int* sx
     case 7: *sx = storedWidth - 1 - y; *sy = storedHeight - 1 - x; break;
     case 8: *sx = storedWidth - 1 - y; *sy = x; break;
     default: *sx = x; *sy = y; break;
-    // clang-format on
+      // clang-format on
   }
 }
 
@@ -133,7 +134,8 @@ TEST(JpegInput, JfifDensitySetsTheActualSize) {
   qdsamples::JpegOptions options;
   options.components = 1;
   options.dotsPerInch = 150;
-  auto document = WriteAndOpen(dir, qdsamples::EncodeJpeg(300, 150, std::vector<uint8_t>(300 * 150, 128), options));
+  auto document = WriteAndOpen(
+      dir, qdsamples::EncodeJpeg(300, 150, std::vector<uint8_t>(300 * 150, 128), options));
   ASSERT_TRUE(document);
   EXPECT_DOUBLE_EQ(document->pageSize(0).width, 144.0);
   EXPECT_DOUBLE_EQ(document->pageSize(0).height, 72.0);

@@ -16,7 +16,8 @@ struct PlacementCase {
   PixelRect page, visible;
 };
 
-void ExpectRect(const PixelRect& actual, const PixelRect& expected, const char* what, const char* which) {
+void ExpectRect(const PixelRect& actual, const PixelRect& expected, const char* what,
+                const char* which) {
   EXPECT_EQ(actual.left, expected.left) << what << " " << which;
   EXPECT_EQ(actual.top, expected.top) << what << " " << which;
   EXPECT_EQ(actual.width, expected.width) << what << " " << which;
@@ -90,8 +91,8 @@ TEST(PagePlacement, TurnsAsAskedWhateverThePageOrientation) {
   for (const auto& c : cases) {
     PagePlacement placement;
     InputError error;
-    ASSERT_TRUE(PlaceTurnedPage(c.size, kPortrait, PlacementMode::kFit, c.rotation, &placement,
-                                &error))
+    ASSERT_TRUE(
+        PlaceTurnedPage(c.size, kPortrait, PlacementMode::kFit, c.rotation, &placement, &error))
         << c.what << ": " << error.message;
     EXPECT_EQ(placement.rotation, c.rotation) << c.what;
     ExpectRect(placement.page, c.page, c.what, "page");

@@ -28,7 +28,8 @@ TEST(PageRanges, SelectsPagesInDocumentOrderOnce) {
   for (const ValidCase& c : cases) {
     std::vector<int> pages;
     InputError error;
-    EXPECT_TRUE(ParsePageRanges(c.text, c.pageCount, &pages, &error)) << c.text << ": " << error.message;
+    EXPECT_TRUE(ParsePageRanges(c.text, c.pageCount, &pages, &error))
+        << c.text << ": " << error.message;
     EXPECT_EQ(pages, c.pages) << c.text;
   }
 }

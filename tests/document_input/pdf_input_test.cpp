@@ -16,9 +16,9 @@ using qdtest::Rgb;
 // Three pages of 3 x 2 inches (the last one 4 x 2, landscape), each with one block of
 // colour; at 300 dpi a point is 300/72 pixels, so the block edges fall on whole pixels.
 const std::vector<qdsamples::ColourBlockPage> kPages = {
-    {216, 144, 72, 36, 72, 36, 220, 30, 30},   // pixels 300..600 x 150..300
-    {216, 144, 0, 72, 108, 72, 30, 200, 40},   // pixels 0..450 x 300..600
-    {288, 144, 36, 18, 72, 36, 30, 40, 210},   // pixels 150..450 x 75..225
+    {216, 144, 72, 36, 72, 36, 220, 30, 30},  // pixels 300..600 x 150..300
+    {216, 144, 0, 72, 108, 72, 30, 200, 40},  // pixels 0..450 x 300..600
+    {288, 144, 36, 18, 72, 36, 30, 40, 210},  // pixels 150..450 x 75..225
 };
 
 class PdfInput : public ::testing::Test {
@@ -64,7 +64,8 @@ TEST_F(PdfInput, RendersEveryPageAt300DpiWithTheBlockInPlace) {
     Bitmap bitmap;
     PagePlacement placement;
     ASSERT_TRUE(qdtest::RenderPlaced(*document_, c.page, 900, 600, 300, PlacementMode::kFit,
-                                     OrientationPolicy::kAsIs, PixelFormat::kRgb24, &bitmap, &placement));
+                                     OrientationPolicy::kAsIs, PixelFormat::kRgb24, &bitmap,
+                                     &placement));
     ASSERT_EQ(bitmap.width, 900);
     ASSERT_EQ(bitmap.height, 600);
     const Rgb colour = Colour(c.page);
@@ -126,7 +127,8 @@ TEST_F(PdfInput, FillCropsAndActualSizeCentres) {
   Bitmap bitmap;
   PagePlacement placement;
   ASSERT_TRUE(qdtest::RenderPlaced(*document_, 1, 300, 600, 300, PlacementMode::kFill,
-                                   OrientationPolicy::kAsIs, PixelFormat::kRgb24, &bitmap, &placement));
+                                   OrientationPolicy::kAsIs, PixelFormat::kRgb24, &bitmap,
+                                   &placement));
   EXPECT_EQ(placement.page.left, -300);
   ASSERT_EQ(bitmap.width, 300);
   ExpectPixel(bitmap, 100, 450, Colour(1), 2, "filled block");
@@ -136,7 +138,8 @@ TEST_F(PdfInput, FillCropsAndActualSizeCentres) {
 
   // Actual size on a larger area: the page is centred at (50, 100).
   ASSERT_TRUE(qdtest::RenderPlaced(*document_, 0, 1000, 800, 300, PlacementMode::kActualSize,
-                                   OrientationPolicy::kAsIs, PixelFormat::kRgb24, &bitmap, &placement));
+                                   OrientationPolicy::kAsIs, PixelFormat::kRgb24, &bitmap,
+                                   &placement));
   EXPECT_EQ(placement.visible.left, 50);
   EXPECT_EQ(placement.visible.top, 100);
   ASSERT_EQ(bitmap.width, 900);
@@ -153,8 +156,10 @@ TEST_F(PdfInput, RendersIntoALentBitmapWithItsStride) {
   std::vector<uint8_t> memory(static_cast<size_t>(stride) * 600, 0x11);
   Bitmap bitmap;
   ASSERT_TRUE(AttachBitmap(&bitmap, memory.data(), memory.size(), 900, 600, stride,
-                           PixelFormat::kRgb24, &error)) << error.message;
-  ASSERT_TRUE(document_->renderPage(0, placement, PixelFormat::kRgb24, &bitmap, &error)) << error.message;
+                           PixelFormat::kRgb24, &error))
+      << error.message;
+  ASSERT_TRUE(document_->renderPage(0, placement, PixelFormat::kRgb24, &bitmap, &error))
+      << error.message;
   EXPECT_EQ(bitmap.pixels, memory.data());
   ExpectPixel(bitmap, 450, 200, Colour(0), 2, "lent bitmap");
   ExpectPixel(bitmap, 0, 599, kWhite, 0, "lent bitmap paper");
@@ -167,7 +172,9 @@ TEST_F(PdfInput, RendersIntoALentBitmapWithItsStride) {
   ASSERT_TRUE(AttachBitmap(&small, memory.data(), memory.size(), 800, 600, stride,
                            PixelFormat::kRgb24, &error));
   EXPECT_FALSE(document_->renderPage(0, placement, PixelFormat::kRgb24, &small, &error));
-  EXPECT_EQ(error.message, path_ + ": the bitmap given is 800 x 600 24-bit RGB, the render needs 900 x 600 24-bit RGB");
+  EXPECT_EQ(
+      error.message,
+      path_ + ": the bitmap given is 800 x 600 24-bit RGB, the render needs 900 x 600 24-bit RGB");
 }
 
 TEST_F(PdfInput, RefusesPagesOutsideTheDocument) {
@@ -272,12 +279,12 @@ TEST(PdfRowsRendered, ReportsFinalRowsFromTheTopInOrderUpToTheHeight) {
   Bitmap bitmap;
   std::vector<int32_t> reports;
   std::vector<std::vector<uint8_t>> lastRows;  // the last reported row as it was then
-  ASSERT_TRUE(document->renderPage(
-      1, placement, PixelFormat::kBgr24, &bitmap, &error, [&](int32_t rows) {
-        reports.push_back(rows);
-        const uint8_t* row = bitmap.row(rows - 1);
-        lastRows.emplace_back(row, row + bitmap.width * 3);
-      }))
+  ASSERT_TRUE(document->renderPage(1, placement, PixelFormat::kBgr24, &bitmap, &error,
+                                   [&](int32_t rows) {
+                                     reports.push_back(rows);
+                                     const uint8_t* row = bitmap.row(rows - 1);
+                                     lastRows.emplace_back(row, row + bitmap.width * 3);
+                                   }))
       << error.message;
   ASSERT_FALSE(reports.empty());
   EXPECT_GT(reports.size(), 1u) << "four threads render the page in several bands";

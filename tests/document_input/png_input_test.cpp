@@ -81,10 +81,14 @@ std::vector<PngCase> Cases() {
        rgb},
       {"grey 8-bit", Options(0, 8),
        [](int i, std::vector<uint8_t>& s) { s.push_back(static_cast<uint8_t>(Red(i))); },
-       [](int i) { return Rgb{Red(i), Red(i), Red(i)}; }},
+       [](int i) {
+         return Rgb{Red(i), Red(i), Red(i)};
+       }},
       {"grey 16-bit interlaced", Options(0, 16, true),
        [](int i, std::vector<uint8_t>& s) { Put16(s, Green(i)); },
-       [](int i) { return Rgb{Green(i), Green(i), Green(i)}; }},
+       [](int i) {
+         return Rgb{Green(i), Green(i), Green(i)};
+       }},
       {"palette 8-bit", palette8,
        [](int i, std::vector<uint8_t>& s) { s.push_back(static_cast<uint8_t>(i)); }, rgb},
       {"palette with transparency on white", paletteTrns,
@@ -170,7 +174,8 @@ TEST(PngInput, ResolutionFromPhysChunkSetsTheActualSize) {
   qdsamples::PngOptions options = Options(0, 8);
   options.pixelsPerMetre = 11811;  // 300 dpi
   const std::string path = dir.File("dpi.png");
-  qdtest::WriteFileBytes(path, qdsamples::EncodePng(600, 300, std::vector<uint8_t>(600 * 300, 90), options));
+  qdtest::WriteFileBytes(
+      path, qdsamples::EncodePng(600, 300, std::vector<uint8_t>(600 * 300, 90), options));
   auto document = qdtest::OpenOrFail(path);
   ASSERT_TRUE(document);
   EXPECT_NEAR(document->pageSize(0).width, 144.0, 0.01);  // 2 inches
@@ -179,13 +184,15 @@ TEST(PngInput, ResolutionFromPhysChunkSetsTheActualSize) {
   Bitmap bitmap;
   PagePlacement placement;
   ASSERT_TRUE(qdtest::RenderPlaced(*document, 0, 1000, 1000, 300, PlacementMode::kActualSize,
-                                   OrientationPolicy::kAsIs, PixelFormat::kGray8, &bitmap, &placement));
+                                   OrientationPolicy::kAsIs, PixelFormat::kGray8, &bitmap,
+                                   &placement));
   EXPECT_EQ(placement.page.width, 600);
   EXPECT_EQ(placement.page.height, 300);
   EXPECT_EQ(bitmap.row(150)[300], 90);
 
   // Without a resolution a picture is taken at 72 pixels per inch.
-  qdtest::WriteFileBytes(path, qdsamples::EncodePng(72, 36, std::vector<uint8_t>(72 * 36, 0), Options(0, 8)));
+  qdtest::WriteFileBytes(
+      path, qdsamples::EncodePng(72, 36, std::vector<uint8_t>(72 * 36, 0), Options(0, 8)));
   document = qdtest::OpenOrFail(path);
   ASSERT_TRUE(document);
   EXPECT_DOUBLE_EQ(document->pageSize(0).width, 72.0);

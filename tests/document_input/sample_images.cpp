@@ -1,7 +1,7 @@
 #include "sample_images.h"
 
-#include <csetjmp>
 #include <cmath>
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 
@@ -31,9 +31,7 @@ void WritePngBytes(png_structp png, png_bytep data, size_t length) {
 
 void FlushPng(png_structp) {}
 
-[[noreturn]] void FailPng(png_structp png, png_const_charp) {
-  png_longjmp(png, 1);
-}
+[[noreturn]] void FailPng(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 struct JpegFailure {
   jpeg_error_mgr manager;
@@ -177,7 +175,8 @@ std::string EncodeJpeg(int width, int height, const std::vector<uint8_t>& sample
   cinfo.err = jpeg_std_error(&failure.manager);
   failure.manager.error_exit = FailJpeg;
   std::vector<uint8_t> exif;
-  if (options.exifOrientation != 0) exif = ExifOrientationBlock(options.exifOrientation, options.exifBigEndian);
+  if (options.exifOrientation != 0)
+    exif = ExifOrientationBlock(options.exifOrientation, options.exifBigEndian);
   if (setjmp(failure.jump)) {
     jpeg_destroy_compress(&cinfo);
     std::free(buffer);
@@ -188,7 +187,7 @@ std::string EncodeJpeg(int width, int height, const std::vector<uint8_t>& sample
   cinfo.image_width = static_cast<JDIMENSION>(width);
   cinfo.image_height = static_cast<JDIMENSION>(height);
   cinfo.input_components = options.components;
-  cinfo.in_color_space = options.components == 1 ? JCS_GRAYSCALE
+  cinfo.in_color_space = options.components == 1   ? JCS_GRAYSCALE
                          : options.components == 4 ? JCS_CMYK
                                                    : JCS_RGB;
   jpeg_set_defaults(&cinfo);

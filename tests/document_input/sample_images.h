@@ -40,8 +40,8 @@ struct JpegOptions {
   // CMYK with the Adobe marker; the samples are then taken as stored (Adobe files store
   // CMYK inverted: 255 is no ink).
   bool adobeMarker = false;
-  int dotsPerInch = 0;       // JFIF density when non-zero
-  int exifOrientation = 0;   // an Exif APP1 block with this orientation tag when non-zero
+  int dotsPerInch = 0;      // JFIF density when non-zero
+  int exifOrientation = 0;  // an Exif APP1 block with this orientation tag when non-zero
   bool exifBigEndian = false;
 };
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <numbers>
 #include <memory>
+#include <numbers>
 
 #include "sample_images.h"
 
@@ -153,7 +153,8 @@ void DrawBarChart(cairo_t* cr, double x, double y, double width, double height) 
   cairo_rectangle(cr, x, y, width, height);
   cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
   cairo_stroke(cr);
-  const double colours[][3] = {{0.85, 0.2, 0.15}, {0.2, 0.55, 0.85}, {0.25, 0.7, 0.3}, {0.95, 0.75, 0.1}};
+  const double colours[][3] = {
+      {0.85, 0.2, 0.15}, {0.2, 0.55, 0.85}, {0.25, 0.7, 0.3}, {0.95, 0.75, 0.1}};
   uint32_t state = 7;
   for (int i = 0; i < 12; ++i) {
     const double h = (0.2 + (Next(state) % 1000) / 1250.0) * height;
@@ -248,9 +249,8 @@ bool WriteTextPagePdf(const std::string& path) {
 bool WritePhotoPagePdf(const std::string& path) {
   cairo_surface_t* photo = PhotoSurface(1654, 2339);  // A4 at 200 pixels per inch
   if (!photo) return false;
-  const bool ok = WriteA4Pdf(path, 1, [&](cairo_t* cr, int) {
-    DrawPhoto(cr, photo, 0, 0, kA4Width, kA4Height);
-  });
+  const bool ok = WriteA4Pdf(
+      path, 1, [&](cairo_t* cr, int) { DrawPhoto(cr, photo, 0, 0, kA4Width, kA4Height); });
   cairo_surface_destroy(photo);
   return ReleaseFontCaches(ok);
 }

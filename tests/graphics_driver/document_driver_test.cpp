@@ -76,10 +76,10 @@ TEST(DocumentDriver, SettingsChangeBetweenPagesWritesTheResetRecords) {
   ASSERT_TRUE(document->EndDocument(&error)) << error;
 
   auto s = ReadStream(out);
-  EXPECT_EQ(s.Names(), (std::vector<std::string>{"DEVMODE***", "PAPERINFO*", "JOBNAME***",
-                                                 "SATRTDOC**", "ENDPAGE***", "RESETPAGE*",
-                                                 "DEVMODE***", "PAPERINFO*", "STARTPAGE*",
-                                                 "ENDPAGE***", "ENDDOC****"}));
+  EXPECT_EQ(s.Names(),
+            (std::vector<std::string>{"DEVMODE***", "PAPERINFO*", "JOBNAME***", "SATRTDOC**",
+                                      "ENDPAGE***", "RESETPAGE*", "DEVMODE***", "PAPERINFO*",
+                                      "STARTPAGE*", "ENDPAGE***", "ENDDOC****"}));
   EXPECT_EQ(s.Devmode(0).dmPublic.dmCopies, 1);
   EXPECT_EQ(s.Devmode(1).dmPublic.dmCopies, 3);
   EXPECT_EQ(s.Paper(1).Orientation, DMORIENT_LANDSCAPE);
@@ -192,8 +192,8 @@ TEST(DocumentDriver, CancelledJobStopsAtTheNextBandAndLeavesNoOutput) {
   std::vector<BYTE> out;
   bool discarded = false;
   std::string error;
-  ASSERT_TRUE(document->StartDocument(u"", std::make_unique<MemoryOutput>(&out, &discarded), {},
-                                      &error));
+  ASSERT_TRUE(
+      document->StartDocument(u"", std::make_unique<MemoryOutput>(&out, &discarded), {}, &error));
   ASSERT_TRUE(document->StartPage(&error) && document->EndPage(nullptr, &error)) << error;
   ASSERT_TRUE(document->StartPage(&error));
   int bands = 0;
@@ -225,8 +225,7 @@ TEST(DocumentDriver, SecondDocumentOnTheSameDeviceStartsAgain) {
   std::vector<BYTE> second;
   std::string error;
   for (std::vector<BYTE>* out : {&first, &second}) {
-    ASSERT_TRUE(document->StartDocument(u"Again", std::make_unique<MemoryOutput>(out), {},
-                                        &error));
+    ASSERT_TRUE(document->StartDocument(u"Again", std::make_unique<MemoryOutput>(out), {}, &error));
     for (int page = 0; page < 2; ++page) {
       ASSERT_TRUE(document->StartPage(&error) && document->EndPage(nullptr, &error)) << error;
     }
@@ -260,8 +259,8 @@ TEST(DocumentDriver, AbandonedDocumentReachesTheSpoolModuleAsAbort) {
   std::vector<BYTE> out;
   bool discarded = false;
   std::string error;
-  ASSERT_TRUE(document->StartDocument(u"", std::make_unique<MemoryOutput>(&out, &discarded), {},
-                                      &error));
+  ASSERT_TRUE(
+      document->StartDocument(u"", std::make_unique<MemoryOutput>(&out, &discarded), {}, &error));
   ASSERT_TRUE(document->StartPage(&error) && document->EndPage(nullptr, &error)) << error;
   document->AbortDocument();
   EXPECT_TRUE(discarded);

@@ -117,9 +117,9 @@ platform::PageReplay DrawText(POINTL at, ULONG colour, const RECTL* box = nullpt
     BRUSHOBJ* fore = platform::CreateSolidBrush(colour);
     BRUSHOBJ* opaque = platform::CreateSolidBrush(boxColour);
     RECTL opaqueRect = opaqueBox.value_or(RECTL{});
-    BOOL done = band.driver->DrvTextOut(band.surface, text, &font, nullptr, nullptr,
-                                        opaqueBox ? &opaqueRect : nullptr, fore, opaque,
-                                        nullptr, 0x0D0D);
+    BOOL done =
+        band.driver->DrvTextOut(band.surface, text, &font, nullptr, nullptr,
+                                opaqueBox ? &opaqueRect : nullptr, fore, opaque, nullptr, 0x0D0D);
     platform::DeleteBrush(fore);
     platform::DeleteBrush(opaque);
     platform::DeleteStringObject(text);
@@ -130,14 +130,15 @@ platform::PageReplay DrawText(POINTL at, ULONG colour, const RECTL* box = nullpt
 TEST(Drawing, BlackTextGoesToItsPlaneAndColourDrawnLaterErasesIt) {
   DriverPrinter printer;
   DriverDevmode settings = printer.Settings();
-  settings.dmPrivate.Resolution = RESOLUTION_300DPI;  // mode 1: colour at 300 dpi with the black-text plane
+  settings.dmPrivate.Resolution =
+      RESOLUTION_300DPI;  // mode 1: colour at 300 dpi with the black-text plane
   settings.dmPrivate.SpecialText = 0;
   const RECTL box{0, 0, 64, 32};
   const POINTL at{16, 8};
-  qdtest::Printed printed = PrintDocument(
-      printer, settings,
-      {Both(FillRect(box, 0xFF0000), DrawText(at, 0)),
-       Both(Both(FillRect(box, 0xFF0000), DrawText(at, 0)), DrawText(at, 0x0000FF))});
+  qdtest::Printed printed =
+      PrintDocument(printer, settings,
+                    {Both(FillRect(box, 0xFF0000), DrawText(at, 0)),
+                     Both(Both(FillRect(box, 0xFF0000), DrawText(at, 0)), DrawText(at, 0x0000FF))});
   ASSERT_TRUE(printed.ok) << printed.error;
   auto s = ReadStream(printed.output);
   EXPECT_EQ(s.Paper(0).PrintMode, PrintModes::Color300Text);

@@ -58,8 +58,8 @@ DriverPrinter::DriverPrinter(const DriverSetup& setup) {
                     driverDirectory_ + "/test_spool_module.so");
     }
   }
-  platform::PrinterRecord record{"Driver Printer", "QD5293", driverDirectory_, "QD5293.epd",
-                                 "QD5293km.so", "RB3817ui.so"};
+  platform::PrinterRecord record{"Driver Printer", "QD5293",      driverDirectory_,
+                                 "QD5293.epd",     "QD5293km.so", "RB3817ui.so"};
   if (setup.testSpoolModule) {
     std::u16string module = u"test_spool_module.so";
     const auto* bytes = reinterpret_cast<const BYTE*>(module.c_str());
@@ -147,8 +147,8 @@ class MemoryOutput : public platform::JobOutput {
 Printed PrintDocument(const DriverPrinter& printer, const DriverDevmode& settings,
                       const std::vector<PageDrawing>& pages, const std::u16string& name) {
   Printed result;
-  auto document = platform::DocumentDriver::Open(printer.handle(), BytesOf(settings),
-                                                 &result.error);
+  auto document =
+      platform::DocumentDriver::Open(printer.handle(), BytesOf(settings), &result.error);
   if (document == nullptr) return result;
   if (!document->StartDocument(name, std::make_unique<MemoryOutput>(&result.output), {},
                                &result.error)) {

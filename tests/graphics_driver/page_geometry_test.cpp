@@ -16,9 +16,9 @@ TEST(PageGeometry, MmToPixelTruncatesThePercentageFirst) {
     SHORT s;
     LONG pixels;
   } cases[] = {
-      {50, 300, 10000, 59},   {40, 300, 10000, 47},   {2000, 300, 10000, 2362},
-      {50, 300, 7099, 41},    // 70 % of 59.05
-      {2540, 300, 5050, 1500},  // 50 %, not 50.5 %
+      {50, 300, 10000, 59},     {40, 300, 10000, 47},
+      {2000, 300, 10000, 2362}, {50, 300, 7099, 41},  // 70 % of 59.05
+      {2540, 300, 5050, 1500},                        // 50 %, not 50.5 %
       {-100, 300, 10000, -118}, {0, 600, 10000, 0},
   };
   for (const Case& c : cases) {
@@ -34,8 +34,8 @@ TEST(PageGeometry, PrintModeByColourResolutionAndBlackText) {
     SHORT mode;
     SHORT dpi;
   } cases[] = {
-      {2, -4, 0, 5, 600},  {2, -4, 1, 4, 600},  {2, -2, 0, 1, 300}, {2, -2, 1, 0, 300},
-      {2, -1, 0, 3, 300},  {2, 7, 1, 2, 300},   {1, -4, 0, 12, 600}, {1, -2, 0, 8, 300},
+      {2, -4, 0, 5, 600},  {2, -4, 1, 4, 600}, {2, -2, 0, 1, 300},  {2, -2, 1, 0, 300},
+      {2, -1, 0, 3, 300},  {2, 7, 1, 2, 300},  {1, -4, 0, 12, 600}, {1, -2, 0, 8, 300},
       {1, -1, 1, 26, 300}, {0, -2, 0, 8, 300},
   };
   for (const Case& c : cases) {
@@ -168,8 +168,8 @@ TEST_F(PaperLink, SheetScaleAndLayoutByTheRules) {
   for (const Case& c : cases) {
     LONG scale = -1;
     BYTE layout = c.layout;
-    EXPECT_EQ(SubMenuLinkPaper(model_.get(), c.printPaper, c.privatePaper, c.documentPaper,
-                               &scale, &layout),
+    EXPECT_EQ(SubMenuLinkPaper(model_.get(), c.printPaper, c.privatePaper, c.documentPaper, &scale,
+                               &layout),
               c.sheet)
         << c.what;
     EXPECT_EQ(scale, c.scale) << c.what;

@@ -75,7 +75,7 @@ TEST(DriverEntry, TableAndVersions) {
   ASSERT_TRUE(DrvEnableDriver(0x30000, sizeof table, &table));
   EXPECT_EQ(table.iDriverVersion, 0x20000u);
   ASSERT_EQ(table.c, 23u);
-  const ULONG order[] = {0, 1, 7, 2, 3, 4, 35, 33, 57, 58, 32, 34,
+  const ULONG order[] = {0,  1,  7,  2,  3,  4,  35, 33, 57, 58, 32, 34,
                          24, 12, 19, 20, 18, 14, 15, 17, 13, 16, 23};
   for (ULONG i = 0; i < 23; ++i) {
     EXPECT_EQ(table.pdrvfn[i].iFunc, order[i]) << i;
@@ -145,10 +145,10 @@ TEST_F(PdevTest, PageGeometryOfStandardCustomAndWidePapers) {
        4960},
       {"A3 Wide portrait 300", 270, 3290, 4830, 1, -2, 106, 50, 3078, 4730, 125, 59, 3635, 5586,
        3885, 5704},
-      {"A3 Wide landscape 600", 270, 3290, 4830, 2, -4, 50, 106, 4730, 3078, 118, 250, 11172,
-       7270, 11408, 7770},
-      {"custom portrait 300", 256, 2100, 2529, 1, -2, 50, 50, 2000, 2439, 59, 59, 2362, 2880,
-       2480, 2986},
+      {"A3 Wide landscape 600", 270, 3290, 4830, 2, -4, 50, 106, 4730, 3078, 118, 250, 11172, 7270,
+       11408, 7770},
+      {"custom portrait 300", 256, 2100, 2529, 1, -2, 50, 50, 2000, 2439, 59, 59, 2362, 2880, 2480,
+       2986},
       {"custom wider than A3 Wide's area, portrait 300", 256, 3290, 4830, 1, -2, 106, 50, 3078,
        4740, 125, 59, 3635, 5598, 3885, 5704},
       {"custom wider than A3 Wide's area, landscape 600", 256, 3290, 4830, 2, -4, 40, 106, 4740,
@@ -373,8 +373,8 @@ TEST_F(PdevTest, TheRenderingEngineIsBoundByItsEighteenNames) {
   ASSERT_NE(p->EngineModule, nullptr);
   const auto* slots = reinterpret_cast<const PVOID*>(&p->Engine);
   for (size_t i = 0; i < VEXOR_FUNCTION_COUNT; ++i) {
-    EXPECT_EQ(slots[i], EngFindImageProcAddress(p->EngineModule,
-                                                const_cast<LPSTR>(lpFunctionName[i])))
+    EXPECT_EQ(slots[i],
+              EngFindImageProcAddress(p->EngineModule, const_cast<LPSTR>(lpFunctionName[i])))
         << lpFunctionName[i];
     if (i > 0) {
       EXPECT_LT(std::strcmp(lpFunctionName[i - 1], lpFunctionName[i]), 0);
@@ -426,7 +426,7 @@ TEST(BandSize, StridesAndBandLines) {
     LONG stride;
     LONG lines;
   } cases[] = {{7088, 288}, {14172, 144}, {2096, 1000}, {1744, 1200}, {296, 7080},
-               {2364, 880}, {4, 524288}, {2097152, 0}, {3000000, 0}, {0, 0}};
+               {2364, 880}, {4, 524288},  {2097152, 0}, {3000000, 0}, {0, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(BandLines(c.stride), c.lines) << c.stride;
     EXPECT_EQ(c.lines % 8, 0);

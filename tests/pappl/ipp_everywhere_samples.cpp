@@ -54,19 +54,16 @@ void FillLine(const cups_page_header2_t& h, unsigned y, unsigned dpi,
       case CUPS_CSPACE_K:  // black_1: a set bit is black
         if (ink != Ink::kWhite) p[x / 8] |= static_cast<unsigned char>(0x80 >> (x % 8));
         break;
-      case CUPS_CSPACE_SW:
-        p[x] = ink == Ink::kBlack ? 0 : ink == Ink::kColour ? 96 : 255;
-        break;
+      case CUPS_CSPACE_SW: p[x] = ink == Ink::kBlack ? 0 : ink == Ink::kColour ? 96 : 255; break;
       case CUPS_CSPACE_CMYK:
         if (ink == Ink::kBlack) p[4 * x + 3] = 255;
         if (ink == Ink::kColour) p[4 * x] = p[4 * x + 1] = 255;  // blue
         break;
       default: {  // sRGB, 8 or 16 bits
         const unsigned bytes = h.cupsBitsPerColor / 8;
-        const unsigned char rgb[3] = {
-            static_cast<unsigned char>(ink == Ink::kWhite ? 255 : 0),
-            static_cast<unsigned char>(ink == Ink::kWhite ? 255 : 0),
-            static_cast<unsigned char>(ink == Ink::kBlack ? 0 : 255)};
+        const unsigned char rgb[3] = {static_cast<unsigned char>(ink == Ink::kWhite ? 255 : 0),
+                                      static_cast<unsigned char>(ink == Ink::kWhite ? 255 : 0),
+                                      static_cast<unsigned char>(ink == Ink::kBlack ? 0 : 255)};
         for (unsigned c = 0; c < 3; ++c) {
           for (unsigned b = 0; b < bytes; ++b) p[(3 * x + c) * bytes + b] = rgb[c];
         }
@@ -81,9 +78,9 @@ bool WriteRaster(const std::filesystem::path& path, const std::string& type, uns
   cups_page_header2_t header;
   std::string pwgType = type;
   std::replace(pwgType.begin(), pwgType.end(), '-', '_');
-  if (media == nullptr || !cupsRasterInitPWGHeader(&header, media, pwgType.c_str(),
-                                                   static_cast<int>(dpi), static_cast<int>(dpi),
-                                                   "one-sided", nullptr)) {
+  if (media == nullptr ||
+      !cupsRasterInitPWGHeader(&header, media, pwgType.c_str(), static_cast<int>(dpi),
+                               static_cast<int>(dpi), "one-sided", nullptr)) {
     return false;
   }
   std::error_code ec;

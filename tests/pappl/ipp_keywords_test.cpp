@@ -17,8 +17,12 @@ TEST(IppKeywords, KeywordsAreLowerCaseWordsJoinedByDashes) {
     const char* label;
     const char* keyword;
   } cases[] = {
-      {"Tray 1", "tray-1"},      {"B5 (JIS)", "b5-jis"}, {"  Thick  Paper ", "thick-paper"},
-      {"Envelope #10", "envelope-10"}, {"---", ""},     {"Ä4 Größe", "4-gr-e"},
+      {"Tray 1", "tray-1"},
+      {"B5 (JIS)", "b5-jis"},
+      {"  Thick  Paper ", "thick-paper"},
+      {"Envelope #10", "envelope-10"},
+      {"---", ""},
+      {"Ä4 Größe", "4-gr-e"},
   };
   for (const auto& c : cases) EXPECT_EQ(KeywordOf(c.label), c.keyword) << c.label;
 }

@@ -128,8 +128,8 @@ TEST_F(PrinterAppTest, JobOptionsBecomeTheJobSettings) {
     SCOPED_TRACE(j.name);
     DriverDevmode record{};
     std::string error;
-    const bool mapped = qdpappl::MapJobOptions(app_.profile, Options(j), j.copiesBy, &record,
-                                               &error);
+    const bool mapped =
+        qdpappl::MapJobOptions(app_.profile, Options(j), j.copiesBy, &record, &error);
     if (j.refusal != nullptr) {
       EXPECT_FALSE(mapped);
       EXPECT_EQ(error.rfind(j.refusal, 0), 0u) << error;

@@ -53,8 +53,8 @@ bool WritePwgRaster(const std::string& path) {
     for (unsigned x = 0; x < width; ++x) {
       const bool frame = (x >= 75 && x < 85) || (x + 85 >= width && x + 75 < width) ||
                          (y >= 75 && y < 85) || (y + 85 >= height && y + 75 < height);
-      const bool square = x > width / 3 && x < 2 * width / 3 && y > height / 3 &&
-                          y < height / 3 + width / 3;
+      const bool square =
+          x > width / 3 && x < 2 * width / 3 && y > height / 3 && y < height / 3 + width / 3;
       line[x] = frame ? 0 : square ? 128 : 255;
     }
     ok = cupsRasterWritePixels(raster, line.data(), header.cupsBytesPerLine) ==
@@ -84,23 +84,20 @@ int main(int argc, char** argv) {
   const std::string dir = argv[1];
   qdsamples::JpegOptions jpeg;
   jpeg.dotsPerInch = 150;
-  const bool ok =
-      Write(dir + "/photo.jpg", qdsamples::EncodeJpeg(600, 400, Solid(600, 400, 200, 20, 20),
-                                                      jpeg)) &&
-      Write(dir + "/picture.png",
-            qdsamples::EncodePng(300, 450, qdsamples::MakePhotoPixels(300, 450),
-                                 qdsamples::PngOfType(2))) &&
-      qdsamples::WriteColourBlockPdf(
-          dir + "/blocks.pdf",
-          {{419.53, 595.28, 50, 50, 200, 300, 0, 0, 255},
-           {419.53, 595.28, 100, 100, 150, 150, 0, 160, 0}}) &&
-      WritePwgRaster(dir + "/postcard.pwg") &&
-      qdsamples::WriteColourBlockPdf(dir + "/ten-pages.pdf", TenPages()) &&
-      qdsamples::WriteColourBlockPdf(dir + "/landscape.pdf",
-                                     {{595.28, 419.53, 0, 0, 200, 100, 0, 0, 0}});
+  const bool ok = Write(dir + "/photo.jpg",
+                        qdsamples::EncodeJpeg(600, 400, Solid(600, 400, 200, 20, 20), jpeg)) &&
+                  Write(dir + "/picture.png",
+                        qdsamples::EncodePng(300, 450, qdsamples::MakePhotoPixels(300, 450),
+                                             qdsamples::PngOfType(2))) &&
+                  qdsamples::WriteColourBlockPdf(
+                      dir + "/blocks.pdf", {{419.53, 595.28, 50, 50, 200, 300, 0, 0, 255},
+                                            {419.53, 595.28, 100, 100, 150, 150, 0, 160, 0}}) &&
+                  WritePwgRaster(dir + "/postcard.pwg") &&
+                  qdsamples::WriteColourBlockPdf(dir + "/ten-pages.pdf", TenPages()) &&
+                  qdsamples::WriteColourBlockPdf(dir + "/landscape.pdf",
+                                                 {{595.28, 419.53, 0, 0, 200, 100, 0, 0, 0}});
   if (!ok) {
-    std::fprintf(stderr, "%s: cannot write the sample documents into %s\n", argv[0],
-                 dir.c_str());
+    std::fprintf(stderr, "%s: cannot write the sample documents into %s\n", argv[0], dir.c_str());
     return 1;
   }
   return 0;

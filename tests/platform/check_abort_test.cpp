@@ -13,8 +13,8 @@ namespace {
 TEST(EngCheckAbort, FollowsTheCancelledFlagOfTheDevicesJob) {
   qdtest::TempHome home;
   qdtest::TempDir out;
-  ASSERT_TRUE(platform::SavePrinter({"Abort Printer", "QD5293", out.path(), "x.epd", "", ""},
-                                    nullptr));
+  ASSERT_TRUE(
+      platform::SavePrinter({"Abort Printer", "QD5293", out.path(), "x.epd", "", ""}, nullptr));
   std::u16string name = u"Abort Printer";
   HANDLE printer = nullptr;
   ASSERT_TRUE(OpenPrinterW(name.data(), &printer, nullptr));
@@ -25,8 +25,8 @@ TEST(EngCheckAbort, FollowsTheCancelledFlagOfTheDevicesJob) {
   ASSERT_NE(pso, nullptr);
 
   EXPECT_FALSE(EngCheckAbort(pso)) << "no job";
-  HANDLE job = platform::StartPrintJob(printer, platform::FileJobOutput(out.File("job")), {},
-                                       nullptr);
+  HANDLE job =
+      platform::StartPrintJob(printer, platform::FileJobOutput(out.File("job")), {}, nullptr);
   ASSERT_NE(job, nullptr);
   EXPECT_FALSE(EngCheckAbort(pso));
   platform::CancelPrintJob(job);

@@ -66,7 +66,9 @@ std::vector<ULONG> Expected(const Blit& b) {
         LONG sx = b.sourceAt.x + x - b.rect.left;
         LONG sy = b.sourceAt.y + y - b.rect.top;
         if (sx < 0 || sy < 0 || sx >= b.source->width() || sy >= b.source->height()) continue;
-        s = XLATEOBJ_iXlate(b.xlate, sourceBefore[static_cast<size_t>(sy * b.source->width() + sx)]) & bits;
+        s = XLATEOBJ_iXlate(b.xlate,
+                            sourceBefore[static_cast<size_t>(sy * b.source->width() + sx)]) &
+            bits;
       }
       ULONG p = 0;
       bool maskBit = true;
@@ -74,8 +76,9 @@ std::vector<ULONG> Expected(const Blit& b) {
         if (b.pattern->IsSolid()) {
           p = b.pattern->solid & bits;
         } else {
-          size_t i = static_cast<size_t>(Mod(y - b.brushOrigin.y, b.pattern->height) * b.pattern->width +
-                                         Mod(x - b.brushOrigin.x, b.pattern->width));
+          size_t i =
+              static_cast<size_t>(Mod(y - b.brushOrigin.y, b.pattern->height) * b.pattern->width +
+                                  Mod(x - b.brushOrigin.x, b.pattern->width));
           p = b.pattern->values[i];
           if (!b.pattern->mask.empty()) maskBit = b.pattern->mask[i] != 0;
         }
@@ -101,8 +104,8 @@ BOOL RunBlit(const Blit& b) {
   POINTL maskAt = b.maskAt;
   POINTL brushOrigin = b.brushOrigin;
   return EngBitBlt(b.target->so(), b.source != nullptr ? b.source->so() : nullptr,
-                   b.mask != nullptr ? b.mask->so() : nullptr, clip ? clip->get() : nullptr, b.xlate,
-                   &rect, &sourceAt, &maskAt, b.brush, &brushOrigin, b.rop4);
+                   b.mask != nullptr ? b.mask->so() : nullptr, clip ? clip->get() : nullptr,
+                   b.xlate, &rect, &sourceAt, &maskAt, b.brush, &brushOrigin, b.rop4);
 }
 
 void ExpectBlit(const Blit& b, const std::string& what) {
@@ -125,8 +128,8 @@ struct PatternBrush {
     pattern.height = 8;
     pattern.values = bitmap.Pixels();
     if (withMask) pattern.mask = maskBitmap.Pixels();
-    brush = platform::CreatePatternBrush(target.hsurf(), bitmap.so(), withMask ? maskBitmap.so() : nullptr,
-                                         nullptr, HS_DDI_MAX);
+    brush = platform::CreatePatternBrush(target.hsurf(), bitmap.so(),
+                                         withMask ? maskBitmap.so() : nullptr, nullptr, HS_DDI_MAX);
   }
   ~PatternBrush() { platform::DeleteBrush(brush); }
   Bitmap bitmap;
@@ -218,7 +221,8 @@ TEST(EngineBitBlt, CopiesWithinOneSurfaceEqualCopiesThroughABuffer) {
     LONG dx;
     LONG dy;
   };
-  const Move moves[] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}, {3, 0}, {-3, 0}, {0, 2}, {0, -2}, {5, 3}};
+  const Move moves[] = {{1, 1},  {-1, 1}, {1, -1}, {-1, -1}, {3, 0},
+                        {-3, 0}, {0, 2},  {0, -2}, {5, 3}};
   for (ULONG format : kFormats) {
     for (const Move& m : moves) {
       for (bool clipped : {false, true}) {
@@ -334,8 +338,8 @@ TEST(EngineBitBlt, RunLengthSourcesAreDecoded) {
   RECTL rect{0, 0, 6, 3};
   POINTL at{0, 0};
   ASSERT_TRUE(EngCopyBits(target.so(), so, nullptr, nullptr, &rect, &at));
-  EXPECT_EQ(target.Pixels(), (std::vector<ULONG>{0, 0, 0, 0, 0, 5,   // top line: after the delta
-                                                 1, 2, 3, 4, 0, 0,   //
+  EXPECT_EQ(target.Pixels(), (std::vector<ULONG>{0, 0, 0, 0, 0, 5,  // top line: after the delta
+                                                 1, 2, 3, 4, 0, 0,  //
                                                  7, 7, 7, 9, 9, 0}));
   EngUnlockSurface(so);
   EngDeleteSurface(reinterpret_cast<HSURF>(h));

@@ -83,7 +83,8 @@ TEST_F(EngineBrushes, APatternBrushIsRealizedOnceOnDemandByTheTargetsDriver) {
 
 TEST_F(EngineBrushes, AFailedRealizationLeavesNone) {
   qdtest::Bitmap pattern(8, 8, BMF_8BPP);
-  BRUSHOBJ* brush = platform::CreatePatternBrush(surface_, pattern.so(), nullptr, nullptr, HS_DDI_MAX);
+  BRUSHOBJ* brush =
+      platform::CreatePatternBrush(surface_, pattern.so(), nullptr, nullptr, HS_DDI_MAX);
   ASSERT_NE(brush, nullptr);
   g_driver.succeed = false;
   EXPECT_EQ(BRUSHOBJ_pvGetRbrush(brush), nullptr);
@@ -121,8 +122,10 @@ TEST_F(EngineBrushes, PatternBrushesNeedAReadablePatternAndMask) {
   qdtest::Bitmap pattern(8, 8, BMF_1BPP);
   qdtest::Bitmap smallMask(4, 8, BMF_1BPP);
   qdtest::Bitmap colourMask(8, 8, BMF_8BPP);
-  EXPECT_EQ(platform::CreatePatternBrush(surface_, pattern.so(), smallMask.so(), nullptr, 0), nullptr);
-  EXPECT_EQ(platform::CreatePatternBrush(surface_, pattern.so(), colourMask.so(), nullptr, 0), nullptr);
+  EXPECT_EQ(platform::CreatePatternBrush(surface_, pattern.so(), smallMask.so(), nullptr, 0),
+            nullptr);
+  EXPECT_EQ(platform::CreatePatternBrush(surface_, pattern.so(), colourMask.so(), nullptr, 0),
+            nullptr);
   SURFOBJ forged = *pattern.so();
   EXPECT_EQ(platform::CreatePatternBrush(surface_, &forged, nullptr, nullptr, 0), nullptr);
 }

@@ -15,7 +15,8 @@ std::vector<RECTL> EnumerateAll(CLIPOBJ* pco, ULONG direction, ULONG perBatch,
   std::vector<RECTL> out;
   BOOL more = TRUE;
   while (more) {
-    more = CLIPOBJ_bEnum(pco, static_cast<ULONG>(buffer.size()), reinterpret_cast<ULONG*>(buffer.data()));
+    more = CLIPOBJ_bEnum(pco, static_cast<ULONG>(buffer.size()),
+                         reinterpret_cast<ULONG*>(buffer.data()));
     auto* e = reinterpret_cast<ENUMRECTS*>(buffer.data());
     if (batches != nullptr) batches->push_back(e->c);
     for (ULONG i = 0; i < e->c; ++i) out.push_back(e->arcl[i]);
@@ -78,14 +79,16 @@ TEST(EngineClip, EnumeratesInEachOfTheFourDirections) {
   };
   for (const Case& c : cases) {
     std::vector<std::pair<LONG, LONG>> got;
-    for (const RECTL& r : EnumerateAll(clip.get(), c.direction, 50)) got.emplace_back(r.left, r.top);
+    for (const RECTL& r : EnumerateAll(clip.get(), c.direction, 50))
+      got.emplace_back(r.left, r.top);
     EXPECT_EQ(got, c.order) << "direction " << c.direction;
   }
 }
 
 TEST(EngineClip, EnumeratesInBatchesAndReportsCountsAboveTheLimit) {
   std::vector<RECTL> input;
-  for (LONG i = 0; i < 120; ++i) input.push_back({2 * (i % 12), 2 * (i / 12), 2 * (i % 12) + 1, 2 * (i / 12) + 1});
+  for (LONG i = 0; i < 120; ++i)
+    input.push_back({2 * (i % 12), 2 * (i / 12), 2 * (i % 12) + 1, 2 * (i / 12) + 1});
   qdtest::Clip clip(input);
   EXPECT_EQ(CLIPOBJ_cEnumStart(clip.get(), FALSE, CT_RECTANGLES, CD_RIGHTDOWN, 200), 120u);
   EXPECT_EQ(CLIPOBJ_cEnumStart(clip.get(), FALSE, CT_RECTANGLES, CD_RIGHTDOWN, 50), 0xFFFFFFFFu);
@@ -95,7 +98,8 @@ TEST(EngineClip, EnumeratesInBatchesAndReportsCountsAboveTheLimit) {
   EXPECT_EQ(Cover(rects), Cover(input));
   std::vector<BYTE> tiny(sizeof(ULONG) + 3);
   CLIPOBJ_cEnumStart(clip.get(), FALSE, CT_RECTANGLES, CD_RIGHTDOWN, 200);
-  EXPECT_TRUE(CLIPOBJ_bEnum(clip.get(), static_cast<ULONG>(tiny.size()), reinterpret_cast<ULONG*>(tiny.data())));
+  EXPECT_TRUE(CLIPOBJ_bEnum(clip.get(), static_cast<ULONG>(tiny.size()),
+                            reinterpret_cast<ULONG*>(tiny.data())));
   EXPECT_EQ(reinterpret_cast<ENUMRECTS*>(tiny.data())->c, 0u) << "room for no rectangle";
 }
 

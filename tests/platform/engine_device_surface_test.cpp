@@ -62,12 +62,15 @@ TEST_F(DeviceSurface, IsDrawnThroughTheDriversCopyOfThePartTouched) {
   EXPECT_EQ(g_copies, 2) << "read once, written back once";
   for (LONG y = 0; y < 16; ++y) {
     for (LONG x = 0; x < 24; ++x) {
-      const bool inside = (x >= 2 && x < 10 && y >= 2 && y < 6) || (x >= 12 && x < 20 && y >= 8 && y < 12);
-      ASSERT_EQ(backing_->Get(x, y), (100 + static_cast<ULONG>(x)) ^ (inside ? 0x0Fu : 0u)) << x << "," << y;
+      const bool inside =
+          (x >= 2 && x < 10 && y >= 2 && y < 6) || (x >= 12 && x < 20 && y >= 8 && y < 12);
+      ASSERT_EQ(backing_->Get(x, y), (100 + static_cast<ULONG>(x)) ^ (inside ? 0x0Fu : 0u))
+          << x << "," << y;
     }
   }
   RECTL outside{30, 30, 40, 40};
-  ASSERT_TRUE(EngBitBlt(g_device, nullptr, nullptr, nullptr, nullptr, &outside, nullptr, nullptr, &brush, nullptr, 0xF0F0));
+  ASSERT_TRUE(EngBitBlt(g_device, nullptr, nullptr, nullptr, nullptr, &outside, nullptr, nullptr,
+                        &brush, nullptr, 0xF0F0));
   EXPECT_EQ(g_copies, 2) << "a call that touches nothing copies nothing";
 }
 
@@ -75,10 +78,12 @@ TEST_F(DeviceSurface, WithoutAUsableCopyTheCallFails) {
   BRUSHOBJ brush{1, nullptr, 0};
   RECTL r{0, 0, 4, 4};
   Bind(false);
-  EXPECT_FALSE(EngBitBlt(g_device, nullptr, nullptr, nullptr, nullptr, &r, nullptr, nullptr, &brush, nullptr, 0xF0F0));
+  EXPECT_FALSE(EngBitBlt(g_device, nullptr, nullptr, nullptr, nullptr, &r, nullptr, nullptr, &brush,
+                         nullptr, 0xF0F0));
   Bind(true);
   g_naive = true;  // hands the device surface back to the engine
-  EXPECT_FALSE(EngBitBlt(g_device, nullptr, nullptr, nullptr, nullptr, &r, nullptr, nullptr, &brush, nullptr, 0xF0F0));
+  EXPECT_FALSE(EngBitBlt(g_device, nullptr, nullptr, nullptr, nullptr, &r, nullptr, nullptr, &brush,
+                         nullptr, 0xF0F0));
   EXPECT_EQ(g_copies, 1);
 }
 

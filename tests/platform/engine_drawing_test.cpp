@@ -43,7 +43,8 @@ TEST(EnginePaint, ABrushMaskSeparatesForegroundAndBackgroundMixes) {
   pattern.Set(1, 0, 1);
   Bitmap mask(2, 1, BMF_1BPP);
   mask.Set(0, 0, 1);
-  BRUSHOBJ* hatch = platform::CreatePatternBrush(target.hsurf(), pattern.so(), mask.so(), nullptr, HS_VERTICAL);
+  BRUSHOBJ* hatch =
+      platform::CreatePatternBrush(target.hsurf(), pattern.so(), mask.so(), nullptr, HS_VERTICAL);
   CLIPOBJ* whole = EngCreateClip();
   POINTL origin{1, 0};
   ASSERT_TRUE(EngPaint(target.so(), whole, hatch, &origin, R2_COPYPEN | (R2_NOP << 8)));
@@ -131,7 +132,8 @@ TEST(EngineTextOut, TheSolidGlyphCopyMatchesTheGenericTransfer) {
   for (size_t i = 0; i < 33; ++i) glyph->aj[i] = static_cast<BYTE>(i * 73 + 5);
   GLYPHDEF def{glyph};
   std::vector<GLYPHPOS> positions;
-  for (LONG i = 0; i < 6; ++i) positions.push_back({static_cast<HGLYPH>(i), &def, {1 + 7 * i, 9 + (i % 3)}});
+  for (LONG i = 0; i < 6; ++i)
+    positions.push_back({static_cast<HGLYPH>(i), &def, {1 + 7 * i, 9 + (i % 3)}});
   STROBJ* text = platform::CreateStringObject(positions.data(), 6, nullptr, TRUE);
   qdtest::Clip clip({{0, 0, 13, 6}, {20, 3, 45, 14}});
   for (ULONG format : {BMF_1BPP, BMF_8BPP, BMF_24BPP}) {
@@ -143,10 +145,12 @@ TEST(EngineTextOut, TheSolidGlyphCopyMatchesTheGenericTransfer) {
     BRUSHOBJ solid{colour, nullptr, 0};
     Bitmap dot(1, 1, format);
     dot.Set(0, 0, colour);
-    BRUSHOBJ* pattern = platform::CreatePatternBrush(generic.hsurf(), dot.so(), nullptr, nullptr, HS_DDI_MAX);
-    ASSERT_TRUE(EngTextOut(fast.so(), text, nullptr, clip.get(), nullptr, nullptr, &solid, nullptr, nullptr, R2_COPYPEN));
-    ASSERT_TRUE(EngTextOut(generic.so(), text, nullptr, clip.get(), nullptr, nullptr, pattern, nullptr, nullptr,
-                           R2_COPYPEN));
+    BRUSHOBJ* pattern =
+        platform::CreatePatternBrush(generic.hsurf(), dot.so(), nullptr, nullptr, HS_DDI_MAX);
+    ASSERT_TRUE(EngTextOut(fast.so(), text, nullptr, clip.get(), nullptr, nullptr, &solid, nullptr,
+                           nullptr, R2_COPYPEN));
+    ASSERT_TRUE(EngTextOut(generic.so(), text, nullptr, clip.get(), nullptr, nullptr, pattern,
+                           nullptr, nullptr, R2_COPYPEN));
     EXPECT_EQ(fast.Pixels(), generic.Pixels()) << "format " << format;
     platform::DeleteBrush(pattern);
   }
@@ -164,31 +168,34 @@ TEST(EnginePaths, FillsByTheEvenOddOrTheWindingRule) {
   PATHOBJ* path = platform::CreatePathObject(records, 2);
   BRUSHOBJ ink{1, nullptr, 0};
   Bitmap evenOdd(10, 7, BMF_1BPP);
-  ASSERT_TRUE(EngFillPath(evenOdd.so(), path, nullptr, &ink, nullptr, R2_COPYPEN, FP_ALTERNATEMODE));
-  EXPECT_EQ(Picture(evenOdd), (std::vector<std::string>{"######....", "######....", "###...###.",
-                                                        "###...###.", "...######.", "...######.",
-                                                        ".........."}));
+  ASSERT_TRUE(
+      EngFillPath(evenOdd.so(), path, nullptr, &ink, nullptr, R2_COPYPEN, FP_ALTERNATEMODE));
+  EXPECT_EQ(Picture(evenOdd),
+            (std::vector<std::string>{"######....", "######....", "###...###.", "###...###.",
+                                      "...######.", "...######.", ".........."}));
   Bitmap winding(10, 7, BMF_1BPP);
   ASSERT_TRUE(EngFillPath(winding.so(), path, nullptr, &ink, nullptr, R2_COPYPEN, FP_WINDINGMODE));
   EXPECT_EQ(Picture(winding)[2], "#########.");
   platform::DeletePathObject(path);
   PATHOBJ forged{0, 0};
-  EXPECT_FALSE(EngFillPath(winding.so(), &forged, nullptr, &ink, nullptr, R2_COPYPEN, FP_WINDINGMODE));
+  EXPECT_FALSE(
+      EngFillPath(winding.so(), &forged, nullptr, &ink, nullptr, R2_COPYPEN, FP_WINDINGMODE));
 }
 
 TEST(EnginePaths, StraightBezierCurvesFillLikeTheirLines) {
   POINTFIX start = Fix(0, 0);
   POINTFIX curve[3] = {Fix(2, 2), Fix(4, 4), Fix(6, 6)};  // control points on the diagonal
   POINTFIX back[2] = {Fix(0, 6), Fix(0, 0)};
-  PATHDATA records[3] = {{PD_BEGINSUBPATH, 1, &start}, {PD_BEZIERS, 3, curve},
+  PATHDATA records[3] = {{PD_BEGINSUBPATH, 1, &start},
+                         {PD_BEZIERS, 3, curve},
                          {PD_ENDSUBPATH | PD_CLOSEFIGURE, 2, back}};
   PATHOBJ* path = platform::CreatePathObject(records, 3);
   EXPECT_EQ(path->fl & PO_BEZIERS, PO_BEZIERS);
   BRUSHOBJ ink{1, nullptr, 0};
   Bitmap target(6, 6, BMF_1BPP);
   ASSERT_TRUE(EngFillPath(target.so(), path, nullptr, &ink, nullptr, R2_COPYPEN, FP_ALTERNATEMODE));
-  EXPECT_EQ(Picture(target), (std::vector<std::string>{"......", "#.....", "##....", "###...",
-                                                       "####..", "#####."}));
+  EXPECT_EQ(Picture(target),
+            (std::vector<std::string>{"......", "#.....", "##....", "###...", "####..", "#####."}));
   platform::DeletePathObject(path);
 }
 
@@ -199,7 +206,8 @@ TEST(EnginePaths, StrokesCosmeticAndGeometricLines) {
   BRUSHOBJ ink{1, nullptr, 0};
   Bitmap cosmetic(7, 6, BMF_1BPP);
   LINEATTRS thin{};
-  ASSERT_TRUE(EngStrokePath(cosmetic.so(), outline, nullptr, nullptr, &ink, nullptr, &thin, R2_COPYPEN));
+  ASSERT_TRUE(
+      EngStrokePath(cosmetic.so(), outline, nullptr, nullptr, &ink, nullptr, &thin, R2_COPYPEN));
   EXPECT_EQ(Picture(cosmetic), (std::vector<std::string>{".......", ".#####.", ".#...#.", ".#...#.",
                                                          ".#####.", "......."}));
 
@@ -212,10 +220,11 @@ TEST(EnginePaths, StrokesCosmeticAndGeometricLines) {
   wide.iEndCap = ENDCAP_BUTT;
   wide.elWidth.e = 2;  // 4 device pixels through the transform
   Bitmap geometric(11, 8, BMF_1BPP);
-  ASSERT_TRUE(EngStrokePath(geometric.so(), bar, nullptr, doubled, &ink, nullptr, &wide, R2_COPYPEN));
-  EXPECT_EQ(Picture(geometric), (std::vector<std::string>{"...........", "...........", ".########..",
-                                                          ".########..", ".########..", ".########..",
-                                                          "...........", "..........."}));
+  ASSERT_TRUE(
+      EngStrokePath(geometric.so(), bar, nullptr, doubled, &ink, nullptr, &wide, R2_COPYPEN));
+  EXPECT_EQ(Picture(geometric),
+            (std::vector<std::string>{"...........", "...........", ".########..", ".########..",
+                                      ".########..", ".########..", "...........", "..........."}));
   wide.iEndCap = ENDCAP_SQUARE;
   Bitmap capped(12, 8, BMF_1BPP);
   ASSERT_TRUE(EngStrokePath(capped.so(), bar, nullptr, doubled, &ink, nullptr, &wide, R2_COPYPEN));
@@ -224,8 +233,8 @@ TEST(EnginePaths, StrokesCosmeticAndGeometricLines) {
   Bitmap both(7, 6, BMF_8BPP);
   BRUSHOBJ fill{5, nullptr, 0};
   BRUSHOBJ edge{9, nullptr, 0};
-  ASSERT_TRUE(EngStrokeAndFillPath(both.so(), outline, nullptr, nullptr, &edge, &thin, &fill, nullptr,
-                                   R2_COPYPEN, FP_ALTERNATEMODE));
+  ASSERT_TRUE(EngStrokeAndFillPath(both.so(), outline, nullptr, nullptr, &edge, &thin, &fill,
+                                   nullptr, R2_COPYPEN, FP_ALTERNATEMODE));
   EXPECT_EQ(both.Get(2, 2), 5u);
   EXPECT_EQ(both.Get(1, 1), 9u);
   platform::DeleteXformObj(doubled);

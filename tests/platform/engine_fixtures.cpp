@@ -29,7 +29,8 @@ ULONG ReadTestPixel(const BYTE* row, LONG x, ULONG bpp) {
     return (row[bit / 8] >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
   }
   ULONG v = 0;
-  for (ULONG i = 0; i < bpp / 8; ++i) v |= ULONG{row[static_cast<size_t>(x) * (bpp / 8) + i]} << (8 * i);
+  for (ULONG i = 0; i < bpp / 8; ++i)
+    v |= ULONG{row[static_cast<size_t>(x) * (bpp / 8) + i]} << (8 * i);
   return v;
 }
 
@@ -69,11 +70,13 @@ Bitmap::~Bitmap() {
 ULONG Bitmap::bpp() const { return BppOf(so_->iBitmapFormat); }
 
 ULONG Bitmap::Get(LONG x, LONG y) const {
-  return ReadTestPixel(static_cast<const BYTE*>(so_->pvScan0) + static_cast<ptrdiff_t>(y) * so_->lDelta, x, bpp());
+  return ReadTestPixel(
+      static_cast<const BYTE*>(so_->pvScan0) + static_cast<ptrdiff_t>(y) * so_->lDelta, x, bpp());
 }
 
 void Bitmap::Set(LONG x, LONG y, ULONG value) {
-  WriteTestPixel(static_cast<BYTE*>(so_->pvScan0) + static_cast<ptrdiff_t>(y) * so_->lDelta, x, bpp(), value);
+  WriteTestPixel(static_cast<BYTE*>(so_->pvScan0) + static_cast<ptrdiff_t>(y) * so_->lDelta, x,
+                 bpp(), value);
 }
 
 void Bitmap::Randomize(unsigned seed) {
@@ -96,8 +99,8 @@ std::vector<ULONG> Bitmap::Pixels() const {
 
 EngineDevice::EngineDevice() {
   std::string error;
-  platform::PrinterRecord record{"Engine", "QD5293", "/opt/driver", "QD5293.epd", "QD5293km.so",
-                                 "RB3817ui.so"};
+  platform::PrinterRecord record{"Engine",     "QD5293",      "/opt/driver",
+                                 "QD5293.epd", "QD5293km.so", "RB3817ui.so"};
   if (!platform::SavePrinter(record, &error)) throw std::runtime_error(error);
   std::u16string name = u"Engine";
   if (!OpenPrinterW(name.data(), &printer_, nullptr)) throw std::runtime_error("OpenPrinterW");

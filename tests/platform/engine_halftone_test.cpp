@@ -14,7 +14,8 @@ using qdtest::Bitmap;
 // A colour source of one grey, translated onto a black-and-white palette.
 struct MonoTranslation {
   explicit MonoTranslation(ULONG blackIndex = 0) {
-    ULONG colours[2] = {blackIndex == 0 ? 0x000000u : 0xFFFFFFu, blackIndex == 0 ? 0xFFFFFFu : 0x000000u};
+    ULONG colours[2] = {blackIndex == 0 ? 0x000000u : 0xFFFFFFu,
+                        blackIndex == 0 ? 0xFFFFFFu : 0x000000u};
     source = EngCreatePalette(PAL_BGR, 0, nullptr, 0, 0, 0);
     mono = EngCreatePalette(PAL_INDEXED, 2, colours, 0, 0, 0);
     xlate = platform::CreateXlateObj(source, mono);
@@ -47,8 +48,8 @@ LONG HalftonedWhites(ULONG grey, COLORADJUSTMENT* ca, ULONG blackIndex = 0) {
   RECTL to{0, 0, 64, 64};
   RECTL from{0, 0, 8, 8};
   POINTL origin{0, 0};
-  EXPECT_TRUE(EngStretchBlt(target.so(), source.so(), nullptr, nullptr, s.xlate, ca, &origin, &to, &from,
-                            nullptr, HALFTONE));
+  EXPECT_TRUE(EngStretchBlt(target.so(), source.so(), nullptr, nullptr, s.xlate, ca, &origin, &to,
+                            &from, nullptr, HALFTONE));
   return WhiteCount(target, blackIndex == 0 ? 1 : 0);
 }
 
@@ -71,7 +72,8 @@ TEST(EngineHalftone, TheColourAdjustmentShapesTheTones) {
   ca.caRedGamma = ca.caGreenGamma = ca.caBlueGamma = 6000;
   ca.caReferenceWhite = 10000;
   const double lighter = std::pow(128 / 255.0, 0.6);
-  EXPECT_EQ(HalftonedWhites(128, &ca), 16 * std::lround(lighter * 256)) << "gamma 0.6 lightens mid-grey";
+  EXPECT_EQ(HalftonedWhites(128, &ca), 16 * std::lround(lighter * 256))
+      << "gamma 0.6 lightens mid-grey";
 
   ca.caRedGamma = ca.caGreenGamma = ca.caBlueGamma = 10000;
   ca.caReferenceBlack = 2000;
@@ -83,7 +85,8 @@ TEST(EngineHalftone, TheColourAdjustmentShapesTheTones) {
 
   COLORADJUSTMENT unsized = ca;
   unsized.caSize = 0;
-  EXPECT_EQ(HalftonedWhites(128, &unsized), HalftonedWhites(128, nullptr)) << "a record of no size is ignored";
+  EXPECT_EQ(HalftonedWhites(128, &unsized), HalftonedWhites(128, nullptr))
+      << "a record of no size is ignored";
 }
 
 TEST(EngineHalftone, TheScreenRunsFromTheHalftoneOrigin) {
@@ -94,15 +97,16 @@ TEST(EngineHalftone, TheScreenRunsFromTheHalftoneOrigin) {
   }
   RECTL from{0, 0, 4, 4};
   auto screen = [&](POINTL origin, RECTL to, Bitmap& target) {
-    return EngStretchBlt(target.so(), source.so(), nullptr, nullptr, s.xlate, nullptr, &origin, &to, &from,
-                         nullptr, HALFTONE);
+    return EngStretchBlt(target.so(), source.so(), nullptr, nullptr, s.xlate, nullptr, &origin, &to,
+                         &from, nullptr, HALFTONE);
   };
   Bitmap plain(40, 40, BMF_1BPP);
   ASSERT_TRUE(screen({0, 0}, {0, 0, 40, 40}, plain));
   Bitmap shifted(40, 40, BMF_1BPP);
   ASSERT_TRUE(screen({3, 5}, {0, 0, 40, 40}, shifted));
   for (LONG y = 5; y < 40; ++y) {
-    for (LONG x = 3; x < 40; ++x) ASSERT_EQ(shifted.Get(x, y), plain.Get(x - 3, y - 5)) << x << "," << y;
+    for (LONG x = 3; x < 40; ++x)
+      ASSERT_EQ(shifted.Get(x, y), plain.Get(x - 3, y - 5)) << x << "," << y;
   }
   // A band below: the origin moved up by the band's top gives the page's pixels there.
   Bitmap band(40, 13, BMF_1BPP);
@@ -121,8 +125,8 @@ TEST(EngineHalftone, ShrinkingTakesTheMeanOfTheSourcePixels) {
   Bitmap target(64, 64, BMF_1BPP);
   RECTL to{0, 0, 64, 64};
   RECTL from{0, 0, 128, 128};
-  ASSERT_TRUE(EngStretchBlt(target.so(), checker.so(), nullptr, nullptr, s.xlate, nullptr, nullptr, &to, &from,
-                            nullptr, HALFTONE));
+  ASSERT_TRUE(EngStretchBlt(target.so(), checker.so(), nullptr, nullptr, s.xlate, nullptr, nullptr,
+                            &to, &from, nullptr, HALFTONE));
   EXPECT_EQ(WhiteCount(target), 16 * std::lround(128 * 256.0 / 255))
       << "each 2 x 2 run of two black and two white pixels is grey 128";
 
@@ -134,8 +138,8 @@ TEST(EngineHalftone, ShrinkingTakesTheMeanOfTheSourcePixels) {
   strip.Set(1, 0, 0x304050);
   strip.Set(2, 0, 0xFF0000);
   strip.Set(3, 0, 0x00FF00);
-  ASSERT_TRUE(EngStretchBlt(colour.so(), strip.so(), nullptr, nullptr, nullptr, nullptr, nullptr, &one, &four,
-                            nullptr, HALFTONE));
+  ASSERT_TRUE(EngStretchBlt(colour.so(), strip.so(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                            &one, &four, nullptr, HALFTONE));
   EXPECT_EQ(colour.Get(0, 0), 0x203040u) << "the mean colour onto a deeper target";
   EXPECT_EQ(colour.Get(1, 0), 0x808000u);
 }
@@ -152,7 +156,8 @@ TEST(EngineHalftone, HalftoneBrushesScreenAColourOnOneBit) {
   EXPECT_EQ(black->iSolidColor, 0u) << "black needs no screen";
   RECTL all{0, 0, 32, 32};
   POINTL origin{0, 0};
-  ASSERT_TRUE(EngBitBlt(target.so(), nullptr, nullptr, nullptr, nullptr, &all, nullptr, nullptr, grey, &origin, 0xF0F0));
+  ASSERT_TRUE(EngBitBlt(target.so(), nullptr, nullptr, nullptr, nullptr, &all, nullptr, nullptr,
+                        grey, &origin, 0xF0F0));
   EXPECT_EQ(WhiteCount(target), 4 * std::lround(64 * 256.0 / 255));
   ULONG rgb[1] = {0};
   HPALETTE direct = EngCreatePalette(PAL_RGB, 0, rgb, 0, 0, 0);

@@ -56,14 +56,16 @@ TEST(EnginePathFill, PixelCentresOnLeftAndTopEdgesAreInside) {
     Picture expected;
   } cases[] = {
       {{Fix(1, 1), Fix(4, 1), Fix(4, 3), Fix(1, 3)}, {".....", ".###.", ".###.", "....."}},
-      {{Fix(0.5, 0.5), Fix(3.5, 0.5), Fix(3.5, 2.5), Fix(0.5, 2.5)}, {".....", ".###.", ".###.", "....."}},
+      {{Fix(0.5, 0.5), Fix(3.5, 0.5), Fix(3.5, 2.5), Fix(0.5, 2.5)},
+       {".....", ".###.", ".###.", "....."}},
       {{Fix(1.0625, 1), Fix(4.0625, 1), Fix(4.0625, 3.0625), Fix(1.0625, 3.0625)},
        {".....", "..###", "..###", "..###"}},
   };
   for (const auto& c : cases) {
     TestPath path({c.square}, true);
     Bitmap target(5, 4, BMF_1BPP);
-    ASSERT_TRUE(EngFillPath(target.so(), path.get(), nullptr, &kInk, nullptr, R2_COPYPEN, FP_ALTERNATEMODE));
+    ASSERT_TRUE(EngFillPath(target.so(), path.get(), nullptr, &kInk, nullptr, R2_COPYPEN,
+                            FP_ALTERNATEMODE));
     EXPECT_EQ(PictureOf(target), c.expected);
   }
 }
@@ -80,11 +82,13 @@ TEST(EnginePathFill, NeighbouringPolygonsCoverEveryPixelOnce) {
   for (int i = 0; i < 9; ++i) {
     TestPath triangle({{centre, rim[i], rim[(i + 1) % 9]}}, true);
     BRUSHOBJ bit{static_cast<ULONG>(1u << (i % 8)), nullptr, 0};
-    ASSERT_TRUE(EngFillPath(pieces.so(), triangle.get(), nullptr, &bit, nullptr, R2_XORPEN, FP_ALTERNATEMODE));
+    ASSERT_TRUE(EngFillPath(pieces.so(), triangle.get(), nullptr, &bit, nullptr, R2_XORPEN,
+                            FP_ALTERNATEMODE));
   }
   TestPath whole({rim}, true);
   Bitmap polygon(36, 24, BMF_1BPP);
-  ASSERT_TRUE(EngFillPath(polygon.so(), whole.get(), nullptr, &kInk, nullptr, R2_COPYPEN, FP_WINDINGMODE));
+  ASSERT_TRUE(
+      EngFillPath(polygon.so(), whole.get(), nullptr, &kInk, nullptr, R2_COPYPEN, FP_WINDINGMODE));
   for (LONG y = 0; y < 24; ++y) {
     for (LONG x = 0; x < 36; ++x) {
       const ULONG v = pieces.Get(x, y);
@@ -103,8 +107,10 @@ TEST(EnginePathFill, ASelfCrossingStarIsHollowByEvenOddAndFullByWinding) {
   TestPath path({star}, true);
   Bitmap evenOdd(24, 24, BMF_1BPP);
   Bitmap winding(24, 24, BMF_1BPP);
-  ASSERT_TRUE(EngFillPath(evenOdd.so(), path.get(), nullptr, &kInk, nullptr, R2_COPYPEN, FP_ALTERNATEMODE));
-  ASSERT_TRUE(EngFillPath(winding.so(), path.get(), nullptr, &kInk, nullptr, R2_COPYPEN, FP_WINDINGMODE));
+  ASSERT_TRUE(
+      EngFillPath(evenOdd.so(), path.get(), nullptr, &kInk, nullptr, R2_COPYPEN, FP_ALTERNATEMODE));
+  ASSERT_TRUE(
+      EngFillPath(winding.so(), path.get(), nullptr, &kInk, nullptr, R2_COPYPEN, FP_WINDINGMODE));
   EXPECT_EQ(evenOdd.Get(12, 12), 0u) << "the pentagon in the middle is crossed twice";
   EXPECT_EQ(winding.Get(12, 12), 1u);
   EXPECT_EQ(evenOdd.Get(12, 3), 1u) << "a point of the star";
@@ -119,8 +125,9 @@ TEST(EnginePathFill, CurvesGiveTheSamePixelsWhenMovedByWholePixels) {
   auto draw = [](LONG dy, Bitmap& target) {
     POINTFIX start = Fix(3.3, 2.7 + dy);
     POINTFIX curve[6] = {Fix(40.1, -8 + dy), Fix(-12.4, 50.9 + dy), Fix(37.7, 30.2 + dy),
-                         Fix(30, 10 + dy), Fix(9.5, 40 + dy), Fix(3.3, 2.7 + dy)};
-    PATHDATA records[2] = {{PD_BEGINSUBPATH, 1, &start}, {PD_BEZIERS | PD_ENDSUBPATH | PD_CLOSEFIGURE, 6, curve}};
+                         Fix(30, 10 + dy),   Fix(9.5, 40 + dy),     Fix(3.3, 2.7 + dy)};
+    PATHDATA records[2] = {{PD_BEGINSUBPATH, 1, &start},
+                           {PD_BEZIERS | PD_ENDSUBPATH | PD_CLOSEFIGURE, 6, curve}};
     PATHOBJ* path = platform::CreatePathObject(records, 2);
     BOOL ok = EngFillPath(target.so(), path, nullptr, &kInk, nullptr, R2_COPYPEN, FP_WINDINGMODE);
     platform::DeletePathObject(path);
@@ -133,7 +140,8 @@ TEST(EnginePathFill, CurvesGiveTheSamePixelsWhenMovedByWholePixels) {
     ASSERT_TRUE(draw(dy, there));
     for (LONG y = 0; y < 48; ++y) {
       for (LONG x = 0; x < 48; ++x) {
-        ASSERT_EQ(there.Get(x, y + dy), here.Get(x, y)) << "moved by " << dy << ": " << x << "," << y;
+        ASSERT_EQ(there.Get(x, y + dy), here.Get(x, y))
+            << "moved by " << dy << ": " << x << "," << y;
       }
     }
   }
@@ -151,10 +159,13 @@ TEST(EngineGeometricLines, CapsEndTheLine) {
     ULONG cap;
     Picture expected;
   } cases[] = {
-      {ENDCAP_BUTT, {"............", "..########..", "..########..", "..########..", "..########.."}},
-      {ENDCAP_SQUARE, {"............", "############", "############", "############", "############"}},
+      {ENDCAP_BUTT,
+       {"............", "..########..", "..########..", "..########..", "..########.."}},
+      {ENDCAP_SQUARE,
+       {"............", "############", "############", "############", "############"}},
       // Circles of radius 2 about both ends: 1.73 pixels either way a row off the centre line.
-      {ENDCAP_ROUND, {"............", "..########..", ".###########", "############", ".###########"}},
+      {ENDCAP_ROUND,
+       {"............", "..########..", ".###########", "############", ".###########"}},
   };
   TestPath line({{Fix(2, 5), Fix(10, 5)}}, false);
   for (const auto& c : cases) {
@@ -163,7 +174,8 @@ TEST(EngineGeometricLines, CapsEndTheLine) {
     la.fl = LA_GEOMETRIC;
     la.iEndCap = c.cap;
     la.elWidth.e = 4;
-    ASSERT_TRUE(EngStrokePath(target.so(), line.get(), nullptr, nullptr, &kInk, nullptr, &la, R2_COPYPEN));
+    ASSERT_TRUE(
+        EngStrokePath(target.so(), line.get(), nullptr, nullptr, &kInk, nullptr, &la, R2_COPYPEN));
     Picture rows = PictureOf(target);
     EXPECT_EQ(Picture(rows.begin() + 2, rows.begin() + 7), c.expected) << "cap " << c.cap;
     EXPECT_EQ(rows[7], "............");
@@ -173,9 +185,10 @@ TEST(EngineGeometricLines, CapsEndTheLine) {
 // An L from (3, 3) to (12, 3) to (12, 12), 4 pixels wide with butt caps: the joins differ only
 // in the outer corner (12..13, 1..2).
 TEST(EngineGeometricLines, JoinsFillTheOuterCorner) {
-  const Picture base = {"................", "...#########....", "...#########....", "...###########..",
-                        "...###########..", "..........####..", "..........####..", "..........####..",
-                        "..........####..", "..........####..", "..........####..", "..........####..",
+  const Picture base = {"................", "...#########....", "...#########....",
+                        "...###########..", "...###########..", "..........####..",
+                        "..........####..", "..........####..", "..........####..",
+                        "..........####..", "..........####..", "..........####..",
                         "................"};
   const struct {
     ULONG join;
@@ -194,7 +207,8 @@ TEST(EngineGeometricLines, JoinsFillTheOuterCorner) {
     la.iJoin = c.join;
     la.eMiterLimit = 10;
     la.elWidth.e = 4;
-    ASSERT_TRUE(EngStrokePath(target.so(), corner.get(), nullptr, nullptr, &kInk, nullptr, &la, R2_COPYPEN));
+    ASSERT_TRUE(EngStrokePath(target.so(), corner.get(), nullptr, nullptr, &kInk, nullptr, &la,
+                              R2_COPYPEN));
     Picture expected = base;
     expected[1] = c.row1;
     expected[2] = c.row2;
@@ -208,7 +222,8 @@ TEST(EngineGeometricLines, JoinsFillTheOuterCorner) {
   la.eMiterLimit = 1.2f;  // a right angle's miter is 1.41 widths
   la.iEndCap = ENDCAP_BUTT;
   la.elWidth.e = 4;
-  ASSERT_TRUE(EngStrokePath(limited.so(), corner.get(), nullptr, nullptr, &kInk, nullptr, &la, R2_COPYPEN));
+  ASSERT_TRUE(
+      EngStrokePath(limited.so(), corner.get(), nullptr, nullptr, &kInk, nullptr, &la, R2_COPYPEN));
   EXPECT_EQ(PictureOf(limited)[1], "...#########....");
   EXPECT_EQ(PictureOf(limited)[2], "...##########...");
 }
@@ -238,7 +253,8 @@ TEST(EngineLineStyles, CosmeticStylesCountInTheDeviceStyleSteps) {
     la.fl = c.flags | LA_STYLED;
     la.cstyle = 2;
     la.pstyle = dash;
-    ASSERT_TRUE(EngStrokePath(target.so(), line.get(), nullptr, nullptr, &kInk, nullptr, &la, R2_COPYPEN));
+    ASSERT_TRUE(
+        EngStrokePath(target.so(), line.get(), nullptr, nullptr, &kInk, nullptr, &la, R2_COPYPEN));
     EXPECT_EQ(PictureOf(target)[0], c.expected) << "flags " << c.flags << ", den " << c.den;
   }
 }
@@ -255,7 +271,8 @@ TEST(EngineLineStyles, GeometricDashesAreCappedAndRunOnFromFigureToFigure) {
   la.pstyle = dash;
   TestPath line({{Fix(0, 2), Fix(20, 2)}}, false);
   Bitmap target(20, 4, BMF_1BPP);
-  ASSERT_TRUE(EngStrokePath(target.so(), line.get(), nullptr, nullptr, &kInk, nullptr, &la, R2_COPYPEN));
+  ASSERT_TRUE(
+      EngStrokePath(target.so(), line.get(), nullptr, nullptr, &kInk, nullptr, &la, R2_COPYPEN));
   EXPECT_EQ(PictureOf(target), (Picture{"....................", "####..####..####..##",
                                         "####..####..####..##", "...................."}));
 
@@ -263,8 +280,9 @@ TEST(EngineLineStyles, GeometricDashesAreCappedAndRunOnFromFigureToFigure) {
   POINTFIX first[2] = {Fix(0, 1), Fix(5, 1)};
   POINTFIX second[2] = {Fix(10, 1), Fix(15, 1)};
   for (bool reset : {false, true}) {
-    PATHDATA records[2] = {{PD_BEGINSUBPATH | PD_ENDSUBPATH, 2, first},
-                           {PD_BEGINSUBPATH | PD_ENDSUBPATH | (reset ? PD_RESETSTYLE : 0), 2, second}};
+    PATHDATA records[2] = {
+        {PD_BEGINSUBPATH | PD_ENDSUBPATH, 2, first},
+        {PD_BEGINSUBPATH | PD_ENDSUBPATH | (reset ? PD_RESETSTYLE : 0), 2, second}};
     PATHOBJ* path = platform::CreatePathObject(records, 2);
     Bitmap two(16, 2, BMF_1BPP);
     ASSERT_TRUE(EngStrokePath(two.so(), path, nullptr, nullptr, &kInk, nullptr, &la, R2_COPYPEN));
@@ -282,10 +300,11 @@ TEST(EngineLineStyles, AFillMixWithABackgroundKeepsThePageWhereTheBrushMaskIsCle
   pattern.Set(1, 0, 2);
   Bitmap mask(2, 1, BMF_1BPP);
   mask.Set(1, 0, 1);
-  BRUSHOBJ* brush = platform::CreatePatternBrush(target.hsurf(), pattern.so(), mask.so(), nullptr, HS_DDI_MAX);
+  BRUSHOBJ* brush =
+      platform::CreatePatternBrush(target.hsurf(), pattern.so(), mask.so(), nullptr, HS_DDI_MAX);
   TestPath box({{Fix(0, 0), Fix(8, 0), Fix(8, 2), Fix(0, 2)}}, true);
-  ASSERT_TRUE(EngFillPath(target.so(), box.get(), nullptr, brush, nullptr, R2_COPYPEN | (R2_NOP << 8),
-                          FP_ALTERNATEMODE));
+  ASSERT_TRUE(EngFillPath(target.so(), box.get(), nullptr, brush, nullptr,
+                          R2_COPYPEN | (R2_NOP << 8), FP_ALTERNATEMODE));
   for (LONG x = 0; x < 8; ++x) EXPECT_EQ(target.Get(x, 1), x % 2 ? 2u : 7u) << x;
   platform::DeleteBrush(brush);
 }

@@ -27,7 +27,8 @@ TEST(EngineStretchBlt, EnlargesAOneBitHatchPixelForPixel) {
     LONG factor = size / 8;
     for (LONG y = 0; y < size; ++y) {
       for (LONG x = 0; x < size; ++x) {
-        ASSERT_EQ(big.Get(x, y), hatch.Get(x / factor, y / factor)) << size << ": " << x << "," << y;
+        ASSERT_EQ(big.Get(x, y), hatch.Get(x / factor, y / factor))
+            << size << ": " << x << "," << y;
       }
     }
   }
@@ -40,9 +41,10 @@ TEST(EngineStretchBlt, ShrinkingKeepsOrFoldsEachRun) {
     ULONG mode;
     std::vector<ULONG> expected;
   };
-  const ULONG s[5] = {source.Get(0, 0), source.Get(1, 0), source.Get(2, 0), source.Get(3, 0), source.Get(4, 0)};
+  const ULONG s[5] = {source.Get(0, 0), source.Get(1, 0), source.Get(2, 0), source.Get(3, 0),
+                      source.Get(4, 0)};
   const Case cases[] = {
-      {COLORONCOLOR, {s[0], s[2]}},                      // runs of 2 and 3 source pixels
+      {COLORONCOLOR, {s[0], s[2]}},  // runs of 2 and 3 source pixels
       {BLACKONWHITE, {s[0] & s[1], s[2] & s[3] & s[4]}},
       {WHITEONBLACK, {s[0] | s[1], s[2] | s[3] | s[4]}},
   };
@@ -81,7 +83,8 @@ TEST(EngineStretchBlt, ClipsAndSourceEdgesCutTheTarget) {
   source.Randomize(3);
   Bitmap target(8, 8, BMF_8BPP);
   qdtest::Clip clip({{2, 0, 4, 8}});
-  ASSERT_TRUE(Stretch(target, source, {0, 0, 8, 8}, {0, 0, 4, 4}, COLORONCOLOR, nullptr, {0, 0}, clip.get()));
+  ASSERT_TRUE(Stretch(target, source, {0, 0, 8, 8}, {0, 0, 4, 4}, COLORONCOLOR, nullptr, {0, 0},
+                      clip.get()));
   for (LONG y = 0; y < 8; ++y) {
     for (LONG x = 0; x < 8; ++x) {
       ULONG expected = x >= 2 && x < 4 ? source.Get(x / 2, y / 2) : 0;
@@ -97,7 +100,8 @@ TEST(EngineStretchBlt, ClipsAndSourceEdgesCutTheTarget) {
 TEST(EngineStretchBlt, ASourceRunningOffItsSurfaceDrawsOnlyWhatItCovers) {
   Bitmap source(22, 8, BMF_24BPP);
   for (LONG y = 0; y < 8; ++y) {
-    for (LONG x = 0; x < 22; ++x) source.Set(x, y, 0x102030u + static_cast<ULONG>(x * 0x0B0000 + y * 0x000D00));
+    for (LONG x = 0; x < 22; ++x)
+      source.Set(x, y, 0x102030u + static_cast<ULONG>(x * 0x0B0000 + y * 0x000D00));
   }
   for (ULONG mode : {COLORONCOLOR, BLACKONWHITE, WHITEONBLACK, ULONG{HALFTONE}}) {
     for (bool mirrored : {false, true}) {
@@ -108,8 +112,8 @@ TEST(EngineStretchBlt, ASourceRunningOffItsSurfaceDrawsOnlyWhatItCovers) {
         for (LONG x = 0; x < 20; ++x) {
           const LONG from = 10 + (mirrored ? 19 - x : x);
           const ULONG expected = from < 22 ? source.Get(from, y) : 0;
-          ASSERT_EQ(target.Get(x, y), expected) << "mode " << mode << (mirrored ? ", mirrored" : "")
-                                                << ": " << x << "," << y;
+          ASSERT_EQ(target.Get(x, y), expected)
+              << "mode " << mode << (mirrored ? ", mirrored" : "") << ": " << x << "," << y;
         }
       }
     }

@@ -119,8 +119,8 @@ TEST(EngineSurfaces, DeviceSurfacesAreAssociatedWithTheDeviceAndItsDriver) {
   EXPECT_EQ(so->dhpdev, pdev);
   EXPECT_EQ(so->pvBits, nullptr);
   EXPECT_EQ(so->sizlBitmap.cx, 640);
-  EXPECT_FALSE(EngBitBlt(so, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                         nullptr, nullptr, 0))
+  EXPECT_FALSE(EngBitBlt(so, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, 0))
       << "the engine does not draw on a device's own surface";
   EngUnlockSurface(so);
   EXPECT_TRUE(EngDeleteSurface(hsurf));

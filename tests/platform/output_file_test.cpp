@@ -1,8 +1,8 @@
 // Output files a user names: whatever the path is (nothing yet, a regular file, links, a
 // FIFO, a device, a directory), both ways of writing one (a whole block at once, and a print
 // job's output) leave the path what it was and the output where it belongs.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

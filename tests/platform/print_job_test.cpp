@@ -143,9 +143,9 @@ TEST(PrintJob, UnusableSpoolModulesRefuseTheJob) {
     std::filesystem::copy_file(std::string(QD_TEST_MODULE_DIR) + "/testmodule_a.so",
                                p.driver.File("testmodule_a.so"));
     std::string error;
-    EXPECT_EQ(platform::StartPrintJob(p.handle, platform::FileJobOutput(p.out.File("j")), {},
-                                      &error),
-              nullptr)
+    EXPECT_EQ(
+        platform::StartPrintJob(p.handle, platform::FileJobOutput(p.out.File("j")), {}, &error),
+        nullptr)
         << c.module;
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
@@ -159,8 +159,7 @@ TEST(PrintJob, ModuleThatRefusesTheJobStartsNothing) {
   auto refuse = reinterpret_cast<void (*)(int)>(GetProcAddress(module, "TestSpoolRefuseJobs"));
   refuse(1);
   std::string error;
-  EXPECT_EQ(platform::StartPrintJob(p.handle, platform::FileJobOutput(p.out.File("j")), {},
-                                    &error),
+  EXPECT_EQ(platform::StartPrintJob(p.handle, platform::FileJobOutput(p.out.File("j")), {}, &error),
             nullptr);
   EXPECT_NE(error.find("refused"), std::string::npos);
   EXPECT_EQ(platform::PrintJobOfPrinter(p.handle), nullptr);

@@ -171,9 +171,9 @@ TEST(PrinterStore, PrinterDataValuesAreKeptWithThePrinter) {
   EXPECT_EQ(SetPrinterDataW(user, name.data(), REG_SZ, text, textBytes), ERROR_ACCESS_DENIED)
       << "changing the printer needs administer access";
   ASSERT_EQ(SetPrinterDataW(admin, name.data(), REG_SZ, text, textBytes), ERROR_SUCCESS);
-  ASSERT_EQ(SetPrinterDataW(admin, numberName.data(), REG_DWORD,
-                            reinterpret_cast<LPBYTE>(&number), 4),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      SetPrinterDataW(admin, numberName.data(), REG_DWORD, reinterpret_cast<LPBYTE>(&number), 4),
+      ERROR_SUCCESS);
   ASSERT_EQ(SetPrinterDataW(admin, blobName.data(), REG_BINARY, blob, 3), ERROR_SUCCESS);
 
   // Read back through the handle opened before the values were set, asked for the size first.
@@ -187,8 +187,8 @@ TEST(PrinterStore, PrinterDataValuesAreKeptWithThePrinter) {
   EXPECT_EQ(type, REG_SZ);
   EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(buffer.data()), needed / 2), module);
   DWORD readNumber = 0;
-  ASSERT_EQ(GetPrinterDataW(user, numberName.data(), &type,
-                            reinterpret_cast<LPBYTE>(&readNumber), 4, &needed),
+  ASSERT_EQ(GetPrinterDataW(user, numberName.data(), &type, reinterpret_cast<LPBYTE>(&readNumber),
+                            4, &needed),
             ERROR_SUCCESS);
   EXPECT_EQ(type, REG_DWORD);
   EXPECT_EQ(readNumber, number);

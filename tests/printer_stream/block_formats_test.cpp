@@ -91,7 +91,8 @@ TEST(ColourBlocks, FourColour8x8HasFourMapsOfTwoRowsEach) {
 }
 
 TEST(ColourBlocks, WhiteAndBlackBlocksOfEveryFormat) {
-  for (BlockFormat f : {BlockFormat::TwoColour4x4, BlockFormat::FourColour4x4, BlockFormat::FourColour8x8}) {
+  for (BlockFormat f :
+       {BlockFormat::TwoColour4x4, BlockFormat::FourColour4x4, BlockFormat::FourColour8x8}) {
     const BlockGeometry g = GeometryOf(f);
     for (int fill : {0xFF, 0x00}) {
       std::string row(BlockRowBytes(f, 32), static_cast<char>(fill));
@@ -100,7 +101,8 @@ TEST(ColourBlocks, WhiteAndBlackBlocksOfEveryFormat) {
       std::vector<uint8_t> line(32 * 3);
       for (int y = 0; y < g.size; ++y) {
         planes.ComposeLine(y, line.data());
-        EXPECT_EQ(line, std::vector<uint8_t>(32 * 3, static_cast<uint8_t>(fill))) << g.name << " line " << y;
+        EXPECT_EQ(line, std::vector<uint8_t>(32 * 3, static_cast<uint8_t>(fill)))
+            << g.name << " line " << y;
       }
     }
   }
@@ -123,8 +125,8 @@ TEST(ColourBlocks, BlocksOfARowGoLeftToRight) {
 }
 
 TEST(BlackBlocks, EachBlockIsAByteColumnTopLineFirst) {
-  std::string row = Bytes({0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01,   // a diagonal
-                           0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00}); // stripes
+  std::string row = Bytes({0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01,    // a diagonal
+                           0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00});  // stripes
   std::array<std::array<uint8_t, 2>, 8> lines{};
   uint8_t* pointers[8];
   for (int i = 0; i < 8; ++i) pointers[i] = lines[i].data();

@@ -20,14 +20,15 @@ namespace {
 
 using printer_stream::BlockFormat;
 
-using ColourCoder = LONG (*)(DWORD, BYTE*, BYTE*, BYTE*, LONG, BYTE*, DWORD, DWORD, DWORD, DWORD*, const BYTE*);
+using ColourCoder = LONG (*)(DWORD, BYTE*, BYTE*, BYTE*, LONG, BYTE*, DWORD, DWORD, DWORD, DWORD*,
+                             const BYTE*);
 
 struct Coder {
   const char* name;
   ColourCoder code;
   BlockFormat format;
-  int size;        // block side
-  int keeps;       // distinct colours a block of colour pixels keeps exactly
+  int size;   // block side
+  int keeps;  // distinct colours a block of colour pixels keeps exactly
 };
 
 void PrintTo(const Coder& c, std::ostream* os) { *os << c.name; }
@@ -64,18 +65,22 @@ Band RoundTrip(const Coder& coder, const Band& source) {
   std::vector<BYTE> output(70000, 0xAA);
   BYTE planes = 0xFF;
   DWORD consumed = 0;
-  const LONG rows = coder.code(0, flags.data(), &planes, work.bytes.data(), 0, output.data(),
-                               static_cast<DWORD>(work.bytes.size()), static_cast<DWORD>(3 * source.width),
-                               static_cast<DWORD>(source.width), &consumed, nullptr);
+  const LONG rows =
+      coder.code(0, flags.data(), &planes, work.bytes.data(), 0, output.data(),
+                 static_cast<DWORD>(work.bytes.size()), static_cast<DWORD>(3 * source.width),
+                 static_cast<DWORD>(source.width), &consumed, nullptr);
   EXPECT_EQ(rows, source.lines / coder.size);
-  const size_t rowBytes = printer_stream::BlockRowBytes(coder.format, static_cast<size_t>(source.width));
+  const size_t rowBytes =
+      printer_stream::BlockRowBytes(coder.format, static_cast<size_t>(source.width));
   Band decoded(source.width, source.lines);
-  std::vector<std::vector<BYTE>> lines(static_cast<size_t>(coder.size), std::vector<BYTE>(static_cast<size_t>(source.width) * 3));
+  std::vector<std::vector<BYTE>> lines(static_cast<size_t>(coder.size),
+                                       std::vector<BYTE>(static_cast<size_t>(source.width) * 3));
   std::vector<BYTE*> at(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) at[i] = lines[i].data();
   for (LONG row = 0; row < rows; ++row) {
     if (flags[static_cast<size_t>(row)] != 0) continue;  // a blank row: white
-    printer_stream::PaintColourBlockRow(coder.format, output.data() + static_cast<size_t>(row) * rowBytes,
+    printer_stream::PaintColourBlockRow(coder.format,
+                                        output.data() + static_cast<size_t>(row) * rowBytes,
                                         static_cast<size_t>(source.width), at.data());
     for (int y = 0; y < coder.size; ++y) {
       for (int x = 0; x < source.width; ++x) {
@@ -125,14 +130,16 @@ TEST_P(BlockRoundTrip, StructuredBlocksComeBackExactly) {
           const unsigned bits = static_cast<unsigned>(random());
           Pixel p = white;
           switch (kind) {
-            case 0: p = white; break;                                  // blank
-            case 1: p = black; break;                                  // all black
-            case 2: p = c[0]; break;                                   // one colour
-            case 3: p = bits & 1 ? c[0] : c[1]; break;                 // two colours
-            case 4: p = bits & 1 ? c[0] : white; break;                // colour and white
-            case 5: p = bits & 1 ? c[0] : black; break;                // colour and black (text)
-            case 6: p = bits & 1 ? white : black; break;               // black and white
-            default: p = coder.keeps >= 3 ? c[bits % 3] : c[bits % 2]; break;  // as many as it keeps
+            case 0: p = white; break;                     // blank
+            case 1: p = black; break;                     // all black
+            case 2: p = c[0]; break;                      // one colour
+            case 3: p = bits & 1 ? c[0] : c[1]; break;    // two colours
+            case 4: p = bits & 1 ? c[0] : white; break;   // colour and white
+            case 5: p = bits & 1 ? c[0] : black; break;   // colour and black (text)
+            case 6: p = bits & 1 ? white : black; break;  // black and white
+            default:
+              p = coder.keeps >= 3 ? c[bits % 3] : c[bits % 2];
+              break;  // as many as it keeps
           }
           band.Set(bx * s + x, by * s + y, p);
         }
@@ -142,8 +149,8 @@ TEST_P(BlockRoundTrip, StructuredBlocksComeBackExactly) {
   const Band decoded = RoundTrip(coder, band);
   for (int y = 0; y < band.lines; ++y) {
     for (int x = 0; x < band.width; ++x) {
-      ASSERT_EQ(decoded.At(x, y), band.At(x, y)) << "pixel " << x << ", " << y << " of block kind "
-                                                 << ((y / s) * 16 + x / s) % 8;
+      ASSERT_EQ(decoded.At(x, y), band.At(x, y))
+          << "pixel " << x << ", " << y << " of block kind " << ((y / s) * 16 + x / s) % 8;
     }
   }
 }
@@ -161,7 +168,8 @@ TEST_P(BlockRoundTrip, RandomBlocksStayWithinTheirColoursAndGradientsLoseLittle)
         for (int x = 0; x < s; ++x) {
           Pixel p;
           if (gradient) {  // a smooth gradient: two levels a pixel across, one down
-            p = {std::min(255, base[0] / 2 + 2 * x + y), std::min(255, base[1] / 2 + x), base[2] / 2 + y};
+            p = {std::min(255, base[0] / 2 + 2 * x + y), std::min(255, base[1] / 2 + x),
+                 base[2] / 2 + y};
           } else {  // noise, now and then pure black or white
             const unsigned r = static_cast<unsigned>(random()) % 16;
             p = r == 0 ? Pixel{0, 0, 0} : r == 1 ? Pixel{255, 255, 255} : RandomColour(random);
@@ -210,7 +218,9 @@ TEST_P(BlockRoundTrip, RandomBlocksStayWithinTheirColoursAndGradientsLoseLittle)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryColourCoder, BlockRoundTrip, testing::ValuesIn(kCoders),
-                         [](const testing::TestParamInfo<Coder>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Coder>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // Black planes: 1-bit lines (1 = white) through xmonoblk come back bit for bit.
 TEST(BlackBlockRoundTrip, RandomAndStructuredPlanesComeBackBitForBit) {
@@ -223,19 +233,20 @@ TEST(BlackBlockRoundTrip, RandomAndStructuredPlanesComeBackBitForBit) {
       for (int b = 0; b < stride; ++b) {
         BYTE v = 0xFF;
         switch ((y / 8 + b) % 5) {
-          case 0: v = 0xFF; break;                              // white
-          case 1: v = 0x00; break;                              // black
-          case 2: v = static_cast<BYTE>(random()); break;       // noise
+          case 0: v = 0xFF; break;                                // white
+          case 1: v = 0x00; break;                                // black
+          case 2: v = static_cast<BYTE>(random()); break;         // noise
           case 3: v = static_cast<BYTE>(0xFF >> (y % 8)); break;  // a diagonal edge
-          default: v = (y / 8) % 2 ? 0xFF : 0xAA; break;         // some group rows blank
+          default: v = (y / 8) % 2 ? 0xFF : 0xAA; break;          // some group rows blank
         }
         plane[static_cast<size_t>(y) * stride + b] = v;
       }
     }
     std::vector<BYTE> work = plane, flags(lines / 8 + 2, 0xAA), output(70000, 0xAA);
     DWORD consumed = 0;
-    const LONG groups = xmonoblk(0, flags.data(), work.data(), output.data(), static_cast<DWORD>(work.size()),
-                                 static_cast<DWORD>(stride), static_cast<DWORD>(width), &consumed);
+    const LONG groups =
+        xmonoblk(0, flags.data(), work.data(), output.data(), static_cast<DWORD>(work.size()),
+                 static_cast<DWORD>(stride), static_cast<DWORD>(width), &consumed);
     ASSERT_EQ(groups, lines / 8);
     std::vector<std::vector<BYTE>> decoded(8, std::vector<BYTE>(static_cast<size_t>(stride)));
     std::vector<BYTE*> at(8);
@@ -243,13 +254,15 @@ TEST(BlackBlockRoundTrip, RandomAndStructuredPlanesComeBackBitForBit) {
     for (int g = 0; g < groups; ++g) {
       for (auto& line : decoded) std::fill(line.begin(), line.end(), 0);
       if (flags[static_cast<size_t>(g)] == 0) {
-        printer_stream::PaintBlackBlockRow(output.data() + static_cast<size_t>(g) * static_cast<size_t>(width),
-                                           static_cast<size_t>(width), at.data());
+        printer_stream::PaintBlackBlockRow(
+            output.data() + static_cast<size_t>(g) * static_cast<size_t>(width),
+            static_cast<size_t>(width), at.data());
       }
       for (int y = 0; y < 8; ++y) {
         for (int b = 0; b < stride; ++b) {
           const BYTE source = plane[static_cast<size_t>(g * 8 + y) * stride + b];
-          ASSERT_EQ(decoded[static_cast<size_t>(y)][static_cast<size_t>(b)], static_cast<BYTE>(~source))
+          ASSERT_EQ(decoded[static_cast<size_t>(y)][static_cast<size_t>(b)],
+                    static_cast<BYTE>(~source))
               << "group " << g << " line " << y << " byte " << b;
         }
       }
@@ -287,9 +300,9 @@ TEST(MhRoundTrip, TheDecoderReadsWhatTheCoderWritesOverTheSizeCases) {
   std::mt19937 random(23);
   int compressed = 0;
   // Byte counts around the code tables' steps (64, 1728 and 2560 bits) and large rows.
-  for (size_t bytes : {size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{63}, size_t{64}, size_t{216},
-                       size_t{217}, size_t{319}, size_t{320}, size_t{321}, size_t{1000}, size_t{4736},
-                       size_t{37888}, size_t{65536}}) {
+  for (size_t bytes : {size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{63}, size_t{64},
+                       size_t{216}, size_t{217}, size_t{319}, size_t{320}, size_t{321},
+                       size_t{1000}, size_t{4736}, size_t{37888}, size_t{65536}}) {
     const size_t bits = bytes * 8;
     // All white, all black, one black run across the middle, random runs of three scales.
     std::vector<std::pair<std::string, std::vector<BYTE>>> cases = {
@@ -304,7 +317,8 @@ TEST(MhRoundTrip, TheDecoderReadsWhatTheCoderWritesOverTheSizeCases) {
         runs.push_back(length(random) + 1);
         total += runs.back();
       }
-      cases.push_back({"runs of about " + std::to_string(static_cast<int>(scale)), Runs(runs, bits)});
+      cases.push_back(
+          {"runs of about " + std::to_string(static_cast<int>(scale)), Runs(runs, bits)});
     }
     for (const auto& [name, source] : cases) {
       ExpectMhRoundTrip(source, name + ", " + std::to_string(bytes) + " bytes");
@@ -313,12 +327,15 @@ TEST(MhRoundTrip, TheDecoderReadsWhatTheCoderWritesOverTheSizeCases) {
     }
   }
   // Runs exactly at the make-up code steps.
-  for (size_t run : {size_t{63}, size_t{64}, size_t{65}, size_t{127}, size_t{128}, size_t{1727}, size_t{1728},
-                     size_t{1729}, size_t{2559}, size_t{2560}, size_t{2561}, size_t{5120}, size_t{5185}}) {
+  for (size_t run :
+       {size_t{63}, size_t{64}, size_t{65}, size_t{127}, size_t{128}, size_t{1727}, size_t{1728},
+        size_t{1729}, size_t{2559}, size_t{2560}, size_t{2561}, size_t{5120}, size_t{5185}}) {
     for (bool blackFirst : {false, true}) {
       const size_t bits = ((run + 900) / 8 + 1) * 8;
-      const std::vector<size_t> runs = blackFirst ? std::vector<size_t>{0, run, bits} : std::vector<size_t>{run, 300, bits};
-      ExpectMhRoundTrip(Runs(runs, bits), "run " + std::to_string(run) + (blackFirst ? " black" : " white"));
+      const std::vector<size_t> runs =
+          blackFirst ? std::vector<size_t>{0, run, bits} : std::vector<size_t>{run, 300, bits};
+      ExpectMhRoundTrip(Runs(runs, bits),
+                        "run " + std::to_string(run) + (blackFirst ? " black" : " white"));
     }
   }
   EXPECT_GT(compressed, 40) << "most cases compress";

@@ -31,7 +31,12 @@ TEST(CommandLexer, ReadsEveryCommandOfTheLanguage) {
       {kEsc + "A?", CommandId::PaperSize},
       {kEsc + "A\xFF", CommandId::PaperSize},
       {kEsc + "Q1,ab  ,", CommandId::PaperChange},
-      {kEsc + "Q1," + std::string("\x1b" "A\0\xE9", 4) + ",", CommandId::PaperChange},
+      {kEsc + "Q1," +
+           std::string("\x1b"
+                       "A\0\xE9",
+                       4) +
+           ",",
+       CommandId::PaperChange},
       {kEsc + "R1,0123456789abcdef,", CommandId::UserInformation},
       {kEsc + "B3", CommandId::PaperSource},
       {kEsc + "C1", CommandId::Orientation},
@@ -112,7 +117,8 @@ TEST(CommandLexer, ACommandCutOffByTheEndOfTheStreamIsAnError) {
   ASSERT_FALSE(ReadLexeme(Span(stream), 0, lexeme, error));
   EXPECT_EQ(error.offset, stream.size());
   EXPECT_EQ(error.message,
-            "the stream ends 8 bytes into the layout and image size command \\eS0,00000,00000, at offset 0, "
+            "the stream ends 8 bytes into the layout and image size command \\eS0,00000,00000, at "
+            "offset 0, "
             "which takes 16 bytes");
 }
 
@@ -125,7 +131,7 @@ TEST(CommandLexer, BytesOutsideCommandsArePassThroughUpToTheNextCommand) {
   const PassThroughCase cases[] = {
       {"hello" + kEsc + "VQD5293", 5},
       {kEsc + "%-12345X@PJL\r\n" + kEsc + "G", 15},  // an escape sequence of another language
-      {"abc" + kEsc, 4},                            // an escape byte at the very end
+      {"abc" + kEsc, 4},                             // an escape byte at the very end
       {"ab\fcd", 2},
       {std::string("\0\0\0\0", 4), 4},
   };

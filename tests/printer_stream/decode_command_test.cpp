@@ -27,8 +27,8 @@ struct Result {
 };
 
 Result RunTool(const qdtest::TempDir& dir, const std::string& arguments) {
-  std::string command = std::string(QD5293_TOOL) + " decode " + arguments + " >" + dir.File("stdout") + " 2>" +
-                        dir.File("stderr");
+  std::string command = std::string(QD5293_TOOL) + " decode " + arguments + " >" +
+                        dir.File("stdout") + " 2>" + dir.File("stderr");
   int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, qdtest::ReadFileBytes(dir.File("stdout")),
           qdtest::ReadFileBytes(dir.File("stderr"))};
@@ -36,8 +36,8 @@ Result RunTool(const qdtest::TempDir& dir, const std::string& arguments) {
 
 std::string TwoPages() {
   std::string row = std::string("\x10\x20\x30\xFF\xFF\xFF\x00\x00", 8) + std::string(56, '\xFF');
-  return StartCommands({}) + RawImage(false, 0, 64, row) + EndPage() + RawImage(false, 8, 64, row) + EndPage() +
-         EndJob();
+  return StartCommands({}) + RawImage(false, 0, 64, row) + EndPage() + RawImage(false, 8, 64, row) +
+         EndPage() + EndJob();
 }
 
 TEST(DecodeCommand, WritesOnePictureAPageAndTheReport) {
@@ -65,7 +65,8 @@ TEST(DecodeCommand, WritesOnePictureAPageAndTheReport) {
 TEST(DecodeCommand, JsonOutputAndTheImageAlone) {
   qdtest::TempDir dir;
   qdtest::WriteFileBytes(dir.File("job.prn"), TwoPages());
-  Result r = RunTool(dir, "--json --image-only -o " + dir.File("out") + " - <" + dir.File("job.prn"));
+  Result r =
+      RunTool(dir, "--json --image-only -o " + dir.File("out") + " - <" + dir.File("job.prn"));
   ASSERT_EQ(r.status, 0) << r.err;
   json report = json::parse(r.out);
   EXPECT_EQ(report["pages"][1]["picture"]["width"], 32);
@@ -80,7 +81,8 @@ TEST(DecodeCommand, ABadStreamNamesTheOffsetAndKeepsThePagesSoFar) {
   qdtest::WriteFileBytes(dir.File("cut.prn"), stream);
   Result r = RunTool(dir, dir.File("cut.prn") + " -o " + dir.File("out"));
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("error at offset " + std::to_string(stream.size())), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("error at offset " + std::to_string(stream.size())), std::string::npos)
+      << r.err;
   json report = json::parse(qdtest::ReadFileBytes(dir.File("out/report.json")));
   EXPECT_FALSE(report["complete"].get<bool>());
   EXPECT_EQ(report["error"]["offset"], stream.size());

@@ -55,7 +55,9 @@ TEST(JobSettings, EveryStartCommandFieldIsDecoded) {
       {'h', kEsc + "h2,3,0,255,255,255,", "/tag_paper", {{"kind", 2}, {"source_tray", 3}}},
       {'j', "", "/duplex", false},
       {'j', kEsc + "j1", "/duplex", true},
-      {'H', kEsc + "H001" + kEsc + "H111" + kEsc + "H221" + kEsc + "H300", "/colour_balance",
+      {'H',
+       kEsc + "H001" + kEsc + "H111" + kEsc + "H221" + kEsc + "H300",
+       "/colour_balance",
        {{"yellow", -10}, {"magenta", 0}, {"cyan", 10}, {"gamma", nullptr}}},
       {'I', kEsc + "I3", "/colour_mode", "photo"},
       {'I', "", "/colour_mode", nullptr},
@@ -64,7 +66,10 @@ TEST(JobSettings, EveryStartCommandFieldIsDecoded) {
       {'K', kEsc + "K1", "/black_generation", false},
       {'L', kEsc + "L1", "/smoothing", false},
       {'i', kEsc + "i1", "/fine", true},
-      {'Y', kEsc + "Y1,255,000,000,000,", "/colour_level", {{"on", true}, {"levels", {255, 0, 0, 0}}}},
+      {'Y',
+       kEsc + "Y1,255,000,000,000,",
+       "/colour_level",
+       {{"on", true}, {"levels", {255, 0, 0, 0}}}},
   };
   for (const FieldCase& c : cases) {
     Start start;
@@ -93,7 +98,8 @@ TEST(JobSettings, RefusesValuesTheCommandDoesNotTake) {
       {'S', kEsc + "S0,32768,00016,", 4, "exceeds the largest image"},
       {'Q', kEsc + "Q0,ab  ,", 4, "the paper change command is off"},
       {'R', kEsc + "R0,x               ,", 4, "the user information command is off"},
-      {'H', kEsc + "H022" + kEsc + "H100" + kEsc + "H200" + kEsc + "H300", 3, "value 22 is outside 01 to 21"},
+      {'H', kEsc + "H022" + kEsc + "H100" + kEsc + "H200" + kEsc + "H300", 3,
+       "value 22 is outside 01 to 21"},
       {'Y', kEsc + "Y1,256,000,000,000,", 4, "colour level 256 is above 255"},
   };
   for (const ValueCase& c : cases) {
@@ -103,7 +109,8 @@ TEST(JobSettings, RefusesValuesTheCommandDoesNotTake) {
     PageCapture capture;
     auto report = Decode(stream, capture);
     ASSERT_FALSE(report.complete()) << c.command;
-    EXPECT_EQ(report.error.offset, stream.find(c.command) + c.position) << c.command << ": " << report.error.message;
+    EXPECT_EQ(report.error.offset, stream.find(c.command) + c.position)
+        << c.command << ": " << report.error.message;
     EXPECT_NE(report.error.message.find(c.message), std::string::npos) << report.error.message;
   }
 }
@@ -126,13 +133,18 @@ TEST(JobSettings, StartCommandsComeInTheirOrder) {
   const std::string full = StartCommands({});
   const std::string upToMode = full.substr(0, full.find(kEsc + "S"));
   const OrderCase cases[] = {
-      {"a missing command", StartCommands(noCopies) + EndJob(), StartCommands(noCopies).find(kEsc + "F"),
-       "expected the copies command \\eE000 (start command 4 of the job set-up), found the white paper "
+      {"a missing command", StartCommands(noCopies) + EndJob(),
+       StartCommands(noCopies).find(kEsc + "F"),
+       "expected the copies command \\eE000 (start command 4 of the job set-up), found the white "
+       "paper "
        "command \\eF0"},
       {"colour balance channels out of order", StartCommands(swappedBalance),
-       StartCommands(swappedBalance).find(kEsc + "H1"), "the colour balance command \\eH000 (start command 17 of the job set-up), found the colour balance command \\eH100"},
+       StartCommands(swappedBalance).find(kEsc + "H1"),
+       "the colour balance command \\eH000 (start command 17 of the job set-up), found the colour "
+       "balance command \\eH100"},
       {"an optional command out of its place", StartCommands(duplexLate),
-       StartCommands(duplexLate).find(kEsc + "j"), "expected the colour mode command \\eI0 or the J setting"},
+       StartCommands(duplexLate).find(kEsc + "j"),
+       "expected the colour mode command \\eI0 or the J setting"},
       {"the stream ends inside them", upToMode, upToMode.size(),
        "the stream ends inside the start commands: expected the layout and image size command"},
       {"a start command before the printer identification", kEsc + "Z0" + full, 0,
@@ -152,7 +164,8 @@ TEST(JobSettings, StartCommandsComeInTheirOrder) {
     auto report = Decode(c.stream, capture);
     ASSERT_FALSE(report.complete()) << c.name;
     EXPECT_EQ(report.error.offset, c.offset) << c.name << ": " << report.error.message;
-    EXPECT_NE(report.error.message.find(c.message), std::string::npos) << c.name << ": " << report.error.message;
+    EXPECT_NE(report.error.message.find(c.message), std::string::npos)
+        << c.name << ": " << report.error.message;
   }
 }
 

@@ -52,15 +52,15 @@ TEST(MhDecoder, DecodesRunsOfEverySizeClass) {
       {"the largest colour make-up code", W(1728) + B(8) + Eols(), Expand({1728, 8})},
       {"extended make-up 1792 and 1856", W(1792) + B(1856) + Eols(), Expand({1792, 1856})},
       {"a white run of exactly 2560", W(2560) + Eols(), Expand({2560})},
-      {"a white run of 80,000 bits: 2560s split by black runs of 0", W(80000) + Eols(), Expand({80000})},
+      {"a white run of 80,000 bits: 2560s split by black runs of 0", W(80000) + Eols(),
+       Expand({80000})},
       {"a black run above 2560", W(0) + B(2624) + W(8) + Eols(), Expand({0, 2624, 8})},
-      {"black 2560 + 2496 continues through the zero-length white run", W(3) + B(5056) + W(5) + Eols(),
-       Expand({3, 5056, 5})},
-      {"make-up codes of 2560 in a row, then the rest", W(0) + B(0) + "000000011111" + "000000011111" +
-                                                            "00110101" + Eols(),
-       Expand({5120})},
-      {"block-coded colour: 24 white, 24 black, 16 white, 448 black", W(24) + B(24) + W(16) + B(448) + Eols(),
-       Expand({24, 24, 16, 448})},
+      {"black 2560 + 2496 continues through the zero-length white run",
+       W(3) + B(5056) + W(5) + Eols(), Expand({3, 5056, 5})},
+      {"make-up codes of 2560 in a row, then the rest",
+       W(0) + B(0) + "000000011111" + "000000011111" + "00110101" + Eols(), Expand({5120})},
+      {"block-coded colour: 24 white, 24 black, 16 white, 448 black",
+       W(24) + B(24) + W(16) + B(448) + Eols(), Expand({24, 24, 16, 448})},
   };
   for (const RunCase& c : cases) {
     std::string out;
@@ -83,12 +83,15 @@ struct ErrorCase {
 TEST(MhDecoder, RefusesMalformedData) {
   const std::string body = W(0) + B(8);  // 14 bits for one byte
   const ErrorCase cases[] = {
-      {"no white code begins with 00000000 1", W(8) + B(8) + "0000000010000000", 3, 11, "no code of a white run", 16},
-      {"runs beyond the announced size", W(0) + B(16) + Eols(), 1, 8, "fill more than the 1 bytes", 0},
+      {"no white code begins with 00000000 1", W(8) + B(8) + "0000000010000000", 3, 11,
+       "no code of a white run", 16},
+      {"runs beyond the announced size", W(0) + B(16) + Eols(), 1, 8, "fill more than the 1 bytes",
+       0},
       {"runs short of the announced size", W(8) + Eols(), 2, 5, "the runs fill 8 bits", 8},
       {"a make-up code cut off by the end-of-line code", W(0) + B(8) + "11011" + Eols(), 10, 14,
        "make-up code is not followed", 8},
-      {"one end-of-line code only", body + MhEndOfLine() + "1", 1, 26, "second end-of-line code", 8},
+      {"one end-of-line code only", body + MhEndOfLine() + "1", 1, 26, "second end-of-line code",
+       8},
       {"fill bits that are not 0", body + Eols() + "01", 1, 38, "fill bits", 8},
       {"a byte behind the codes", body + Eols() + "00" + "00000000", 1, 40, "1 bytes follow", 8},
       {"data that stop before the end-of-line codes", body, 1, 14, "the data end", 8},

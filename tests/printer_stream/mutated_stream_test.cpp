@@ -14,8 +14,8 @@ namespace {
 namespace mutated_stream_test {
 
 using namespace decodertest;
-using printer_stream::PageRecord;
 using printer_stream::PagePlanes;
+using printer_stream::PageRecord;
 
 // Composes the first and last line of every page, so painted lines are read back.
 class TouchSink : public printer_stream::PageSink {
@@ -68,7 +68,8 @@ TEST(MutatedStreams, EndCleanlyWithAnErrorInsideTheStream) {
       }
     }
     TouchSink sink;
-    auto report = printer_stream::DecodeStream({reinterpret_cast<const uint8_t*>(s.data()), s.size()}, {}, &sink);
+    auto report = printer_stream::DecodeStream(
+        {reinterpret_cast<const uint8_t*>(s.data()), s.size()}, {}, &sink);
     ASSERT_EQ(static_cast<size_t>(sink.pages), report.pages.size());
     if (!report.complete()) {
       ASSERT_LE(report.error.offset, s.size()) << "round " << round;

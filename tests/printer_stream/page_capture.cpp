@@ -10,14 +10,16 @@ int CapturedPage::InkedPixels() const {
   return count;
 }
 
-bool PageCapture::WritePage(printer_stream::PageRecord& page, const printer_stream::PagePlanes& planes,
-                            std::string&) {
+bool PageCapture::WritePage(printer_stream::PageRecord& page,
+                            const printer_stream::PagePlanes& planes, std::string&) {
   CapturedPage captured;
   captured.width = planes.width();
   captured.length = planes.length();
-  captured.rgb.resize(static_cast<size_t>(captured.width) * static_cast<size_t>(captured.length) * 3);
+  captured.rgb.resize(static_cast<size_t>(captured.width) * static_cast<size_t>(captured.length) *
+                      3);
   for (int y = 0; y < captured.length; ++y) {
-    planes.ComposeLine(y, captured.rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(captured.width) * 3);
+    planes.ComposeLine(
+        y, captured.rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(captured.width) * 3);
   }
   page.picturePath = "page-" + std::to_string(page.number) + ".png";
   captured.record = page;

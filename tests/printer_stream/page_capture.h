@@ -18,7 +18,9 @@ struct CapturedPage {
   std::vector<uint8_t> rgb;  // width x length x 3, composed
 
   std::array<int, 3> Pixel(int x, int y) const {
-    const uint8_t* p = rgb.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+    const uint8_t* p =
+        rgb.data() +
+        (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
     return {p[0], p[1], p[2]};
   }
   // Pixels that are not white.

@@ -19,7 +19,8 @@ using namespace printer_stream;
 
 const std::vector<PaperSheet> kSheets = {{9, 2100, 2970}, {8, 2970, 4200}};
 
-JobSettings Settings(char paper, const char* mode, bool landscape, int width, int length, int perSheet = 1) {
+JobSettings Settings(char paper, const char* mode, bool landscape, int width, int length,
+                     int perSheet = 1) {
   JobSettings s;
   s.paper = FindPaperCode(static_cast<uint8_t>(paper));
   s.printMode = FindPrintMode(reinterpret_cast<const uint8_t*>(mode));
@@ -97,11 +98,14 @@ bool ReadPngFile(const std::string& path, ReadPng& out) {
 TEST(PagePng, WritesTheComposedImageOnAWhiteSheet) {
   qdtest::TempDir dir;
   PagePlanes planes(32, 8);
-  std::string colour = decodertest::Bytes({0, 128, 255, 0, 0, 0, 0, 0}) + std::string(7 * 8, '\xFF');
-  planes.PaintBlockRows(BlockFormat::TwoColour4x4, 4, reinterpret_cast<const uint8_t*>(colour.data()), 1);
+  std::string colour =
+      decodertest::Bytes({0, 128, 255, 0, 0, 0, 0, 0}) + std::string(7 * 8, '\xFF');
+  planes.PaintBlockRows(BlockFormat::TwoColour4x4, 4,
+                        reinterpret_cast<const uint8_t*>(colour.data()), 1);
   std::string black(32, '\0');
   black[8 * 3 + 7] = static_cast<char>(0x01);  // line 7, pixel 31
-  planes.PaintBlockRows(BlockFormat::Black8x8, 0, reinterpret_cast<const uint8_t*>(black.data()), 1);
+  planes.PaintBlockRows(BlockFormat::Black8x8, 0, reinterpret_cast<const uint8_t*>(black.data()),
+                        1);
   PagePicture picture{40, 12, 5, 3, false, {}};
   std::string error;
   const std::string path = dir.File("page-1.png");

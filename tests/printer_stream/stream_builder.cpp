@@ -44,7 +44,8 @@ const std::map<int, std::string>& ExtendedCodes() {
 std::string Look(bool black, int run) {
   auto it = Codes().find({black, run});
   if (it == Codes().end()) {
-    ADD_FAILURE() << "the test knows no code for a " << (black ? "black" : "white") << " run of " << run;
+    ADD_FAILURE() << "the test knows no code for a " << (black ? "black" : "white") << " run of "
+                  << run;
     return "";
   }
   return it->second;
@@ -75,7 +76,8 @@ std::string StartCommands(const Start& s) {
       {'C', kEsc + (s.landscape ? "C1" : "C0")},
       {'D', kEsc + "D1"},
       {'O', kEsc + "O" + s.mode},
-      {'S', kEsc + "S" + std::string(1, s.layout) + "," + Digits(s.width, 5) + "," + Digits(s.length, 5) + ","},
+      {'S', kEsc + "S" + std::string(1, s.layout) + "," + Digits(s.width, 5) + "," +
+                Digits(s.length, 5) + ","},
       {'T', kEsc + "T0,000,"},
       {'b', kEsc + "b0"},
       {'h', kEsc + "h0,0,0,255,255,255,"},
@@ -96,9 +98,11 @@ std::string StartCommands(const Start& s) {
   return out;
 }
 
-std::string ImageHeader(bool compressed, bool black, int firstLine, int rowBytes, int rows, int length) {
-  return kEsc + "P" + (compressed ? "0" : "1") + "," + (black ? "1" : "0") + "," + Digits(firstLine, 5) + "," +
-         Digits(rowBytes, 6) + "," + Digits(rows, 2) + "," + Digits(length, 5) + ",";
+std::string ImageHeader(bool compressed, bool black, int firstLine, int rowBytes, int rows,
+                        int length) {
+  return kEsc + "P" + (compressed ? "0" : "1") + "," + (black ? "1" : "0") + "," +
+         Digits(firstLine, 5) + "," + Digits(rowBytes, 6) + "," + Digits(rows, 2) + "," +
+         Digits(length, 5) + ",";
 }
 
 std::string RawImage(bool black, int firstLine, int rowBytes, const std::string& data) {
@@ -109,7 +113,8 @@ std::string RawImage(bool black, int firstLine, int rowBytes, const std::string&
 std::string MhImage(bool black, int firstLine, int rowBytes, const std::string& data) {
   int rows = static_cast<int>(data.size()) / rowBytes;
   std::string coded = CodeMh(data);
-  return ImageHeader(true, black, firstLine, rowBytes, rows, static_cast<int>(coded.size())) + coded;
+  return ImageHeader(true, black, firstLine, rowBytes, rows, static_cast<int>(coded.size())) +
+         coded;
 }
 
 std::string EndPage(const std::string& planes) { return kEsc + "U" + planes + "\f"; }

@@ -26,7 +26,8 @@ struct Start {
 std::string StartCommands(const Start& start);
 
 // "\eP" with its fields as numbers.
-std::string ImageHeader(bool compressed, bool black, int firstLine, int rowBytes, int rows, int length);
+std::string ImageHeader(bool compressed, bool black, int firstLine, int rowBytes, int rows,
+                        int length);
 // An image command with raw data.
 std::string RawImage(bool black, int firstLine, int rowBytes, const std::string& data);
 // An image command with the data Modified Huffman coded by CodeMh.

@@ -41,7 +41,9 @@ std::string BlackRow(int column) {
   return row;
 }
 
-std::string Job(const Start& start, const std::string& pages) { return StartCommands(start) + pages + EndJob(); }
+std::string Job(const Start& start, const std::string& pages) {
+  return StartCommands(start) + pages + EndJob();
+}
 
 void ExpectOnlyBlock(const decodertest::CapturedPage& page, int x0, int y0, int size, Rgb colour) {
   for (int y = 0; y < page.length; ++y) {
@@ -54,7 +56,8 @@ void ExpectOnlyBlock(const decodertest::CapturedPage& page, int x0, int y0, int 
 
 TEST(StreamDecoder, PaintsARawColourBlockRowAtItsFirstLine) {
   PageCapture capture;
-  auto report = Decode(Job({}, RawImage(false, 4, 64, TwoColourRow({255, 0, 0})) + EndPage("0011")), capture);
+  auto report =
+      Decode(Job({}, RawImage(false, 4, 64, TwoColourRow({255, 0, 0})) + EndPage("0011")), capture);
   ASSERT_TRUE(report.complete()) << report.error.message;
   ASSERT_EQ(capture.pages.size(), 1u);
   const auto& page = capture.pages[0];
@@ -108,7 +111,8 @@ TEST(StreamDecoder, EachColourModeTakesItsBlockFormat) {
   for (const FormatCase& c : cases) {
     Start start;
     start.mode = c.mode;
-    std::string row = c.block + std::string(static_cast<size_t>(c.rowBytes) - c.block.size(), '\xFF');
+    std::string row =
+        c.block + std::string(static_cast<size_t>(c.rowBytes) - c.block.size(), '\xFF');
     PageCapture capture;
     auto report = Decode(Job(start, RawImage(false, 8, c.rowBytes, row) + EndPage()), capture);
     ASSERT_TRUE(report.complete()) << c.mode << ": " << report.error.message;
@@ -120,13 +124,14 @@ TEST(StreamDecoder, TheBlackTextPlaneIsPrintedOverTheColourBlocks) {
   Start start;
   start.mode = "011";
   // Colour: block row at lines 0-3 and 4-7, all (0, 0, 200); black text: a block at x 8-15.
-  std::string colour = std::string(Bytes({0, 0, 200, 0, 0, 0, 0, 0})) ;
+  std::string colour = std::string(Bytes({0, 0, 200, 0, 0, 0, 0, 0}));
   std::string colourRow;
   for (int i = 0; i < 8; ++i) colourRow += colour;
   PageCapture capture;
-  auto report = Decode(Job(start, MhImage(true, 0, 32, BlackRow(1)) + RawImage(false, 0, 64, colourRow + colourRow) +
-                                      EndPage("1001")),
-                       capture);
+  auto report =
+      Decode(Job(start, MhImage(true, 0, 32, BlackRow(1)) +
+                            RawImage(false, 0, 64, colourRow + colourRow) + EndPage("1001")),
+             capture);
   ASSERT_TRUE(report.complete()) << report.error.message;
   const auto& page = capture.pages[0];
   for (int y = 0; y < 16; ++y) {
@@ -156,9 +161,11 @@ TEST(StreamDecoder, PagesAndJobsInARow) {
   second.width = 64;
   second.length = 8;
   second.replace['j'] = kEsc + "j1";
-  const std::string job1 = Job({}, RawImage(false, 0, 64, TwoColourRow({1, 2, 3})) + EndPage() + EndPage() +
-                                       StartCommands(second) + RawImage(false, 4, 128, TwoColourRow({4, 5, 6}) + TwoColourRow({4, 5, 6})) +
-                                       EndPage());
+  const std::string job1 =
+      Job({}, RawImage(false, 0, 64, TwoColourRow({1, 2, 3})) + EndPage() + EndPage() +
+                  StartCommands(second) +
+                  RawImage(false, 4, 128, TwoColourRow({4, 5, 6}) + TwoColourRow({4, 5, 6})) +
+                  EndPage());
   const std::string job2 = Job({}, EndPage());
   PageCapture capture;
   auto report = Decode(job1 + job2, capture);
@@ -189,7 +196,8 @@ TEST(StreamDecoder, PassThroughBytesAreReportedWhereverTheyStand) {
   const std::string start = StartCommands({});
   const std::string inPage = "\x01\x02\x03\x04";
   const std::string image = RawImage(false, 0, 64, TwoColourRow({9, 9, 9}));
-  const std::string stream = before + start + inPage + image + "note" + EndPage() + "between" + EndJob();
+  const std::string stream =
+      before + start + inPage + image + "note" + EndPage() + "between" + EndJob();
   PageCapture capture;
   auto report = Decode(stream, capture);
   ASSERT_TRUE(report.complete()) << report.error.message;
@@ -225,8 +233,8 @@ TEST(StreamDecoder, ColourTableDownloadAndLayoutFrame) {
 struct BadPageCase {
   const char* name;
   std::string mode;
-  std::string page;   // behind the start commands
-  size_t offset;      // of the error, from the page's start
+  std::string page;  // behind the start commands
+  size_t offset;     // of the error, from the page's start
   const char* message;
 };
 
@@ -235,7 +243,8 @@ TEST(StreamDecoder, RefusesImageCommandsThatDoNotFitThePage) {
   const std::string good = RawImage(false, 0, 64, row);
   const BadPageCase cases[] = {
       {"block row bytes off the width", "110", ImageHeader(false, false, 0, 63, 1, 63) + row, 12,
-       "63 bytes per block row do not fit the image width: 32 pixels take 64 bytes a block row in two-colour 4 x 4"},
+       "63 bytes per block row do not fit the image width: 32 pixels take 64 bytes a block row in "
+       "two-colour 4 x 4"},
       {"no block rows", "110", ImageHeader(false, false, 0, 64, 0, 0), 19, "carries no block rows"},
       {"a first line off the block grid", "110", ImageHeader(false, false, 2, 64, 1, 64) + row, 6,
        "first line 2 is not on the 4-line grid"},
@@ -243,10 +252,12 @@ TEST(StreamDecoder, RefusesImageCommandsThatDoNotFitThePage) {
        "the block rows reach line 20, beyond the image's 16 lines"},
       {"raw length off the rows", "110", ImageHeader(false, false, 0, 64, 1, 60) + row, 22,
        "raw data length 60 differs from the 64 bytes"},
-      {"compressed length 0", "110", ImageHeader(true, false, 0, 64, 1, 0), 22, "compressed data length 0"},
+      {"compressed length 0", "110", ImageHeader(true, false, 0, 64, 1, 0), 22,
+       "compressed data length 0"},
       {"compressed longer than raw", "110", ImageHeader(true, false, 0, 64, 1, 65), 22,
        "compressed data length 65 is outside 1 to the 64 bytes"},
-      {"black plane in a colour mode without one", "110", ImageHeader(false, true, 0, 32, 1, 32) + BlackRow(0), 4,
+      {"black plane in a colour mode without one", "110",
+       ImageHeader(false, true, 0, 32, 1, 32) + BlackRow(0), 4,
        "black-plane image data in print mode 110"},
       {"colour in a black mode", "201", good, 4, "colour image data in print mode 201"},
       {"the same lines twice", "110", good + good, good.size() + 6,
@@ -255,14 +266,17 @@ TEST(StreamDecoder, RefusesImageCommandsThatDoNotFitThePage) {
        "image command after the end-of-page commands of page 1"},
       {"a colour page without its planes command", "110", good + "\f", good.size(),
        "form feed of page 1 without the end-of-page planes command"},
-      {"a planes command in a black mode", "201", kEsc + "U1111\f", 0, "which has no colour planes"},
+      {"a planes command in a black mode", "201", kEsc + "U1111\f", 0,
+       "which has no colour planes"},
       {"two planes commands", "110", kEsc + "U1111" + kEsc + "U1111\f", 6, "a second"},
-      {"a layout frame after the planes command", "110", kEsc + "U1111" + kEsc + "c0,2,0,1,0,0,0,0,\f", 6,
-       "after the end-of-page planes command"},
+      {"a layout frame after the planes command", "110",
+       kEsc + "U1111" + kEsc + "c0,2,0,1,0,0,0,0,\f", 6, "after the end-of-page planes command"},
       {"a layout frame flag off the resolution", "110", kEsc + "c1,2,0,1,0,0,0,0," + EndPage(), 2,
        "resolution flag \"1\" does not fit print mode 110 (300 dpi)"},
-      {"the end of job inside a page", "110", good + EndJob(), good.size(), "end of job inside page 1"},
-      {"start commands inside a page", "110", good + StartCommands({}), good.size(), "start commands inside page 1"},
+      {"the end of job inside a page", "110", good + EndJob(), good.size(),
+       "end of job inside page 1"},
+      {"start commands inside a page", "110", good + StartCommands({}), good.size(),
+       "start commands inside page 1"},
       {"a command after the end of the job", "110", EndPage() + EndJob() + "\f", 9,
        "the form feed command \\f after the end of job 1; a new job begins with \\eVQD5293"},
       {"invalid Modified Huffman data", "110",
@@ -276,8 +290,10 @@ TEST(StreamDecoder, RefusesImageCommandsThatDoNotFitThePage) {
     PageCapture capture;
     auto report = Decode(prefix + c.page + EndJob(), capture);
     ASSERT_FALSE(report.complete()) << c.name;
-    EXPECT_EQ(report.error.offset, prefix.size() + c.offset) << c.name << ": " << report.error.message;
-    EXPECT_NE(report.error.message.find(c.message), std::string::npos) << c.name << ": " << report.error.message;
+    EXPECT_EQ(report.error.offset, prefix.size() + c.offset)
+        << c.name << ": " << report.error.message;
+    EXPECT_NE(report.error.message.find(c.message), std::string::npos)
+        << c.name << ": " << report.error.message;
   }
 }
 
@@ -289,8 +305,9 @@ TEST(StreamDecoder, TheOverLimitRunIsRefusedBeforeItsDataAreRead) {
   auto report = Decode(prefix + ImageHeader(true, false, 0, 16384, 4, 100) + EndJob(), capture);
   ASSERT_FALSE(report.complete());
   EXPECT_EQ(report.error.offset, prefix.size() + 19);
-  EXPECT_NE(report.error.message.find("4 block rows of 16384 bytes (65536 bytes) exceed the 65535 bytes"),
-            std::string::npos)
+  EXPECT_NE(
+      report.error.message.find("4 block rows of 16384 bytes (65536 bytes) exceed the 65535 bytes"),
+      std::string::npos)
       << report.error.message;
 }
 
@@ -298,14 +315,17 @@ TEST(StreamDecoder, ACutOffStreamStillDeliversThePageSoFarMarkedIncomplete) {
   const std::string prefix = StartCommands({});
   const std::string first = RawImage(false, 0, 64, TwoColourRow({7, 7, 7}));
   // Two block rows announced, one and a half present.
-  const std::string cut = ImageHeader(false, false, 4, 64, 2, 128) + TwoColourRow({8, 8, 8}) + std::string(32, '\xFF');
+  const std::string cut =
+      ImageHeader(false, false, 4, 64, 2, 128) + TwoColourRow({8, 8, 8}) + std::string(32, '\xFF');
   const std::string stream = prefix + EndPage() + first + cut;
   PageCapture capture;
   auto report = Decode(stream, capture);
   ASSERT_FALSE(report.complete());
   EXPECT_EQ(report.error.offset, stream.size());
-  EXPECT_EQ(report.error.message, "the stream ends 96 bytes into the 128 bytes of raw image data of the image command at offset " +
-                                      std::to_string(prefix.size() + 7 + first.size()));
+  EXPECT_EQ(report.error.message,
+            "the stream ends 96 bytes into the 128 bytes of raw image data of the image command at "
+            "offset " +
+                std::to_string(prefix.size() + 7 + first.size()));
   ASSERT_EQ(capture.pages.size(), 2u);
   EXPECT_TRUE(capture.pages[0].record.complete);
   EXPECT_FALSE(capture.pages[1].record.complete);
@@ -343,9 +363,12 @@ TEST(StreamDecoder, TheStreamEndingInsideAPageOrADownload) {
     const char* message;
     size_t pages;
   } cases[] = {
-      {prefix + image, "the stream ends inside page 1: expected more image data or the end of the page", 1},
-      {prefix + image + kEsc + "U11", "the stream ends 4 bytes into the end-of-page planes command", 1},
-      {prefix + kEsc + "W" + std::string(100, '\0'), "the stream ends 100 bytes into the 14739-byte table", 0},
+      {prefix + image,
+       "the stream ends inside page 1: expected more image data or the end of the page", 1},
+      {prefix + image + kEsc + "U11", "the stream ends 4 bytes into the end-of-page planes command",
+       1},
+      {prefix + kEsc + "W" + std::string(100, '\0'),
+       "the stream ends 100 bytes into the 14739-byte table", 0},
       {prefix + EndPage(), "the stream ends before the end-of-job command \\eG of job 1", 1},
   };
   for (const Case& c : cases) {

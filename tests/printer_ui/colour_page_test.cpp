@@ -46,9 +46,9 @@ TEST_F(ColourPage, TheModeButtonsShowAndStoreTheColourMode) {
     int button;
   };
   // 1 is the driver's default mode, Normal.
-  for (const Case& c : {Case{0, kAutomatic}, Case{2, kStandard}, Case{3, kPhoto},
-                        Case{4, kGraphics}, Case{5, kMonochrome}, Case{16, kCustom},
-                        Case{1, kNormal}, Case{7, kCustom}}) {
+  for (const Case& c :
+       {Case{0, kAutomatic}, Case{2, kStandard}, Case{3, kPhoto}, Case{4, kGraphics},
+        Case{5, kMonochrome}, Case{16, kCustom}, Case{1, kNormal}, Case{7, kCustom}}) {
     const auto input = Input([&](DriverDevmode& d) {
       d.dmPrivate.ColorMode = c.stored;
       d.dmPublic.dmColor = c.stored == 5 ? 1 : 2;
@@ -86,8 +86,9 @@ TEST_F(ColourPage, LeavingMonochromeLeavesItsFineScreen) {
     int button;
     SHORT resolution;
   };
-  for (const Case& c : {Case{-1, kStandard, -3}, Case{-1, kNormal, -3}, Case{-1, kCustom, -3},
-                        Case{-1, kMonochrome, -1}, Case{-2, kPhoto, -2}, Case{-4, kAutomatic, -4}}) {
+  for (const Case& c :
+       {Case{-1, kStandard, -3}, Case{-1, kNormal, -3}, Case{-1, kCustom, -3},
+        Case{-1, kMonochrome, -1}, Case{-2, kPhoto, -2}, Case{-4, kAutomatic, -4}}) {
     const auto input = Input([&](DriverDevmode& d) {
       d.dmPublic.dmColor = 1;
       d.dmPrivate.ColorMode = 5;
@@ -195,8 +196,10 @@ TEST_F(ColourPage, TheColourLevelsAreStoredAsOneValue) {
     bool stepRight;
     BYTE colorLevel;
   };
-  const Case cases[] = {{false, kThreshold, true, 1}, {true, kPosterise, false, 2},
-                        {true, kPosterise, true, 3},  {true, kThreshold, false, 4},
+  const Case cases[] = {{false, kThreshold, true, 1},
+                        {true, kPosterise, false, 2},
+                        {true, kPosterise, true, 3},
+                        {true, kThreshold, false, 4},
                         {true, kThreshold, true, 5}};
   for (const Case& c : cases) {
     bool levelEnabled = !c.on;

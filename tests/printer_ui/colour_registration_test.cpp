@@ -49,7 +49,7 @@ void MakeUnregistered(DriverDevmode& d, SHORT lightness) {
 }
 
 TEST_F(ColourRegistration, TenNamesDisableRegisteringAndDeletingTheFirstMovesTheRestUp) {
-  const std::vector<std::u16string> nine = {u"One", u"Two",  u"Three", u"Four", u"Five",
+  const std::vector<std::u16string> nine = {u"One", u"Two",   u"Three", u"Four", u"Five",
                                             u"Six", u"Seven", u"Eight", u"Nine"};
   ColourTable table = WithRegisteredNames(ColourFile(), nine);
   for (size_t i = 0; i < nine.size(); ++i) table[6 + i].Lightness = static_cast<SHORT>(i + 1);
@@ -101,7 +101,8 @@ TEST_F(ColourRegistration, TenNamesDisableRegisteringAndDeletingTheFirstMovesThe
   const ColourTable file = ColourFile();
   EXPECT_EQ(Names(file), (std::vector<std::u16string>{u"Two", u"Three", u"Four", u"Five", u"Six",
                                                       u"Seven", u"Eight", u"Nine", u"Ten", u""}));
-  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(file[6 + i].Lightness, SHORT(i + 2)) << "values moved too";
+  for (size_t i = 0; i < 8; ++i)
+    EXPECT_EQ(file[6 + i].Lightness, SHORT(i + 2)) << "values moved too";
   EXPECT_EQ(file[14].Lightness, -7) << "the registered setting's values";
   EXPECT_EQ(file[14].BaseColor, 4);
   for (size_t i = 0; i < 17; ++i) EXPECT_EQ(file[i].Number, i < 16 ? i : 255) << "numbers stay";

@@ -55,8 +55,7 @@ TEST_F(ColourScripts, ASliderMoveMakesARegisteredSettingAnUnregisteredOne) {
 
 TEST_F(ColourScripts, TenNamesRefuseRegisteringUntilTheFirstIsDeleted) {
   WriteColourFile(WithRegisteredNames(ColourFile(), {u"One", u"Two", u"Three", u"Four", u"Five",
-                                                     u"Six", u"Seven", u"Eight", u"Nine",
-                                                     u"Ten"}));
+                                                     u"Six", u"Seven", u"Eight", u"Nine", u"Ten"}));
   const auto input = Input([](DriverDevmode& d) {
     d.dmPrivate.ColorMode = 16;
     d.dmPrivate.CustomColorMode = 255;

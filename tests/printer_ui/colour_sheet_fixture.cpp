@@ -22,9 +22,9 @@ namespace {
 constexpr BYTE kUnwritten = 0xAB;
 
 const char* const kSampleFiles[] = {
-    "QD5293photo24.bmp", "QD5293graph24.bmp", "QD5293text24.bmp", "QD5293chart24.bmp",
-    "QD5293photo8.bmp",  "QD5293graph8.bmp",  "QD5293text8.bmp",  "QD5293chart8.bmp",
-    "QD5293balance.bmp",
+    "QD5293photo24.bmp", "QD5293graph24.bmp", "QD5293text24.bmp",
+    "QD5293chart24.bmp", "QD5293photo8.bmp",  "QD5293graph8.bmp",
+    "QD5293text8.bmp",   "QD5293chart8.bmp",  "QD5293balance.bmp",
 };
 
 }  // namespace
@@ -94,7 +94,8 @@ std::string ColourSheetTest::RunScript(const std::string& name, const std::vecto
   sheet_runner::ScriptRunner runner(script.actions, &driver);
   Run([&runner] { return runner.Step(); }, input, 0);
   if (resources != nullptr) FreeLibrary(resources);
-  if (runner.failed()) return name + ":" + std::to_string(runner.errorLine()) + ": " + runner.error();
+  if (runner.failed())
+    return name + ":" + std::to_string(runner.errorLine()) + ": " + runner.error();
   if (const sheet_runner::Action* unrun = runner.firstUnrun()) {
     return name + ":" + std::to_string(unrun->line) + ": the sheet had ended";
   }
@@ -164,7 +165,8 @@ void ColourSheetTest::WriteColourFile(const ColourTable& table) const {
 void ColourSheetTest::UseCodePage(int codePage) const {
   const char* home = std::getenv("QD5293_HOME");
   ASSERT_NE(home, nullptr);
-  WriteFileBytes(std::string(home) + "/platform.conf", "codepage=" + std::to_string(codePage) + "\n");
+  WriteFileBytes(std::string(home) + "/platform.conf",
+                 "codepage=" + std::to_string(codePage) + "\n");
   platform::ReloadHome();
 }
 

@@ -212,15 +212,9 @@ TEST_F(CustomSize, TheSizeFieldsAllowTheDecimalPlacesOfTheirUnit) {
       SendMessageW(edit, EM_SETSEL, c.before.size(), static_cast<LPARAM>(c.before.size()));
       const size_t beeps = platform::ui::Beeps().size();
       switch (c.action) {
-        case SizeKeyCase::Type:
-          platform::ui::TypeText(edit, c.input);
-          break;
-        case SizeKeyCase::Paste:
-          platform::ui::Paste(edit, c.input);
-          break;
-        case SizeKeyCase::Cut:
-          SendMessageW(edit, WM_CUT, 0, 0);
-          break;
+        case SizeKeyCase::Type: platform::ui::TypeText(edit, c.input); break;
+        case SizeKeyCase::Paste: platform::ui::Paste(edit, c.input); break;
+        case SizeKeyCase::Cut: SendMessageW(edit, WM_CUT, 0, 0); break;
       }
       std::u16string text(16, u'\0');
       text.resize(static_cast<size_t>(GetWindowTextW(edit, text.data(), 16)));

@@ -64,8 +64,8 @@ TEST(DetailColourPages, BothPagesForACustomSettingTheDensityPageOtherwise) {
     UINT pages;
   };
   const Case cases[] = {
-      {16, 255, 1, 2}, {16, 7, 3, 2}, {16, 3, 0, 2},  {16, 0, 1, 1}, {16, 7, 0, 1},
-      {16, 255, 0, 1}, {2, 255, 1, 1}, {0, 7, 1, 1}, {5, 255, 5, 1},
+      {16, 255, 1, 2}, {16, 7, 3, 2},  {16, 3, 0, 2}, {16, 0, 1, 1},  {16, 7, 0, 1},
+      {16, 255, 0, 1}, {2, 255, 1, 1}, {0, 7, 1, 1},  {5, 255, 5, 1},
   };
   for (const Case& c : cases) {
     UiInfo ui{};
@@ -196,9 +196,8 @@ TEST_F(RegisteredSetting, CancellingTheSheetPutsTheSettingBack) {
                       before = Ui()->UnregisteredColor;
                       Click(kDetails);
                     },
-                    [&] { Scroll(Control(kLightness), SB_PAGERIGHT); },
-                    [&] { ShowPage(5500); }, [&] { Scroll(Control(kCyan), SB_LINELEFT); },
-                    [&] { Click(IDCANCEL); },
+                    [&] { Scroll(Control(kLightness), SB_PAGERIGHT); }, [&] { ShowPage(5500); },
+                    [&] { Scroll(Control(kCyan), SB_LINELEFT); }, [&] { Click(IDCANCEL); },
                     [&] {
                       after = Ui()->UnregisteredColor;
                       custom = Ui()->CustomColorMode;
@@ -313,14 +312,14 @@ TEST_F(DetailColourSheet, TheAdjustmentDefaultsKeepTheDensity) {
     u.Magenta = -4;
   });
   std::string lightness;
-  RunDocumentSheet({[&] { ShowPage(1500); }, [&] { Click(kDetails); },
-                    [&] { Click(kSettingDefaults); },
-                    [&] {
-                      lightness = Info(kLightnessValue).text;
-                      Click(IDOK);
-                    },
-                    [&] { Click(IDOK); }},
-                   &input);
+  RunDocumentSheet(
+      {[&] { ShowPage(1500); }, [&] { Click(kDetails); }, [&] { Click(kSettingDefaults); },
+       [&] {
+         lightness = Info(kLightnessValue).text;
+         Click(IDOK);
+       },
+       [&] { Click(IDOK); }},
+      &input);
   EXPECT_EQ(lightness, "0");
   const CustomColorData& u = Output().dmPrivate.CustomColor3;
   EXPECT_EQ(u.Lightness, 0);

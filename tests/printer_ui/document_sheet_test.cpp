@@ -34,9 +34,8 @@ TEST_F(DocumentSheet, ShowsItsPagesUnderThePrinterName) {
                                  }});
   EXPECT_EQ(status, CPSUI_CANCEL);
   EXPECT_EQ(sheet.text, "Test Printer Properties");
-  EXPECT_EQ(sheet.pageTemplates,
-            (std::vector<int>{PAPER_PAGE_TEMPLATE, COLOR_PAGE_TEMPLATE, OPTION_PAGE_TEMPLATE,
-                              ABOUT_PAGE_TEMPLATE}));
+  EXPECT_EQ(sheet.pageTemplates, (std::vector<int>{PAPER_PAGE_TEMPLATE, COLOR_PAGE_TEMPLATE,
+                                                   OPTION_PAGE_TEMPLATE, ABOUT_PAGE_TEMPLATE}));
   EXPECT_EQ(sheet.pageTitles, (std::vector<std::string>{"Paper", "Colour", "Options", "About"}));
   EXPECT_EQ(sheet.currentPage, 0);
   EXPECT_EQ(sheet.imageId, SHEET_ICON);
@@ -150,8 +149,8 @@ TEST_F(DocumentSheet, LookingAtAPageOrDialogChangesNoSetting) {
   struct View {
     const char* name;
     int page;
-    int opener;  // the button that opens the dialog; 0: the page alone
-    int closer;  // the dialog's button that ends it as the user's "done"
+    int opener;          // the button that opens the dialog; 0: the page alone
+    int closer;          // the dialog's button that ends it as the user's "done"
     int dialogPage = 0;  // a page of the dialog's own sheet looked at too
   };
   const View views[] = {
@@ -185,7 +184,8 @@ TEST_F(DocumentSheet, LookingAtAPageOrDialogChangesNoSetting) {
          d.dmPrivate.CustomColorMode = 255;
        }},
       {"a colour preset", [](DriverDevmode& d) { d.dmPrivate.ColorMode = 3; }},
-      {"colour with monochrome's fine screen", [](DriverDevmode& d) { d.dmPrivate.Resolution = -1; }},
+      {"colour with monochrome's fine screen",
+       [](DriverDevmode& d) { d.dmPrivate.Resolution = -1; }},
       {"a custom value the mode buttons show as Custom",
        [](DriverDevmode& d) { d.dmPrivate.ColorMode = 7; }},
       {"a stamp on", [](DriverDevmode& d) { d.dmPrivate.Stamp = 1; }},
@@ -203,9 +203,9 @@ TEST_F(DocumentSheet, LookingAtAPageOrDialogChangesNoSetting) {
     SetDefaultDEVMODE(&input, printer_.Model().get(), 0);
     start.change(input);
     const std::vector<BYTE> bytes = CallerBytes(input);
-    ASSERT_EQ(RunDocumentSheet(DM_COPY | DM_PROMPT | DM_MODIFY, {[] { Click(Control(IDOK)); }},
-                               &bytes),
-              CPSUI_OK);
+    ASSERT_EQ(
+        RunDocumentSheet(DM_COPY | DM_PROMPT | DM_MODIFY, {[] { Click(Control(IDOK)); }}, &bytes),
+        CPSUI_OK);
     const DriverDevmode untouched = Output();
     for (const View& v : views) {
       bool opened = v.opener == 0;

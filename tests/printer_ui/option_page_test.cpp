@@ -203,15 +203,9 @@ TEST_F(OptionPage, TheMessageFieldTakesOnlyAllowedCharactersUpToSixteen) {
         case KeyCase::Type:
           for (char16_t ch : c.input) SendMessageW(edit, WM_CHAR, ch, 1);
           break;
-        case KeyCase::Paste:
-          platform::ui::Paste(edit, c.input);
-          break;
-        case KeyCase::Cut:
-          SendMessageW(edit, WM_CUT, 0, 0);
-          break;
-        case KeyCase::Copy:
-          SendMessageW(edit, WM_COPY, 0, 0);
-          break;
+        case KeyCase::Paste: platform::ui::Paste(edit, c.input); break;
+        case KeyCase::Cut: SendMessageW(edit, WM_CUT, 0, 0); break;
+        case KeyCase::Copy: SendMessageW(edit, WM_COPY, 0, 0); break;
       }
       std::u16string text(32, u'\0');
       text.resize(static_cast<size_t>(GetWindowTextW(edit, text.data(), 32)));

@@ -81,8 +81,8 @@ TEST_F(PageProtocol, AnApplyRefillsAPageWhoseSettingsWereReplaced) {
                              [&] {
                                shownBefore = Info(2517).checked;
                                Ui()->Fine = 1;
-                               Ui()->ReinitFlags = REINIT_PAPER_PAGE | REINIT_COLOR_PAGE |
-                                                   REINIT_OPTION_PAGE;
+                               Ui()->ReinitFlags =
+                                   REINIT_PAPER_PAGE | REINIT_COLOR_PAGE | REINIT_OPTION_PAGE;
                                SendMessageW(Top(), PSM_APPLY, 0, 0);
                                shownAfter = Info(2517).checked;
                                flagsAfter = Ui()->ReinitFlags;
@@ -117,24 +117,24 @@ TEST_F(PageProtocol, RestoreDefaultsRefreshesEveryPageWithTheDriversDefaults) {
   auto note = [](std::vector<int>& into) {
     for (int id : {2502, 2514, 2515, 2522}) into.push_back(Info(id).checked);
   };
-  RunDocumentSheet(DM_COPY, {[&] { ShowPage(COLOR_PAGE_TEMPLATE); },
-                             [&] { ShowPage(OPTION_PAGE_TEMPLATE); },
-                             [&] {
-                               note(before);
-                               Click(Control(2502));
-                             },
-                             [&] { ShowPage(ABOUT_PAGE_TEMPLATE); },
-                             [&] {
-                               Click(Control(3001));
-                               flags = Ui()->ReinitFlags;
-                               duplexMemoryDisplay = Ui()->DuplexMemoryDisplay;
-                               display = WinIniValue("Duplex Memory", "Display");
-                             },
-                             [&] { ShowPage(OPTION_PAGE_TEMPLATE); },
-                             [&] {
-                               note(after);
-                               Click(Control(IDOK));
-                             }});
+  RunDocumentSheet(DM_COPY,
+                   {[&] { ShowPage(COLOR_PAGE_TEMPLATE); }, [&] { ShowPage(OPTION_PAGE_TEMPLATE); },
+                    [&] {
+                      note(before);
+                      Click(Control(2502));
+                    },
+                    [&] { ShowPage(ABOUT_PAGE_TEMPLATE); },
+                    [&] {
+                      Click(Control(3001));
+                      flags = Ui()->ReinitFlags;
+                      duplexMemoryDisplay = Ui()->DuplexMemoryDisplay;
+                      display = WinIniValue("Duplex Memory", "Display");
+                    },
+                    [&] { ShowPage(OPTION_PAGE_TEMPLATE); },
+                    [&] {
+                      note(after);
+                      Click(Control(IDOK));
+                    }});
   EXPECT_EQ(before, (std::vector<int>{0, 0, 1, 0}));
   EXPECT_EQ(after, (std::vector<int>{0, 1, 0, 1}));
   EXPECT_EQ(flags, static_cast<DWORD>(REINIT_STAMP_DIALOG))

@@ -469,15 +469,9 @@ TEST_F(PaperPage, TheCopiesFieldTakesOnlyANumberOfCopies) {
         case CopiesCase::Type:
           for (char16_t ch : c.input) SendMessageW(edit, WM_CHAR, ch, 1);
           break;
-        case CopiesCase::Paste:
-          platform::ui::Paste(edit, c.input);
-          break;
-        case CopiesCase::Cut:
-          SendMessageW(edit, WM_CUT, 0, 0);
-          break;
-        case CopiesCase::Copy:
-          SendMessageW(edit, WM_COPY, 0, 0);
-          break;
+        case CopiesCase::Paste: platform::ui::Paste(edit, c.input); break;
+        case CopiesCase::Cut: SendMessageW(edit, WM_CUT, 0, 0); break;
+        case CopiesCase::Copy: SendMessageW(edit, WM_COPY, 0, 0); break;
       }
       std::u16string text(16, u'\0');
       text.resize(static_cast<size_t>(GetWindowTextW(edit, text.data(), 16)));

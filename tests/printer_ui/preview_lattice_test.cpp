@@ -23,8 +23,8 @@ int GridIndex(const double* grid, double value) {
 }
 
 Rgb NodeOf(const BYTE* table, double L, double a, double b) {
-  const BYTE* n = table + 3 * (289 * GridIndex(L_tbl, L) + 17 * GridIndex(a_tbl, a) +
-                               GridIndex(b_tbl, b));
+  const BYTE* n =
+      table + 3 * (289 * GridIndex(L_tbl, L) + 17 * GridIndex(a_tbl, a) + GridIndex(b_tbl, b));
   return {n[0], n[1], n[2]};
 }
 
@@ -45,8 +45,8 @@ TEST(PreviewTables, TheNormalTableHoldsItsTellingNodesExactly) {
     Rgb rgb;
   };
   const Node nodes[] = {
-      {0, 0, 0, {1, 0, 0}},        {52, 0, 0, {132, 122, 134}},  {100, 0, 0, {255, 255, 255}},
-      {52, 60, 0, {235, 40, 165}}, {52, 0, 60, {165, 121, 0}},   {52, -60, 0, {39, 216, 112}},
+      {0, 0, 0, {1, 0, 0}},         {52, 0, 0, {132, 122, 134}}, {100, 0, 0, {255, 255, 255}},
+      {52, 60, 0, {235, 40, 165}},  {52, 0, 60, {165, 121, 0}},  {52, -60, 0, {39, 216, 112}},
       {52, 0, -60, {83, 142, 255}},
   };
   for (const Node& n : nodes) {
@@ -61,7 +61,9 @@ TEST(PreviewTables, TheFourTablesShareTheNeutralAxisAndDifferInSaturatedColours)
     EXPECT_NE(NodeOf(table, 52, 60, 0), NodeOf(LutNormal, 52, 60, 0));
   }
   // Graphics is the most vivid: its saturated red lies further from the grey of its row.
-  auto spread = [](const Rgb& c) { return std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]}); };
+  auto spread = [](const Rgb& c) {
+    return std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]});
+  };
   EXPECT_GT(spread(NodeOf(LutGraph, 52, 40, 0)), spread(NodeOf(LutStd, 52, 40, 0)));
 }
 
@@ -103,12 +105,11 @@ TEST(PreviewLattice, LightnessAndContrastMoveLightnessByTheirFactors) {
     double out;
   };
   const Case cases[] = {
-      {-10, -1, 50, 25},  // exponent 2.0 darkens
-      {10, -1, 25, 50},   // exponent 0.5
-      {0, -1, 37, 37},    // exponent 1 and contrast factor 1 leave L alone
-      {0, 9, 50, 50},     // contrast factor 0
-      {0, 9, 25, 15.625},
-      {0, 10, 2, 0},  // factor -0.1 would go below 0
+      {-10, -1, 50, 25},                  // exponent 2.0 darkens
+      {10, -1, 25, 50},                   // exponent 0.5
+      {0, -1, 37, 37},                    // exponent 1 and contrast factor 1 leave L alone
+      {0, 9, 50, 50},                     // contrast factor 0
+      {0, 9, 25, 15.625}, {0, 10, 2, 0},  // factor -0.1 would go below 0
   };
   for (const Case& c : cases) {
     PreviewCoefficients k;

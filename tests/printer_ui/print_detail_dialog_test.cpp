@@ -37,10 +37,10 @@ TEST(MarginField, TheTextKeepsItsSignFirstAndNoLeadingZero) {
     bool accepted;
   };
   const Case cases[] = {
-      {u"", true},     {u"+", true},     {u"-", true},     {u"0", true},   {u"7", true},
-      {u"+30", true},  {u"-30", true},   {u"+12", true},   {u"31", false}, {u"-31", false},
-      {u"05", false},  {u"00", false},   {u"+0", false},   {u"-05", false}, {u"5-", false},
-      {u"+-5", false}, {u"1+", false},   {u"1.5", false},  {u" 5", false},
+      {u"", true},     {u"+", true},   {u"-", true},    {u"0", true},    {u"7", true},
+      {u"+30", true},  {u"-30", true}, {u"+12", true},  {u"31", false},  {u"-31", false},
+      {u"05", false},  {u"00", false}, {u"+0", false},  {u"-05", false}, {u"5-", false},
+      {u"+-5", false}, {u"1+", false}, {u"1.5", false}, {u" 5", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsMarginText(reinterpret_cast<LPCWSTR>(c.text), u"+-0123456789", -1, range),
@@ -162,8 +162,8 @@ TEST_F(PrintDetail, OkMovesThePagesPerSheetToTheChosenOrder) {
     ui()->Layout = c.layout;
     ui()->Layout2Order = 3;
     ui()->Layout4Order = 4;
-    const INT_PTR result = RunPrintDetailDialog({[&] { Click(Control(c.button)); },
-                                                 [&] { Click(Control(c.end)); }});
+    const INT_PTR result =
+        RunPrintDetailDialog({[&] { Click(Control(c.button)); }, [&] { Click(Control(c.end)); }});
     EXPECT_EQ(result, c.end) << c.name;
     EXPECT_EQ(ui()->Layout, c.layoutAfter) << c.name;
     // A cancelled dialog leaves its caller to put the orders back.
@@ -202,10 +202,8 @@ TEST_F(PrintDetail, TheOrderButtonsShowTheChosenOrderInTheSheetsOrientation) {
   ui()->Orientation = DMORIENT_LANDSCAPE;
   ui()->Layout4Order = 6;
   std::vector<int> shown;
-  RunPrintDetailDialog({[] { Click(Control(kFourOrder7)); },
-                        [] { Click(Control(kTwoOrder3)); },
-                        [&] { shown = pictures(); },
-                        [] { Click(Control(IDOK)); }});
+  RunPrintDetailDialog({[] { Click(Control(kFourOrder7)); }, [] { Click(Control(kTwoOrder3)); },
+                        [&] { shown = pictures(); }, [] { Click(Control(IDOK)); }});
   EXPECT_EQ(shown, (std::vector<int>{537, 552, 532, 534, 533, 549}));
 }
 

@@ -57,8 +57,8 @@ TEST_F(PrintModeDialog, TheResolutionButtonsShowAndStoreTheResolution) {
     int button;
     SHORT resolution;
   };
-  for (const Store& s : {Store{k300, -2}, Store{k300Enhanced, -3}, Store{k600, -4},
-                         Store{k300Fine, -1}}) {
+  for (const Store& s :
+       {Store{k300, -2}, Store{k300Enhanced, -3}, Store{k600, -4}, Store{k300Fine, -1}}) {
     ui_->Resolution = -3;
     ui_->Duplex = 0;
     Pump({[&] { Click(Control(s.button)); }, [&] { Click(Control(IDOK)); }});
@@ -168,9 +168,9 @@ TEST_F(PrintModeDialog, TheHalftoneDialogIsGivenThePrintModesDeviceAndTheDefault
     DWORD flags;
     DWORD dpi;
   };
-  for (const Case& c : {Case{5, -3, 0, 600}, Case{5, -4, 0, 600}, Case{5, -2, 0, 300},
-                        Case{5, -1, 0, 300}, Case{2, -4, 1, 600}, Case{2, -3, 1, 300},
-                        Case{16, -2, 1, 300}}) {
+  for (const Case& c :
+       {Case{5, -3, 0, 600}, Case{5, -4, 0, 600}, Case{5, -2, 0, 300}, Case{5, -1, 0, 300},
+        Case{2, -4, 1, 600}, Case{2, -3, 1, 300}, Case{16, -2, 1, 300}}) {
     ui_->ColorMode = c.mode;
     ui_->Resolution = c.resolution;
     DEVHTINFO defaults = DefDevHTInfo2;

@@ -124,10 +124,14 @@ TEST_F(SampleDrawing, APaletteSampleRecoloursExactlyItsColourTable) {
 
 TEST_F(SampleDrawing, TheColourTableOfAShorterPaletteIsShownThroughAsManyEntries) {
   std::vector<Pixel> palette = {{255, 0, 0}, {0, 0, 255}, {10, 200, 30}};
-  Load(1, Bitmap8(kWidth, kHeight, palette, [](int x, int) { return uint8_t(x % 3); }, 3, 3), "");
+  Load(1,
+       Bitmap8(
+           kWidth, kHeight, palette, [](int x, int) { return uint8_t(x % 3); }, 3, 3),
+       "");
   Target target(kWidth, kHeight);
   Draw(5003, target);
-  for (int x = 0; x < kWidth; ++x) EXPECT_EQ(target.At(x, 2), Corrected(lattice_, palette[x % 3])) << x;
+  for (int x = 0; x < kWidth; ++x)
+    EXPECT_EQ(target.At(x, 2), Corrected(lattice_, palette[x % 3])) << x;
 }
 
 TEST_F(SampleDrawing, TheBalanceChartIsLeftOutOfThePalettePreview) {
@@ -162,7 +166,8 @@ TEST_F(SampleDrawing, NothingIsDrawnForAnEmptySlotOrAPictureThePathCannotShow) {
 
   // Only the whole item is drawn.
   Target focus(kWidth, kHeight);
-  DRAWITEMSTRUCT item{ODT_BUTTON, 5003, 0, ODA_FOCUS, 0, nullptr, focus.dc(), {0, 0, kWidth, kHeight}, 0};
+  DRAWITEMSTRUCT item{
+      ODT_BUTTON, 5003, 0, ODA_FOCUS, 0, nullptr, focus.dc(), {0, 0, kWidth, kHeight}, 0};
   DrawSampleBmp(ui_.ui.get(), &item);
   EXPECT_EQ(focus.At(2, 2), (Pixel{255, 255, 255}));
 }

@@ -49,8 +49,9 @@ TEST(SampleFiles, ASampleWithoutColourTableTurnsAPaletteSetIntoTwentyFourBitPict
   for (const char* name : {"QD5293photo8.bmp", "QD5293text8.bmp", "QD5293chart8.bmp"}) {
     WriteFileBytes(printer.copy.File(name), ReadFileBytes(DriverDirectory() + "/" + name));
   }
-  WriteFileBytes(printer.copy.File("QD5293graph8.bmp"),
-                 Bitmap24(10, 6, [](int x, int y) { return Pixel{uint8_t(20 * x), uint8_t(y), 7}; }));
+  WriteFileBytes(printer.copy.File("QD5293graph8.bmp"), Bitmap24(10, 6, [](int x, int y) {
+                   return Pixel{uint8_t(20 * x), uint8_t(y), 7};
+                 }));
   UiInfoOf ui(printer.printer);
   ui->PaletteDisplay = 1;
   ReadSampleFiles(ui.ui.get(), &ui->SampleSet);
@@ -81,23 +82,28 @@ TEST(SampleFiles, BitmapFilesThatAreNotSamplePicturesAreRefused) {
   spoil("not BM", good24(), [](std::string& f) { f[0] = 'X'; });
   spoil("bits offset beyond the file", good24(),
         [](std::string& f) { Put32(f, BF_OFF_BITS, static_cast<uint32_t>(f.size()) + 4); });
-  spoil("bits offset inside the headers", good24(), [](std::string& f) { Put32(f, BF_OFF_BITS, 20); });
+  spoil("bits offset inside the headers", good24(),
+        [](std::string& f) { Put32(f, BF_OFF_BITS, 20); });
   spoil("rows beyond the file", good24(), [](std::string& f) { Put32(f, BI_HEIGHT, 4); });
-  spoil("width of the rows beyond the file", good24(), [](std::string& f) { Put32(f, BI_WIDTH, 6); });
+  spoil("width of the rows beyond the file", good24(),
+        [](std::string& f) { Put32(f, BI_WIDTH, 6); });
   spoil("a larger information header", good24(), [](std::string& f) { Put32(f, BI_SIZE, 108); });
   spoil("compressed", good24(), [](std::string& f) { Put32(f, BI_COMPRESSION, 1); });
   spoil("16 bits a pixel", good24(), [](std::string& f) { Put16(f, BI_BIT_COUNT, 16); });
   spoil("two planes", good24(), [](std::string& f) { Put16(f, BI_PLANES, 2); });
   spoil("no width", good24(), [](std::string& f) { Put32(f, BI_WIDTH, 0); });
   spoil("no height", good24(), [](std::string& f) { Put32(f, BI_HEIGHT, 0); });
-  spoil("the most negative height", good24(), [](std::string& f) { Put32(f, BI_HEIGHT, 0x80000000u); });
+  spoil("the most negative height", good24(),
+        [](std::string& f) { Put32(f, BI_HEIGHT, 0x80000000u); });
   spoil("a side beyond 8192 pixels", good24(), [](std::string& f) { Put32(f, BI_WIDTH, 70000); });
   spoil("more colours in use than the table holds", good8(),
         [](std::string& f) { Put32(f, BI_CLR_USED, 257); });
   cases.push_back({"an 8-bit picture with a short colour table",
-                   Bitmap8(4, 2, {{1, 1, 1}}, [](int, int) { return uint8_t(0); }, 16)});
+                   Bitmap8(
+                       4, 2, {{1, 1, 1}}, [](int, int) { return uint8_t(0); }, 16)});
   cases.push_back({"an 8-bit picture without colour table",
-                   Bitmap8(4, 2, {}, [](int, int) { return uint8_t(0); }, 0)});
+                   Bitmap8(
+                       4, 2, {}, [](int, int) { return uint8_t(0); }, 0)});
   cases.push_back({"empty", ""});
 
   PrinterOnCopy printer;

@@ -87,7 +87,8 @@ TEST_F(ScaleBitmaps, EachControlShowsItsOwnPictureForTheDisplay) {
       ASSERT_GT(width, 0) << id;
       // Drawn at the picture's own size, the control shows its pixels exactly.
       Target target(width, height);
-      EXPECT_EQ(Drawn(c.control, target, ODA_DRAWENTIRE, 0), picture) << c.control << " " << palette;
+      EXPECT_EQ(Drawn(c.control, target, ODA_DRAWENTIRE, 0), picture)
+          << c.control << " " << palette;
       distinct.insert(picture);
     }
   }

@@ -27,18 +27,19 @@ TEST_F(StampButton, TheStampChosenInTheDialogIsTheJobsOnOk) {
   };
   for (const Case& c : {Case{IDOK, 1, 3}, Case{IDCANCEL, 0, 0}}) {
     std::string dialogTitle;
-    RunDocumentSheet(DM_COPY, {
-                                  [] { ShowPage(OPTION_PAGE_TEMPLATE); },
-                                  [] { Click(Control(2524)); },
-                                  [&] {
-                                    dialogTitle = platform::ui::Describe(Top()).text;
-                                    Click(Control(2002));
-                                  },
-                                  [] { platform::ui::SelectItem(Control(2004), IndexOfData(2004, 3)); },
-                                  [] { platform::ui::Scroll(Control(2022), 4, 7); },
-                                  [&] { Click(Control(c.dialogButton)); },
-                                  [] { Click(Control(IDOK)); },
-                              });
+    RunDocumentSheet(DM_COPY,
+                     {
+                         [] { ShowPage(OPTION_PAGE_TEMPLATE); },
+                         [] { Click(Control(2524)); },
+                         [&] {
+                           dialogTitle = platform::ui::Describe(Top()).text;
+                           Click(Control(2002));
+                         },
+                         [] { platform::ui::SelectItem(Control(2004), IndexOfData(2004, 3)); },
+                         [] { platform::ui::Scroll(Control(2022), 4, 7); },
+                         [&] { Click(Control(c.dialogButton)); },
+                         [] { Click(Control(IDOK)); },
+                     });
     EXPECT_EQ(dialogTitle, "Stamp");
     const PrivateDevmode& p = Output().dmPrivate;
     EXPECT_EQ(p.Stamp, c.stamp) << c.dialogButton;

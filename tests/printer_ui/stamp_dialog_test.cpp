@@ -54,9 +54,7 @@ constexpr int kItemHeight = 15;
 
 uint32_t Rgb(uint32_t pixel) { return pixel & 0xFFFFFF; }
 
-HWND TopControl(int id) {
-  return platform::ui::FindControl(platform::ui::TopmostWindow(), id);
-}
+HWND TopControl(int id) { return platform::ui::FindControl(platform::ui::TopmostWindow(), id); }
 
 int IndexOfData(int id, uint64_t data) {
   const auto items = platform::ui::Describe(TopControl(id)).items;
@@ -90,7 +88,8 @@ class StampDialog : public UiDialogTest {
   }
   // The preview's sheet within the rendered preview, less its outline and 2 more pixels.
   RECT SheetInside(const Image& preview) {
-    const PreviewPage page = PaperReduction(ui(), GetBtnSize(RECT{0, 0, preview.width, preview.height}));
+    const PreviewPage page =
+        PaperReduction(ui(), GetBtnSize(RECT{0, 0, preview.width, preview.height}));
     RECT inside = page.rect;
     InflateRect(&inside, -3, -3);
     return inside;
@@ -247,25 +246,35 @@ TEST_F(StampDialog, RegisterIsNotOfferedWhileTheLastUserEntryIsInUse) {
 TEST_F(StampDialog, RegisterAndModifyAreOfferedOnlyWhenTheyWouldAct) {
   struct Case {
     const char* name;
-    BYTE entry;                          // the stamp the dialog opens with
-    std::function<void()> actions[3];    // what the user does before looking
+    BYTE entry;                        // the stamp the dialog opens with
+    std::function<void()> actions[3];  // what the user does before looking
     bool registerOffered;
     bool modifyOffered;
   };
   const Case cases[] = {
       {"an edited stamp", 12, {[] { Choose(kColor, STAMP_COLOR_BLUE); }, [] {}, [] {}}, true, true},
-      {"an edited stamp whose text is cleared", 12,
-       {[] { platform::ui::ClearText(Control(kText)); }, [] {}, [] {}}, false, false},
-      {"another entry chosen after an edit", 12,
-       {[] { Choose(kColor, STAMP_COLOR_BLUE); }, [] { Choose(kText, 13); }, [] {}}, false, false},
-      {"a supplied entry chosen and edited after an edit", 12,
+      {"an edited stamp whose text is cleared",
+       12,
+       {[] { platform::ui::ClearText(Control(kText)); }, [] {}, [] {}},
+       false,
+       false},
+      {"another entry chosen after an edit",
+       12,
+       {[] { Choose(kColor, STAMP_COLOR_BLUE); }, [] { Choose(kText, 13); }, [] {}},
+       false,
+       false},
+      {"a supplied entry chosen and edited after an edit",
+       12,
        {[] { Choose(kColor, STAMP_COLOR_BLUE); }, [] { Choose(kText, 0); },
         [] { Choose(kStyle, STAMP_STYLE_ITALIC); }},
-       true, false},
-      {"the entry left after a delete", 13,
+       true,
+       false},
+      {"the entry left after a delete",
+       13,
        {[] { Choose(kColor, STAMP_COLOR_BLUE); }, [] { Choose(kText, 13); },
         [] { Click(Control(kDelete)); }},
-       false, false},
+       false,
+       false},
   };
   for (const Case& c : cases) {
     RegisterInFile(12, u"TWELVE");
@@ -275,7 +284,9 @@ TEST_F(StampDialog, RegisterAndModifyAreOfferedOnlyWhenTheyWouldAct) {
     bool registerOffered = !c.registerOffered, modifyOffered = !c.modifyOffered;
     bool registerClicked = true, modifyClicked = true;
     RunStampDialog({
-        c.actions[0], c.actions[1], c.actions[2],
+        c.actions[0],
+        c.actions[1],
+        c.actions[2],
         [&] {
           registerOffered = Info(kRegister).enabled;
           modifyOffered = Info(kModify).enabled;
@@ -336,8 +347,7 @@ TEST_F(StampDialog, TheAngleTrackbarMovesInStepsOfFiveDegrees) {
 TEST_F(StampDialog, TheDensityTrackbarSetsTheDensity) {
   UseEntry(0);
   RunStampDialog({[] { Scroll(Control(kDensity), TB_THUMBPOSITION, 3); },
-                  [] { Scroll(Control(kDensity), TB_LINEDOWN); },
-                  [] { Click(Control(IDOK)); }});
+                  [] { Scroll(Control(kDensity), TB_LINEDOWN); }, [] { Click(Control(IDOK)); }});
   EXPECT_EQ(ui()->StampDensity, 4);
   EXPECT_EQ(ui()->StampNumber, EDITED_STAMP);
 }
@@ -403,7 +413,8 @@ TEST_F(StampDialog, TwoPagesASheetCarryTheStampEachWithTheLineBetween) {
   Image preview;
   RunStampDialog({[&] { preview = platform::ui::RenderControl(Control(kPreview)); },
                   [] { Click(Control(IDCANCEL)); }});
-  const PreviewPage page = PaperReduction(ui(), GetBtnSize(RECT{0, 0, preview.width, preview.height}));
+  const PreviewPage page =
+      PaperReduction(ui(), GetBtnSize(RECT{0, 0, preview.width, preview.height}));
   ASSERT_EQ(page.pages, 2);
   EXPECT_GT(page.rect.right - page.rect.left, page.rect.bottom - page.rect.top)
       << "two portrait pages on a landscape sheet";
@@ -436,7 +447,7 @@ TEST_F(StampDialog, TheFontSizeFieldTakesOnlySizesTheDeviceAllows) {
       [] { platform::ui::ClearText(Control(kFontSize)); },
       [] { platform::ui::Paste(Control(kFontSize), u"4x"); },
       [&] { note(); },
-      [] { TypeText(Control(kFontSize), u"5"); },  // allowed while typing, below the smallest
+      [] { TypeText(Control(kFontSize), u"5"); },   // allowed while typing, below the smallest
       [] { platform::ui::Focus(Control(kFace)); },  // leaving the field holds it to 8
       [&] { note(); },
       [] { Click(Control(IDOK)); },
@@ -526,8 +537,7 @@ TEST_F(StampDialog, TheDialogLeavesNoGdiObjectsBehind) {
   RunStampDialog({[] { platform::ui::RenderControl(Control(kPreview)); },
                   [] { Scroll(Control(kAngle), TB_THUMBPOSITION, 3); },
                   [] { platform::ui::RenderItems(Control(kText)); },
-                  [] { Click(Control(kStampOn)); },
-                  [] { Click(Control(IDOK)); }});
+                  [] { Click(Control(kStampOn)); }, [] { Click(Control(IDOK)); }});
   EXPECT_EQ(platform::LiveGdiObjects(), before);
   EXPECT_EQ(ui()->hWhiteBrush, nullptr);
   EXPECT_EQ(ui()->hBlackPen, nullptr);

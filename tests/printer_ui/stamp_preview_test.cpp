@@ -36,10 +36,18 @@ TEST(StampPreview, TheSheetKeepsThePapersProportionsInTheButton) {
   const Case cases[] = {
       {"A4 portrait", kA4, DMORIENT_PORTRAIT, 1, {21, 31, 120, 170}, 1},
       {"A4 landscape", kA4, DMORIENT_LANDSCAPE, 1, {1, 51, 140, 150}, 1},
-      {"two portrait pages lie on a landscape sheet", kA4, DMORIENT_PORTRAIT, 2,
-       {1, 51, 140, 150}, 2},
-      {"two landscape pages lie on a portrait sheet", kA4, DMORIENT_LANDSCAPE, 3,
-       {21, 31, 120, 170}, 2},
+      {"two portrait pages lie on a landscape sheet",
+       kA4,
+       DMORIENT_PORTRAIT,
+       2,
+       {1, 51, 140, 150},
+       2},
+      {"two landscape pages lie on a portrait sheet",
+       kA4,
+       DMORIENT_LANDSCAPE,
+       3,
+       {21, 31, 120, 170},
+       2},
       {"four pages keep the sheet", kA4, DMORIENT_PORTRAIT, 6, {21, 31, 120, 170}, 4},
       {"custom 100 x 200 mm", DMPAPER_USER, DMORIENT_PORTRAIT, 1, {35, 30, 105, 170}, 1},
   };
@@ -51,8 +59,8 @@ TEST(StampPreview, TheSheetKeepsThePapersProportionsInTheButton) {
     ui->Layout = c.layout;
     const PreviewPage page = PaperReduction(ui.ui.get(), GetBtnSize(RECT{0, 0, 140, 200}));
     EXPECT_TRUE(SameRect(page.rect, c.sheet))
-        << c.name << ": " << page.rect.left << "," << page.rect.top << "," << page.rect.right
-        << "," << page.rect.bottom;
+        << c.name << ": " << page.rect.left << "," << page.rect.top << "," << page.rect.right << ","
+        << page.rect.bottom;
     EXPECT_EQ(page.pages, c.pages) << c.name;
   }
 }
@@ -71,15 +79,19 @@ TEST(StampPreview, TheStampGoesWhereThePrintedStampGoes) {
           ASSERT_EQ(p.count, pages);
           for (int i = 0; i < p.count; ++i) {
             const RECT& page = p.pages[i];
-            const POINT printed = StampReferencePoint(page.right - page.left,
-                                                      page.bottom - page.top, text, angle, position);
+            const POINT printed = StampReferencePoint(
+                page.right - page.left, page.bottom - page.top, text, angle, position);
             const bool left = position == 2 || position == 5;
             const bool right = position == 4 || position == 7;
             const bool top = position >= 2 && position <= 4;
             const bool bottom = position >= 5;
-            EXPECT_EQ(p.points[i].x - page.left, printed.x + (left ? gap : right ? -gap : 0))
+            EXPECT_EQ(p.points[i].x - page.left, printed.x + (left    ? gap
+                                                              : right ? -gap
+                                                                      : 0))
                 << pages << " pages, angle " << angle << ", position " << int(position);
-            EXPECT_EQ(p.points[i].y - page.top, printed.y + (top ? gap : bottom ? -gap : 0))
+            EXPECT_EQ(p.points[i].y - page.top, printed.y + (top      ? gap
+                                                             : bottom ? -gap
+                                                                      : 0))
                 << pages << " pages, angle " << angle << ", position " << int(position);
           }
         }
@@ -99,8 +111,7 @@ TEST(StampPreview, ThePagesOfASheetDivideIt) {
       {1, false, {{10, 20, 130, 180}}},
       {2, false, {{70, 20, 130, 180}, {10, 20, 70, 180}}},
       {2, true, {{10, 20, 130, 100}, {10, 100, 130, 180}}},
-      {4, true,
-       {{70, 20, 130, 100}, {10, 20, 70, 100}, {70, 100, 130, 180}, {10, 100, 70, 180}}},
+      {4, true, {{70, 20, 130, 100}, {10, 20, 70, 100}, {70, 100, 130, 180}, {10, 100, 70, 180}}},
   };
   for (const Case& c : cases) {
     const PreviewPage sheet{{10, 20, 130, 180}, 2100, 2970, c.pages, c.landscape};
@@ -124,9 +135,11 @@ TEST(StampPreview, TheStampHasItsSizeOnTheReducedPage) {
   };
   const Case cases[] = {
       {"one page", {{0, 0, 99, 140}, 2100, 2970, 1, false}, 99 / inches},
-      {"two pages side by side", {{0, 0, 140, 99}, 2970, 2100, 2, false},
+      {"two pages side by side",
+       {{0, 0, 140, 99}, 2970, 2100, 2, false},
        140 / (297 / 25.4) / std::sqrt(2.0)},
-      {"two pages one above the other", {{0, 0, 99, 140}, 2100, 2970, 2, true},
+      {"two pages one above the other",
+       {{0, 0, 99, 140}, 2100, 2970, 2, true},
        140 / (297 / 25.4) / std::sqrt(2.0)},
       {"four pages", {{0, 0, 99, 140}, 2100, 2970, 4, false}, 99 / inches / 2},
   };

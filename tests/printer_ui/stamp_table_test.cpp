@@ -29,7 +29,8 @@ std::string TextOf(const WCHAR* field) {
 // Entries 0..9 supplied ("S0".."S9"); the user entries given, each with a size of its own.
 struct Table {
   explicit Table(const std::vector<int>& userEntries) {
-    for (int i = 0; i < static_cast<int>(STAMP_ENTRY_COUNT); ++i) entries[i].Number = static_cast<BYTE>(i);
+    for (int i = 0; i < static_cast<int>(STAMP_ENTRY_COUNT); ++i)
+      entries[i].Number = static_cast<BYTE>(i);
     for (int i = 0; i < 10; ++i) SetText(entries[i].Text, "S" + std::to_string(i));
     for (int i : userEntries) {
       SetText(entries[i].Text, "U" + std::to_string(i));
@@ -74,14 +75,22 @@ TEST(StampTable, RemovingAUserEntryMovesTheLaterOnesUp) {
        11,
        true,
        {"", "U12", "U13", "", "", "", "U16", "", "", ""}},
-      {"the last entry is only emptied", {10, 19}, 19, true, {"U10", "", "", "", "", "", "", "", "", ""}},
+      {"the last entry is only emptied",
+       {10, 19},
+       19,
+       true,
+       {"U10", "", "", "", "", "", "", "", "", ""}},
       {"a full table frees its last entry",
        {10, 11, 12, 13, 14, 15, 16, 17, 18, 19},
        10,
        true,
        {"U11", "U12", "U13", "U14", "U15", "U16", "U17", "U18", "U19", ""}},
       {"a free entry is not removed", {10}, 11, false, {"U10", "", "", "", "", "", "", "", "", ""}},
-      {"a supplied entry is not removed", {10}, 3, false, {"U10", "", "", "", "", "", "", "", "", ""}},
+      {"a supplied entry is not removed",
+       {10},
+       3,
+       false,
+       {"U10", "", "", "", "", "", "", "", "", ""}},
   };
   for (const Case& c : cases) {
     Table t(c.inUse);

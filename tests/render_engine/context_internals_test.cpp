@@ -22,7 +22,7 @@ TEST(GrayTables, WeighRedGreenAndBlue) {
   struct Case {
     BYTE r, g, b, gray;
   };
-  const Case cases[] = {{255, 255, 255, 255}, {0, 0, 255, 28}, {255, 0, 0, 76},
+  const Case cases[] = {{255, 255, 255, 255}, {0, 0, 255, 28},      {255, 0, 0, 76},
                         {0, 255, 0, 151},     {128, 128, 128, 127}, {0, 0, 0, 0}};
   for (const Case& c : cases) EXPECT_EQ(Gray(c.r, c.g, c.b), c.gray);
 }

@@ -13,7 +13,8 @@ namespace {
 namespace converters_test {
 
 BYTE Weighted(BYTE red, BYTE green, BYTE blue) {
-  return static_cast<BYTE>(red * 30 / 100 + green * 59 / 100 + (green >= 254 ? 1 : 0) + blue * 11 / 100);
+  return static_cast<BYTE>(red * 30 / 100 + green * 59 / 100 + (green >= 254 ? 1 : 0) +
+                           blue * 11 / 100);
 }
 
 struct Family {
@@ -38,11 +39,13 @@ void ExpectFamily(const Family& f, const BYTE* source, XLATEOBJ* xlate, ULONG in
   EXPECT_EQ(out, (std::array<BYTE, 4>{Weighted(c0, c1, c2), 0xEE, 0xEE, 0xEE})) << what << " grey";
   out.fill(0xEE);
   f.swapToGray(out.data(), source, xlate, index);
-  EXPECT_EQ(out, (std::array<BYTE, 4>{Weighted(c2, c1, c0), 0xEE, 0xEE, 0xEE})) << what << " swapped grey";
+  EXPECT_EQ(out, (std::array<BYTE, 4>{Weighted(c2, c1, c0), 0xEE, 0xEE, 0xEE}))
+      << what << " swapped grey";
 }
 
 TEST(Converters, OneBitPixelsByTheirBitAtAnyOffset) {
-  Family f{Convert1BPPto24BPP, SwapConvert1BPPto24BPP, Convert1BPPtoGray8BPP, SwapConvert1BPPtoGray8BPP};
+  Family f{Convert1BPPto24BPP, SwapConvert1BPPto24BPP, Convert1BPPtoGray8BPP,
+           SwapConvert1BPPtoGray8BPP};
   ULONG vector[2] = {0x102030, 0xC0B0A0};
   XLATEOBJ xlate{0, XO_TABLE, PAL_INDEXED, PAL_RGB, 2, vector};
   const BYTE byte = 0xA5;  // 1010 0101
@@ -63,7 +66,8 @@ TEST(Converters, OneBitPixelsByTheirBitAtAnyOffset) {
 }
 
 TEST(Converters, FourBitPixelsByTheirNibble) {
-  Family f{Convert4BPPto24BPP, SwapConvert4BPPto24BPP, Convert4BPPtoGray8BPP, SwapConvert4BPPtoGray8BPP};
+  Family f{Convert4BPPto24BPP, SwapConvert4BPPto24BPP, Convert4BPPtoGray8BPP,
+           SwapConvert4BPPtoGray8BPP};
   ULONG vector[16];
   for (ULONG i = 0; i < 16; ++i) vector[i] = i | ((i + 0x40) << 8) | ((0xF0 - i) << 16);
   XLATEOBJ xlate{0, XO_TABLE, PAL_INDEXED, PAL_RGB, 16, vector};
@@ -75,7 +79,8 @@ TEST(Converters, FourBitPixelsByTheirNibble) {
 }
 
 TEST(Converters, EightBitPixelsThroughTheVector) {
-  Family f{Convert8BPPto24BPP, SwapConvert8BPPto24BPP, Convert8BPPtoGray8BPP, SwapConvert8BPPtoGray8BPP};
+  Family f{Convert8BPPto24BPP, SwapConvert8BPPto24BPP, Convert8BPPtoGray8BPP,
+           SwapConvert8BPPtoGray8BPP};
   std::vector<ULONG> vector(256);
   for (ULONG i = 0; i < 256; ++i) vector[i] = i | ((255 - i) << 8) | ((i ^ 0x55) << 16);
   XLATEOBJ xlate{0, XO_TABLE, PAL_INDEXED, PAL_RGB, 256, vector.data()};
@@ -91,7 +96,8 @@ TEST(Converters, EightBitPixelsThroughTheVector) {
 }
 
 TEST(Converters, SixteenBitPixelsThroughTheTranslation) {
-  Family f{Convert16BPPto24BPP, SwapConvert16BPPto24BPP, Convert16BPPtoGray8BPP, SwapConvert16BPPtoGray8BPP};
+  Family f{Convert16BPPto24BPP, SwapConvert16BPPto24BPP, Convert16BPPtoGray8BPP,
+           SwapConvert16BPPtoGray8BPP};
   HPALETTE rgb565 = EngCreatePalette(PAL_BITFIELDS, 0, nullptr, 0xF800, 0x07E0, 0x001F);
   HPALETTE rgb = EngCreatePalette(PAL_RGB, 0, nullptr, 0, 0, 0);
   XLATEOBJ* xlate = platform::CreateXlateObj(rgb565, rgb);
@@ -107,8 +113,10 @@ TEST(Converters, SixteenBitPixelsThroughTheTranslation) {
 }
 
 TEST(Converters, TwentyFourAndThirtyTwoBitPixelsAsTheirFirstThreeBytes) {
-  Family f24{Convert24BPPto24BPP, SwapConvert24BPPto24BPP, Convert24BPPtoGray8BPP, SwapConvert24BPPtoGray8BPP};
-  Family f32{Convert32BPPto24BPP, SwapConvert32BPPto24BPP, Convert32BPPtoGray8BPP, SwapConvert32BPPtoGray8BPP};
+  Family f24{Convert24BPPto24BPP, SwapConvert24BPPto24BPP, Convert24BPPtoGray8BPP,
+             SwapConvert24BPPtoGray8BPP};
+  Family f32{Convert32BPPto24BPP, SwapConvert32BPPto24BPP, Convert32BPPtoGray8BPP,
+             SwapConvert32BPPtoGray8BPP};
   const BYTE pixel[4] = {0x10, 0x20, 0x30, 0xFF};
   ExpectFamily(f24, pixel, nullptr, 0, 0x302010, "24 bpp");
   ExpectFamily(f32, pixel, nullptr, 0, 0x302010, "32 bpp, fourth byte ignored");
@@ -149,13 +157,12 @@ TEST(Converters, TheTableFillsOnlyTheGreyAndColourColumns) {
       {Convert1BPPtoGray8BPP, Convert1BPPto24BPP},   {Convert4BPPtoGray8BPP, Convert4BPPto24BPP},
       {Convert8BPPtoGray8BPP, Convert8BPPto24BPP},   {Convert16BPPtoGray8BPP, Convert16BPPto24BPP},
       {Convert24BPPtoGray8BPP, Convert24BPPto24BPP}, {Convert32BPPtoGray8BPP, Convert32BPPto24BPP}};
-  const ConvertRoutine swapped[6][2] = {
-      {SwapConvert1BPPtoGray8BPP, SwapConvert1BPPto24BPP},
-      {SwapConvert4BPPtoGray8BPP, SwapConvert4BPPto24BPP},
-      {SwapConvert8BPPtoGray8BPP, SwapConvert8BPPto24BPP},
-      {SwapConvert16BPPtoGray8BPP, SwapConvert16BPPto24BPP},
-      {SwapConvert24BPPtoGray8BPP, SwapConvert24BPPto24BPP},
-      {SwapConvert32BPPtoGray8BPP, SwapConvert32BPPto24BPP}};
+  const ConvertRoutine swapped[6][2] = {{SwapConvert1BPPtoGray8BPP, SwapConvert1BPPto24BPP},
+                                        {SwapConvert4BPPtoGray8BPP, SwapConvert4BPPto24BPP},
+                                        {SwapConvert8BPPtoGray8BPP, SwapConvert8BPPto24BPP},
+                                        {SwapConvert16BPPtoGray8BPP, SwapConvert16BPPto24BPP},
+                                        {SwapConvert24BPPtoGray8BPP, SwapConvert24BPPto24BPP},
+                                        {SwapConvert32BPPtoGray8BPP, SwapConvert32BPPto24BPP}};
   for (int s = 0; s < 6; ++s) {
     for (int d = 0; d < 6; ++d) {
       for (int swap = 0; swap < 2; ++swap) {

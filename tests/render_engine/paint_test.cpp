@@ -128,8 +128,8 @@ TEST_F(Paint, RandomPaintsMatchTheModel) {
           }
         }
       }
-      std::string what = "round " + std::to_string(round) + " brush " +
-                         std::to_string(brushKind) + " mix " + std::to_string(mix);
+      std::string what = "round " + std::to_string(round) + " brush " + std::to_string(brushKind) +
+                         " mix " + std::to_string(mix);
       ASSERT_TRUE(VXDrvPaint(context, device, clip.get(), brush, &origin, mix)) << what;
       Expect(expected, what);
       EXPECT_EQ(context->lastError, 0u);
@@ -163,8 +163,7 @@ TEST_F(Paint, TheFillRoutineByBrushSizeAndMix) {
       {one, 0x0404, VXPaintSpecial},  // not copy pen
       {one, 0x0707, VXPaintSolid},    // xor pen reads the destination
       {one, 0x0B0D, VXPaintSpecial},  // a solid colour has no mask: the foreground alone
-      {two, 0x0D0D, VXPaintPattern},
-      {two, 0x0707, VXPaintPattern},
+      {two, 0x0D0D, VXPaintPattern},    {two, 0x0707, VXPaintPattern},
       {two, 0x0B0D, VXPaintPatternMix},
   };
   for (const Case& c : cases) {

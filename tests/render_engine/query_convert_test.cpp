@@ -25,7 +25,7 @@ Operand GrayBand(BYTE code) { return Operand(kKindDirect, 8, 1, code); }
 
 XLATEOBJ g_trivial{0, XO_TRIVIAL, 0, 0, 0, nullptr};
 XLATEOBJ g_table{0, XO_TABLE, PAL_INDEXED, PAL_RGB, 0, nullptr};
-XLATEOBJ g_redBlue{0, 0, PAL_RGB, PAL_BGR, 0, nullptr};      // exchanges red and blue
+XLATEOBJ g_redBlue{0, 0, PAL_RGB, PAL_BGR, 0, nullptr};  // exchanges red and blue
 ULONG g_mono[2] = {0, 1};
 XLATEOBJ g_toMono{0, XO_TABLE, PAL_RGB, PAL_INDEXED, 2, g_mono};
 
@@ -78,7 +78,8 @@ TEST(QueryConvertFunction, ThirtyTwoBitSourcesSwapByTheirTranslationAndTheBand) 
   for (const ThirtyTwoCase& c : cases) {
     Operand source(kKindDirect, 32, 3, kBandCodeNotBand, c.xlate);
     bool gray = c.bandCode == kBandCodeGray || c.bandCode == kBandCodeGrayIndices;
-    ConvertRoutine got = gray ? Query(GrayBand(c.bandCode), source) : Query(ColorBand(c.bandCode), source);
+    ConvertRoutine got =
+        gray ? Query(GrayBand(c.bandCode), source) : Query(ColorBand(c.bandCode), source);
     EXPECT_EQ(got, c.expected) << c.what;
   }
 }
@@ -93,14 +94,17 @@ TEST(QueryConvertFunction, TheGreyBandAsSourceIsCopied) {
 TEST(QueryConvertFunction, DestinationsTheEngineDoesNotDrawGetNone) {
   Operand source(kKindDirect, 24, 3, kBandCodeNotBand, &g_trivial);
   EXPECT_EQ(Query(Operand(kKindDirect, 16, 3, kBandCodeNotBand), source), nullptr);
-  EXPECT_EQ(Query(Operand(kKindIndexed, 8, 3, kBandCodeNotBand), source), nullptr) << "8-bit indexed";
+  EXPECT_EQ(Query(Operand(kKindIndexed, 8, 3, kBandCodeNotBand), source), nullptr)
+      << "8-bit indexed";
   EXPECT_EQ(Query(Operand(kKindIndexed, 1, 1, kBandCodeNotBand), source), nullptr);
   EXPECT_EQ(Query(Operand(kKindDirect, 32, 3, kBandCodeNotBand), source), nullptr);
   EXPECT_EQ(Query(Operand(kKindDirect, 24, 3, kBandCodeColor, nullptr, 2), source), nullptr)
       << "more than one plane";
-  EXPECT_EQ(Query(ColorBand(kBandCodeColor), Operand(kKindDirect, 24, 3, kBandCodeNotBand, &g_trivial, 3)),
+  EXPECT_EQ(Query(ColorBand(kBandCodeColor),
+                  Operand(kKindDirect, 24, 3, kBandCodeNotBand, &g_trivial, 3)),
             nullptr);
-  EXPECT_EQ(Query(ColorBand(kBandCodeColor), Operand(kKindCompact, 0, 0, kBandCodeNotBand)), nullptr)
+  EXPECT_EQ(Query(ColorBand(kBandCodeColor), Operand(kKindCompact, 0, 0, kBandCodeNotBand)),
+            nullptr)
       << "an unknown depth";
 }
 

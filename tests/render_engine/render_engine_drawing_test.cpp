@@ -74,7 +74,8 @@ TEST_F(RenderEngineDrawing, PaintAndStretchDrawIntoTheBand) {
   StartPage(VX_BAND_COLOR24, VX_FLAG_BLUE_LOW);
   qdtest::Clip clip({{1, 1, 3, 3}, {5, 0, 6, 2}});
   BRUSHOBJ blue{0x0000FF, nullptr, 0};
-  ASSERT_TRUE(vx.DrvPaint(context, device_, clip.get(), &blue, nullptr, R2_COPYPEN | (R2_COPYPEN << 8)));
+  ASSERT_TRUE(
+      vx.DrvPaint(context, device_, clip.get(), &blue, nullptr, R2_COPYPEN | (R2_COPYPEN << 8)));
   EXPECT_EQ(BandPixel(1, 1), 0x0000FFu);
   EXPECT_EQ(BandPixel(5, 1), 0x0000FFu);
   EXPECT_EQ(BandPixel(4, 1), 0xFFFFFFu);
@@ -160,7 +161,8 @@ TEST_F(RenderEngineDrawing, SolidLinesReachTheGreyBandInGrey) {
     attributes.iEndCap = ENDCAP_BUTT;
     ASSERT_TRUE(vx.DrvStrokePath(context, device_, path, nullptr, nullptr, &red, nullptr,
                                  &attributes, R2_COPYPEN));
-    EXPECT_EQ(BandPixel(3, 2), c.expected) << "flags " << c.flags << (c.geometric ? " geometric" : "");
+    EXPECT_EQ(BandPixel(3, 2), c.expected)
+        << "flags " << c.flags << (c.geometric ? " geometric" : "");
     EXPECT_EQ(red.iSolidColor, 0x0000FFu) << "the caller's brush is not changed";
     platform::DeletePathObject(path);
     vx.CloseContext(context);
@@ -179,13 +181,13 @@ TEST_F(RenderEngineDrawing, SolidFillsReachTheGreyBandInGrey) {
   PATHDATA record{PD_BEGINSUBPATH | PD_ENDSUBPATH | PD_CLOSEFIGURE, 4, square};
   PATHOBJ* path = platform::CreatePathObject(&record, 1);
   BRUSHOBJ red{0x0000FF, nullptr, 0};
-  ASSERT_TRUE(vx.DrvFillPath(context, device_, path, nullptr, &red, nullptr, R2_COPYPEN,
-                             FP_ALTERNATEMODE));
+  ASSERT_TRUE(
+      vx.DrvFillPath(context, device_, path, nullptr, &red, nullptr, R2_COPYPEN, FP_ALTERNATEMODE));
   EXPECT_EQ(BandPixel(3, 3), 76u);
   BRUSHOBJ green{0x00FF00, nullptr, 0};
   LINEATTRS thin{};
-  ASSERT_TRUE(vx.DrvStrokeAndFillPath(context, device_, path, nullptr, nullptr, &green, &thin,
-                                      &red, nullptr, R2_COPYPEN, FP_ALTERNATEMODE));
+  ASSERT_TRUE(vx.DrvStrokeAndFillPath(context, device_, path, nullptr, nullptr, &green, &thin, &red,
+                                      nullptr, R2_COPYPEN, FP_ALTERNATEMODE));
   EXPECT_EQ(BandPixel(0, 0), 151u) << "the stroke";
   EXPECT_EQ(BandPixel(4, 4), 76u) << "the fill";
   EXPECT_EQ(red.iSolidColor, 0x0000FFu);
@@ -199,7 +201,8 @@ TEST_F(RenderEngineDrawing, FillsGoToTheGraphicsEngineAndPatternBrushesAreRealiz
   PATHDATA record{PD_BEGINSUBPATH | PD_ENDSUBPATH | PD_CLOSEFIGURE, 4, square};
   PATHOBJ* path = platform::CreatePathObject(&record, 1);
   BRUSHOBJ ink{0x123456, nullptr, 0};
-  ASSERT_TRUE(vx.DrvFillPath(context, device_, path, nullptr, &ink, nullptr, R2_COPYPEN, FP_ALTERNATEMODE));
+  ASSERT_TRUE(
+      vx.DrvFillPath(context, device_, path, nullptr, &ink, nullptr, R2_COPYPEN, FP_ALTERNATEMODE));
   EXPECT_EQ(BandPixel(3, 3), 0x123456u);
   EXPECT_EQ(BandPixel(4, 4), 0xFFFFFFu);
   LINEATTRS thin{};
@@ -210,7 +213,8 @@ TEST_F(RenderEngineDrawing, FillsGoToTheGraphicsEngineAndPatternBrushesAreRealiz
   platform::DeletePathObject(path);
 
   Bitmap pattern(8, 8, BMF_1BPP);
-  BRUSHOBJ* brush = platform::CreatePatternBrush(deviceSurface_, pattern.so(), nullptr, nullptr, HS_CROSS);
+  BRUSHOBJ* brush =
+      platform::CreatePatternBrush(deviceSurface_, pattern.so(), nullptr, nullptr, HS_CROSS);
   ULONG vector[2] = {0, 0xFFFFFF};
   XLATEOBJ xlate{0, XO_TABLE, PAL_INDEXED, PAL_BGR, 2, vector};
   ASSERT_TRUE(vx.DrvRealizeBrush(context, brush, device_, pattern.so(), nullptr, &xlate, HS_CROSS));

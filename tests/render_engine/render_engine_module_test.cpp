@@ -54,10 +54,9 @@ struct SurfaceCase {
 TEST(RenderEngineModule, CreateSufaceChecksItsParameters) {
   VxModule vx;
   const SurfaceCase cases[] = {
-      {1, 24, 8, 8, true},    {1, 8, 128, 4, true},  {1, 16, 8, 0, true},
-      {2, 16, 8, 0, false},   {2, 24, 8, 0, true},   {2, 8, 128, 0, true},
-      {1, 24, 24, 0, false},  {1, 24, 0, 0, false},  {1, 24, 8, 13, false},
-      {1, 24, 8, 12, true},   {1, 8, 128, 0xD, false}, {1, 8, 128, 5, true},
+      {1, 24, 8, 8, true},   {1, 8, 128, 4, true}, {1, 16, 8, 0, true},     {2, 16, 8, 0, false},
+      {2, 24, 8, 0, true},   {2, 8, 128, 0, true}, {1, 24, 24, 0, false},   {1, 24, 0, 0, false},
+      {1, 24, 8, 13, false}, {1, 24, 8, 12, true}, {1, 8, 128, 0xD, false}, {1, 8, 128, 5, true},
   };
   for (const SurfaceCase& c : cases) {
     RenderContext* context = vx.InitializeContext(nullptr, 16);
@@ -82,11 +81,12 @@ struct StrideCase {
 class RenderEngineBand : public VxFixture {};
 
 TEST_F(RenderEngineBand, BandStridesFormatsAndSizes) {
-  const StrideCase cases[] = {{8, 1, 4, BMF_24BPP}, {8, 5, 16, BMF_24BPP}, {8, 7, 24, BMF_24BPP},
+  const StrideCase cases[] = {{8, 1, 4, BMF_24BPP},  {8, 5, 16, BMF_24BPP}, {8, 7, 24, BMF_24BPP},
                               {128, 5, 8, BMF_8BPP}, {128, 8, 8, BMF_8BPP}, {128, 1, 4, BMF_8BPP}};
   for (const StrideCase& c : cases) {
     RenderContext* ctx = vx.InitializeContext(nullptr, 16);
-    ASSERT_TRUE(vx.CreateSuface(ctx, 1, 16, c.kind, 0, c.width, 3)) << "bits per pixel is only kept";
+    ASSERT_TRUE(vx.CreateSuface(ctx, 1, 16, c.kind, 0, c.width, 3))
+        << "bits per pixel is only kept";
     ASSERT_TRUE(vx.AssociateSurface(ctx, device.hdev(), device_, 0));
     SURFOBJ physical{};
     ASSERT_TRUE(vx.QueryPhysicalSurface(ctx, &physical));

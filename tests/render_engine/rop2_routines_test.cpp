@@ -20,19 +20,29 @@ struct Rop2Case {
 
 const Rop2Case kRop2Cases[] = {
     {0x00, Rop2Black_Color24BPP, Rop2Black_Gray8BPP, [](BYTE, BYTE) -> BYTE { return 0; }},
-    {0x05, Rop2NotMergePen_Color24BPP, Rop2NotMergePen_Gray8BPP, [](BYTE d, BYTE p) -> BYTE { return ~(d | p); }},
-    {0x0A, Rop2MaskNotPen_Color24BPP, Rop2MaskNotPen_Gray8BPP, [](BYTE d, BYTE p) -> BYTE { return d & ~p; }},
-    {0x0F, Rop2NotCopyPen_Color24BPP, Rop2NotCopyPen_Gray8BPP, [](BYTE, BYTE p) -> BYTE { return ~p; }},
-    {0x50, Rop2MaskPenNot_Color24BPP, Rop2MaskPenNot_Gray8BPP, [](BYTE d, BYTE p) -> BYTE { return p & ~d; }},
+    {0x05, Rop2NotMergePen_Color24BPP, Rop2NotMergePen_Gray8BPP,
+     [](BYTE d, BYTE p) -> BYTE { return ~(d | p); }},
+    {0x0A, Rop2MaskNotPen_Color24BPP, Rop2MaskNotPen_Gray8BPP,
+     [](BYTE d, BYTE p) -> BYTE { return d & ~p; }},
+    {0x0F, Rop2NotCopyPen_Color24BPP, Rop2NotCopyPen_Gray8BPP,
+     [](BYTE, BYTE p) -> BYTE { return ~p; }},
+    {0x50, Rop2MaskPenNot_Color24BPP, Rop2MaskPenNot_Gray8BPP,
+     [](BYTE d, BYTE p) -> BYTE { return p & ~d; }},
     {0x55, Rop2Not_Color24BPP, Rop2Not_Gray8BPP, [](BYTE d, BYTE) -> BYTE { return ~d; }},
-    {0x5A, Rop2XorPen_Color24BPP, Rop2XorPen_Gray8BPP, [](BYTE d, BYTE p) -> BYTE { return d ^ p; }},
-    {0x5F, Rop2NotMaskPen_Color24BPP, Rop2NotMaskPen_Gray8BPP, [](BYTE d, BYTE p) -> BYTE { return ~(d & p); }},
-    {0xA0, Rop2MaskPen_Color24BPP, Rop2MaskPen_Gray8BPP, [](BYTE d, BYTE p) -> BYTE { return d & p; }},
-    {0xA5, Rop2NotXorPen_Color24BPP, Rop2NotXorPen_Gray8BPP, [](BYTE d, BYTE p) -> BYTE { return ~(d ^ p); }},
+    {0x5A, Rop2XorPen_Color24BPP, Rop2XorPen_Gray8BPP,
+     [](BYTE d, BYTE p) -> BYTE { return d ^ p; }},
+    {0x5F, Rop2NotMaskPen_Color24BPP, Rop2NotMaskPen_Gray8BPP,
+     [](BYTE d, BYTE p) -> BYTE { return ~(d & p); }},
+    {0xA0, Rop2MaskPen_Color24BPP, Rop2MaskPen_Gray8BPP,
+     [](BYTE d, BYTE p) -> BYTE { return d & p; }},
+    {0xA5, Rop2NotXorPen_Color24BPP, Rop2NotXorPen_Gray8BPP,
+     [](BYTE d, BYTE p) -> BYTE { return ~(d ^ p); }},
     {0xAA, Rop2Nop_Gray8BPP, Rop2Nop_Gray8BPP, [](BYTE d, BYTE) -> BYTE { return d; }},
-    {0xAF, Rop2MergeNotPen_Color24BPP, Rop2MergeNotPen_Gray8BPP, [](BYTE d, BYTE p) -> BYTE { return d | ~p; }},
+    {0xAF, Rop2MergeNotPen_Color24BPP, Rop2MergeNotPen_Gray8BPP,
+     [](BYTE d, BYTE p) -> BYTE { return d | ~p; }},
     {0xF0, Rop2CopyPen_Color24BPP, CopyGray8BPP, [](BYTE, BYTE p) -> BYTE { return p; }},
-    {0xF5, Rop2MergePenNot_Color24BPP, Rop2MergePenNot_Gray8BPP, [](BYTE d, BYTE p) -> BYTE { return p | ~d; }},
+    {0xF5, Rop2MergePenNot_Color24BPP, Rop2MergePenNot_Gray8BPP,
+     [](BYTE d, BYTE p) -> BYTE { return p | ~d; }},
     {0xFA, Rop2MergePen_Color24BPP, OrGray8BPP, [](BYTE d, BYTE p) -> BYTE { return d | p; }},
     {0xFF, Rop2White_Color24BPP, Rop2White_Gray8BPP, [](BYTE, BYTE) -> BYTE { return 0xFF; }},
 };
@@ -67,7 +77,8 @@ TEST(Rop2Routines, EveryRoutineAppliesItsFormulaToItsChannelsOnly) {
   for (const Rop2Case& c : kRop2Cases) {
     for (bool color : {true, false}) {
       for (ULONG step : {1u, 3u}) {
-        SCOPED_TRACE(testing::Message() << "code " << c.code << (color ? " colour" : " grey") << " step " << step);
+        SCOPED_TRACE(testing::Message()
+                     << "code " << c.code << (color ? " colour" : " grey") << " step " << step);
         Rop2Routine routine = color ? c.color : c.gray;
         int channels = color ? 3 : 1;
         for (int trial = 0; trial < 32; ++trial) {

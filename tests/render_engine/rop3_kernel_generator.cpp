@@ -20,27 +20,24 @@
 namespace {
 
 constexpr const char* kNames[128] = {
-    "0",          "DPSoon",     "DPSona",     "PSon",       "SDPona",     "DPon",
-    "PDSxnon",    "PDSaon",     "SDPnaa",     "PDSxon",     "DPna",       "PSDnaon",
-    "SPna",       "PDSnaon",    "PDSonon",    "Pn",         "PDSona",     "DSon",
-    "SDPxnon",    "SDPaon",     "DPSxnon",    "DPSaon",     "PSDPSanaxx", "SSPxDSxaxn",
-    "SPxPDxa",    "SDPSanaxn",  "PDSPaox",    "SDPSxaxn",   "PSDPaox",    "DSPDxaxn",
-    "PDSox",      "PDSoan",     "DPSnaa",     "SDPxon",     "DSna",       "SPDnaon",
-    "SPxDSxa",    "PDSPanaxn",  "SDPSaox",    "SDPSxnox",   "DPSxa",      "PSDPSaoxxn",
-    "DPSana",     "SSPxPDxaxn", "SPDSoax",    "PSDnox",     "PSDPxox",    "PSDnoan",
-    "PSna",       "SDPnaon",    "SDPSoox",    "Sn",         "SPDSaox",    "SPDSxnox",
-    "SDPox",      "SDPoan",     "PSDPoax",    "SPDnox",     "SPDSxox",    "SPDnoan",
-    "PSx",        "SPDSonox",   "SPDSnaox",   "PSan",       "PSDnaa",     "DPSxon",
-    "SDxPDxa",    "SPDSanaxn",  "SDna",       "DPSnaon",    "DSPDaox",    "PSDPxaxn",
-    "SDPxa",      "PDSPDaoxxn", "DPSDoax",    "PDSnox",     "SDPana",     "SSPxDSxoxn",
-    "PDSPxox",    "PDSnoan",    "PDna",       "DSPnaon",    "DPSDaox",    "SPDSxaxn",
-    "DPSonon",    "Dn",         "DPSox",      "DPSoan",     "PDSPoax",    "DPSnox",
-    "DPx",        "DPSDonox",   "DPSDxox",    "DPSnoan",    "DPSDnaox",   "DPan",
-    "PDSxa",      "DSPDSaoxxn", "DSPDoax",    "SDPnox",     "SDPSoax",    "DSPnox",
-    "DSx",        "SDPSonox",   "DSPDSonoxxn", "PDSxxn",    "DPSax",      "PSDPSoaxxn",
-    "SDPax",      "PDSPDoaxxn", "SDPSnoax",   "PDSxnan",    "PDSana",     "SSDxPDxaxn",
-    "SDPSxox",    "SDPnoan",    "DSPDxox",    "DSPnoan",    "SDPSnaox",   "DSan",
-    "PDSax",      "DSPDSoaxxn", "DPSDnoax",   "SDPxnan",    "SPDSnoax",   "DPSxnan",
+    "0",          "DPSoon",     "DPSona",     "PSon",       "SDPona",     "DPon",     "PDSxnon",
+    "PDSaon",     "SDPnaa",     "PDSxon",     "DPna",       "PSDnaon",    "SPna",     "PDSnaon",
+    "PDSonon",    "Pn",         "PDSona",     "DSon",       "SDPxnon",    "SDPaon",   "DPSxnon",
+    "DPSaon",     "PSDPSanaxx", "SSPxDSxaxn", "SPxPDxa",    "SDPSanaxn",  "PDSPaox",  "SDPSxaxn",
+    "PSDPaox",    "DSPDxaxn",   "PDSox",      "PDSoan",     "DPSnaa",     "SDPxon",   "DSna",
+    "SPDnaon",    "SPxDSxa",    "PDSPanaxn",  "SDPSaox",    "SDPSxnox",   "DPSxa",    "PSDPSaoxxn",
+    "DPSana",     "SSPxPDxaxn", "SPDSoax",    "PSDnox",     "PSDPxox",    "PSDnoan",  "PSna",
+    "SDPnaon",    "SDPSoox",    "Sn",         "SPDSaox",    "SPDSxnox",   "SDPox",    "SDPoan",
+    "PSDPoax",    "SPDnox",     "SPDSxox",    "SPDnoan",    "PSx",        "SPDSonox", "SPDSnaox",
+    "PSan",       "PSDnaa",     "DPSxon",     "SDxPDxa",    "SPDSanaxn",  "SDna",     "DPSnaon",
+    "DSPDaox",    "PSDPxaxn",   "SDPxa",      "PDSPDaoxxn", "DPSDoax",    "PDSnox",   "SDPana",
+    "SSPxDSxoxn", "PDSPxox",    "PDSnoan",    "PDna",       "DSPnaon",    "DPSDaox",  "SPDSxaxn",
+    "DPSonon",    "Dn",         "DPSox",      "DPSoan",     "PDSPoax",    "DPSnox",   "DPx",
+    "DPSDonox",   "DPSDxox",    "DPSnoan",    "DPSDnaox",   "DPan",       "PDSxa",    "DSPDSaoxxn",
+    "DSPDoax",    "SDPnox",     "SDPSoax",    "DSPnox",     "DSx",        "SDPSonox", "DSPDSonoxxn",
+    "PDSxxn",     "DPSax",      "PSDPSoaxxn", "SDPax",      "PDSPDoaxxn", "SDPSnoax", "PDSxnan",
+    "PDSana",     "SSDxPDxaxn", "SDPSxox",    "SDPnoan",    "DSPDxox",    "DSPnoan",  "SDPSnaox",
+    "DSan",       "PDSax",      "DSPDSoaxxn", "DPSDnoax",   "SDPxnan",    "SPDSnoax", "DPSxnan",
     "SPxDSxo",    "DPSaan",
 };
 
@@ -206,8 +203,8 @@ std::string Signature(const Kernel& k, bool gray, bool named) {
   bool d = k.expression != nullptr;
   return "void RopTable" + Hex2(k.code) + family + "(" + param(d, "BYTE*", "d") + ", " +
          param(steps, "ULONG", "dc") + ", " + param(k.usesS, "const BYTE*", "s") + ", " +
-         param(steps && k.usesS, "ULONG", "sc") + ", " + param(k.usesP, "const BYTE*", "p") +
-         ", " + param(steps && k.usesP, "ULONG", "pc") + ")";
+         param(steps && k.usesS, "ULONG", "sc") + ", " + param(k.usesP, "const BYTE*", "p") + ", " +
+         param(steps && k.usesP, "ULONG", "pc") + ")";
 }
 
 std::string KernelsHeader(const std::vector<Kernel>& kernels) {

@@ -59,9 +59,9 @@ TEST_P(Rop3Family, EveryCodeLeavesItsCodeForTheTruthTableInputs) {
   for (const Steps steps : cases) {
     for (unsigned code = 0; code < 256; ++code) {
       for (bool background : {false, true}) {
-        SCOPED_TRACE(testing::Message() << "code 0x" << std::hex << code << " steps " << steps.d
-                                        << "," << steps.s << "," << steps.p
-                                        << (background ? " background" : " foreground"));
+        SCOPED_TRACE(testing::Message()
+                     << "code 0x" << std::hex << code << " steps " << steps.d << "," << steps.s
+                     << "," << steps.p << (background ? " background" : " foreground"));
         ULONG rop4 = background ? (code << 8 | 0xAA) : (0xAA00 | code);
         StridedPixel d(steps.d, family.channels, 0xAA, kGuard);
         StridedPixel s(steps.s, 3, 0xCC, 0x33);

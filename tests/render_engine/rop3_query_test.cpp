@@ -28,11 +28,14 @@ TEST(QueryRop3Function, CodesFrom0x80UseTheComplementsEntryWithTheInvertBitToggl
     BltInfo color = Query(code << 8 | code, 1);
     EXPECT_EQ(color.ForegroundKernel, entry.ColorKernel);
     EXPECT_EQ(color.BackgroundKernel, entry.ColorKernel);
-    EXPECT_EQ(color.ForegroundPostStep, EntryInverts(0xFF - code, 0) ? NopColor24BPP : InvertColor24BPP);
-    EXPECT_EQ(color.BackgroundPostStep, EntryInverts(0xFF - code, 4) ? NopColor24BPP : InvertColor24BPP);
+    EXPECT_EQ(color.ForegroundPostStep,
+              EntryInverts(0xFF - code, 0) ? NopColor24BPP : InvertColor24BPP);
+    EXPECT_EQ(color.BackgroundPostStep,
+              EntryInverts(0xFF - code, 4) ? NopColor24BPP : InvertColor24BPP);
     BltInfo gray = Query(code << 8 | code, 0);
     EXPECT_EQ(gray.ForegroundKernel, entry.GrayKernel);
-    EXPECT_EQ(gray.ForegroundPostStep, EntryInverts(0xFF - code, 0) ? NopColor24BPP : InvertGray8BPP);
+    EXPECT_EQ(gray.ForegroundPostStep,
+              EntryInverts(0xFF - code, 0) ? NopColor24BPP : InvertGray8BPP);
   }
 }
 
@@ -61,7 +64,8 @@ TEST(QueryRop3Function, MaskedSourceCopyCopiesForMaskOneAndLeavesDestinationForM
     const std::array<BYTE, 3> s = {0x10, 0x20, 0x30};
     info.ForegroundKernel(d.data(), 1, s.data(), 1, nullptr, 0);
     info.ForegroundPostStep(d.data(), 1);
-    EXPECT_EQ(d, (color == 1 ? std::array<BYTE, 3>{0x10, 0x20, 0x30} : std::array<BYTE, 3>{0x10, 2, 3}));
+    EXPECT_EQ(
+        d, (color == 1 ? std::array<BYTE, 3>{0x10, 0x20, 0x30} : std::array<BYTE, 3>{0x10, 2, 3}));
     d = {1, 2, 3};
     info.BackgroundKernel(d.data(), 1, s.data(), 1, nullptr, 0);
     info.BackgroundPostStep(d.data(), 1);

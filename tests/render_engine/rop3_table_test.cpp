@@ -59,7 +59,8 @@ TEST(QueryROP4, EveryRop4NeedsWhatItsTruthTablesDependOn) {
     unsigned fore = rop4 & 0xFF, back = rop4 >> 8;
     ULONG want = 0;
     if (roptest::DependsOnSource(fore) || roptest::DependsOnSource(back)) want |= ROP4_NEEDS_SOURCE;
-    if (roptest::DependsOnPattern(fore) || roptest::DependsOnPattern(back)) want |= ROP4_NEEDS_PATTERN;
+    if (roptest::DependsOnPattern(fore) || roptest::DependsOnPattern(back))
+      want |= ROP4_NEEDS_PATTERN;
     if (fore != back) want |= ROP4_NEEDS_MASK;
     ASSERT_EQ(QueryROP4(rop4), want) << std::hex << rop4;
   }
@@ -69,15 +70,15 @@ TEST(QueryROP4, TypicalOperations) {
   const struct {
     ULONG rop4, needs;
   } cases[] = {
-      {0xAAAA, 0},                                          // destination unchanged
-      {0xCCCC, ROP4_NEEDS_SOURCE},                          // source copy
-      {0xF0F0, ROP4_NEEDS_PATTERN},                         // pattern copy
-      {0xB8B8, ROP4_NEEDS_SOURCE | ROP4_NEEDS_PATTERN},     // PSDPxax
-      {0x5555, 0},                                          // destination inverted
-      {0xFF00, ROP4_NEEDS_MASK},                            // white where the mask is 0
-      {0xAACC, ROP4_NEEDS_SOURCE | ROP4_NEEDS_MASK},        // masked source copy
-      {0xAAF0, ROP4_NEEDS_PATTERN | ROP4_NEEDS_MASK},       // masked pattern copy
-      {0x1CCCC, ROP4_NEEDS_SOURCE},                         // only the low 16 bits count
+      {0xAAAA, 0},                                       // destination unchanged
+      {0xCCCC, ROP4_NEEDS_SOURCE},                       // source copy
+      {0xF0F0, ROP4_NEEDS_PATTERN},                      // pattern copy
+      {0xB8B8, ROP4_NEEDS_SOURCE | ROP4_NEEDS_PATTERN},  // PSDPxax
+      {0x5555, 0},                                       // destination inverted
+      {0xFF00, ROP4_NEEDS_MASK},                         // white where the mask is 0
+      {0xAACC, ROP4_NEEDS_SOURCE | ROP4_NEEDS_MASK},     // masked source copy
+      {0xAAF0, ROP4_NEEDS_PATTERN | ROP4_NEEDS_MASK},    // masked pattern copy
+      {0x1CCCC, ROP4_NEEDS_SOURCE},                      // only the low 16 bits count
   };
   for (const auto& c : cases) EXPECT_EQ(QueryROP4(c.rop4), c.needs) << std::hex << c.rop4;
 }

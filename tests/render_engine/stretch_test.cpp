@@ -91,8 +91,8 @@ struct StretchModel {
         ULONG& pixel = band[static_cast<size_t>(y) * bandWidth + x];
         // Enlarging, the first row of a run on the band is drawn and copied whole to the
         // run's other rows, pixels left as they were included.
-        LONG firstRow = std::max<LONG>(
-            to.top + static_cast<LONG>(int64_t{rows.first} * dh / sh), 0);
+        LONG firstRow =
+            std::max<LONG>(to.top + static_cast<LONG>(int64_t{rows.first} * dh / sh), 0);
         if (dh > sh && y > firstRow && validRow(rows.first)) {
           pixel = band[static_cast<size_t>(firstRow) * bandWidth + x];
           continue;
@@ -129,8 +129,8 @@ class Stretch : public qdtest::BandFixture {
 
   BOOL StretchBlt(SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL to,
                   RECTL from, POINTL maskAt, ULONG mode) {
-    return VXDrvStretchBlt(context, device, source, mask, clip, xlate, nullptr, nullptr, &to,
-                           &from, &maskAt, mode);
+    return VXDrvStretchBlt(context, device, source, mask, clip, xlate, nullptr, nullptr, &to, &from,
+                           &maskAt, mode);
   }
 
   // Whether the engine's position check lets the rectangles be drawn.
@@ -182,26 +182,42 @@ TEST_F(Stretch, RunsOfEnlargingAndEachShrinkingMode) {
   const std::vector<Case> cases = {
       {"2 to 5", VX_BAND_COLOR24, 2, 5, COLORONCOLOR, {src[0], src[0], src[1], src[1], src[1]}},
       {"5 to 2 colour on colour", VX_BAND_COLOR24, 5, 2, COLORONCOLOR, {src[0], src[2]}},
-      {"5 to 2 black on white", VX_BAND_GRAY8, 5, 2, BLACKONWHITE,
+      {"5 to 2 black on white",
+       VX_BAND_GRAY8,
+       5,
+       2,
+       BLACKONWHITE,
        {ULONG{BYTE(g[0] & g[1])}, ULONG{BYTE(g[2] & g[3] & g[4])}}},
-      {"5 to 2 white on black", VX_BAND_GRAY8, 5, 2, WHITEONBLACK,
+      {"5 to 2 white on black",
+       VX_BAND_GRAY8,
+       5,
+       2,
+       WHITEONBLACK,
        {ULONG{BYTE(g[0] | g[1])}, ULONG{BYTE(g[2] | g[3] | g[4])}}},
-      {"5 to 2 halftone", VX_BAND_GRAY8, 5, 2, HALFTONE,
+      {"5 to 2 halftone",
+       VX_BAND_GRAY8,
+       5,
+       2,
+       HALFTONE,
        {ULONG((g[0] + g[1]) / 2), ULONG(((g[2] + g[3]) / 2 + g[4]) / 2)}},
-      {"equal widths convert only", VX_BAND_GRAY8, 5, 5, HALFTONE,
-       {g[0], g[1], g[2], g[3], g[4]}},
-      {"5 to 1 halftone colour", VX_BAND_COLOR24, 5, 1, HALFTONE,
-       {Fold(HALFTONE,
-             Fold(HALFTONE, Fold(HALFTONE, Fold(HALFTONE, src[0], src[1], 3), src[2], 3), src[3],
-                  3),
-             src[4], 3)}},
+      {"equal widths convert only", VX_BAND_GRAY8, 5, 5, HALFTONE, {g[0], g[1], g[2], g[3], g[4]}},
+      {"5 to 1 halftone colour",
+       VX_BAND_COLOR24,
+       5,
+       1,
+       HALFTONE,
+       {Fold(
+           HALFTONE,
+           Fold(HALFTONE, Fold(HALFTONE, Fold(HALFTONE, src[0], src[1], 3), src[2], 3), src[3], 3),
+           src[4], 3)}},
   };
   for (const Case& c : cases) {
     StartPage(c.kind, c.kind == VX_BAND_COLOR24 ? VX_FLAG_BLUE_LOW : VX_FLAG_RED_LOW, 16, 4);
     Bitmap source(c.sourceWidth, 1, BMF_24BPP);
     for (LONG x = 0; x < c.sourceWidth; ++x) source.Set(x, 0, src[x]);
-    ASSERT_TRUE(StretchBlt(source.so(), nullptr, nullptr, nullptr, {2, 1, 2 + c.destinationWidth, 2},
-                           {0, 0, c.sourceWidth, 1}, {0, 0}, c.mode));
+    ASSERT_TRUE(StretchBlt(source.so(), nullptr, nullptr, nullptr,
+                           {2, 1, 2 + c.destinationWidth, 2}, {0, 0, c.sourceWidth, 1}, {0, 0},
+                           c.mode));
     EXPECT_EQ(Get(1, 1), bpp() == 24 ? 0xFFFFFFu : 0xFFu) << c.name;
     for (LONG x = 0; x < c.destinationWidth; ++x) {
       EXPECT_EQ(Get(2 + x, 1), c.expected[x]) << c.name << ", pixel " << x;
@@ -216,9 +232,7 @@ TEST_F(Stretch, RunsOfEnlargingAndEachShrinkingMode) {
 // gives inside its clip exactly the pixels of the unclipped one.
 TEST_F(Stretch, RandomStretchesMatchTheModelAndClippingPartWayChangesNothing) {
   std::mt19937 random(11);
-  auto pick = [&](LONG lo, LONG hi) {
-    return std::uniform_int_distribution<LONG>(lo, hi)(random);
-  };
+  auto pick = [&](LONG lo, LONG hi) { return std::uniform_int_distribution<LONG>(lo, hi)(random); };
   for (ULONG kind : {VX_BAND_COLOR24, VX_BAND_GRAY8}) {
     StartPage(kind, kind == VX_BAND_COLOR24 ? VX_FLAG_BLUE_LOW : VX_FLAG_RED_LOW, 48, 32);
     const LONG bw = band->sizlBitmap.cx, bh = band->sizlBitmap.cy;
@@ -269,8 +283,8 @@ TEST_F(Stretch, RandomStretchesMatchTheModelAndClippingPartWayChangesNothing) {
 
       Randomize(static_cast<unsigned>(round) + 7);
       std::vector<ULONG> before = Pixels();
-      ASSERT_TRUE(StretchBlt(source.so(), mask ? mask->so() : nullptr, nullptr, nullptr, to,
-                             from, maskAt, mode))
+      ASSERT_TRUE(StretchBlt(source.so(), mask ? mask->so() : nullptr, nullptr, nullptr, to, from,
+                             maskAt, mode))
           << what;
       std::vector<ULONG> unclipped = Pixels();
       ExpectBand(Drawable(source, mask.get(), to, from, maskAt)
@@ -317,7 +331,7 @@ TEST_F(Stretch, FastPathsWriteTheBytesOfTheGenericRoutines) {
     ULONG format;
     XLATEOBJ* xlate;
   };
-  const Source sources[] = {{BMF_1BPP, &indexed}, {BMF_4BPP, &indexed}, {BMF_8BPP, &indexed},
+  const Source sources[] = {{BMF_1BPP, &indexed},  {BMF_4BPP, &indexed}, {BMF_8BPP, &indexed},
                             {BMF_16BPP, &indexed}, {BMF_24BPP, nullptr}, {BMF_24BPP, &swapped},
                             {BMF_32BPP, nullptr}};
   int drawn = 0;
@@ -338,8 +352,10 @@ TEST_F(Stretch, FastPathsWriteTheBytesOfTheGenericRoutines) {
       to.bottom = to.top + pick(3, 14);
       ULONG mode = round % 3 == 0 ? COLORONCOLOR : static_cast<ULONG>(pick(1, 4));
       std::unique_ptr<Clip> clip;
-      if (round % 4 == 0) clip = std::make_unique<Clip>(std::vector<RECTL>{{pick(0, 600), 0, 1200, 12}});
-      std::string what = "round " + std::to_string(round) + " format " + std::to_string(from.format);
+      if (round % 4 == 0)
+        clip = std::make_unique<Clip>(std::vector<RECTL>{{pick(0, 600), 0, 1200, 12}});
+      std::string what =
+          "round " + std::to_string(round) + " format " + std::to_string(from.format);
       Randomize(static_cast<unsigned>(round));
       SetFastRasterPaths(false);
       ASSERT_TRUE(StretchBlt(source.so(), nullptr, clip ? clip->get() : nullptr, from.xlate, to,
@@ -398,8 +414,8 @@ TEST_F(Stretch, SubByteAndBottomUpSources) {
       Fill(0x5A);
       std::vector<ULONG> before = Pixels();
       RECTL from{5, 1, 12, 5};
-      ASSERT_TRUE(StretchBlt(source.so(), nullptr, nullptr, c.xlate, to, from, {0, 0},
-                             COLORONCOLOR))
+      ASSERT_TRUE(
+          StretchBlt(source.so(), nullptr, nullptr, c.xlate, to, from, {0, 0}, COLORONCOLOR))
           << c.name;
       StretchModel model{value, source.width(), source.height()};
       ExpectBand(model.Apply(before, 32, 8, to, from, COLORONCOLOR, nullptr), c.name);
@@ -412,11 +428,11 @@ TEST_F(Stretch, EmptyRectanglesDrawNothing) {
   Bitmap source(4, 4, BMF_24BPP);
   source.Randomize(1);
   std::vector<BYTE> white = Bytes();
-  EXPECT_TRUE(StretchBlt(source.so(), nullptr, nullptr, nullptr, {0, 0, 8, 4}, {2, 0, 2, 4},
-                         {0, 0}, COLORONCOLOR))
+  EXPECT_TRUE(StretchBlt(source.so(), nullptr, nullptr, nullptr, {0, 0, 8, 4}, {2, 0, 2, 4}, {0, 0},
+                         COLORONCOLOR))
       << "zero-width source";
-  EXPECT_TRUE(StretchBlt(source.so(), nullptr, nullptr, nullptr, {3, 2, 3, 4}, {0, 0, 4, 4},
-                         {0, 0}, COLORONCOLOR))
+  EXPECT_TRUE(StretchBlt(source.so(), nullptr, nullptr, nullptr, {3, 2, 3, 4}, {0, 0, 4, 4}, {0, 0},
+                         COLORONCOLOR))
       << "zero-width destination";
   EXPECT_TRUE(StretchBlt(source.so(), nullptr, nullptr, nullptr, {20, 0, 28, 4}, {0, 0, 4, 4},
                          {0, 0}, COLORONCOLOR))
@@ -453,10 +469,9 @@ TEST_F(Stretch, WhatTheWalkDoesNotTakeIsDrawnByTheGraphicsEngine) {
     for (LONG y = 0; y < 8; ++y)
       for (LONG x = 0; x < 40; ++x) copy.Set(x, y, 0xFFFFFF);
     RECTL to = c.to, from = c.from;
-    ASSERT_TRUE(EngStretchBlt(copy.so(), c.source, nullptr, nullptr, c.xlate, nullptr, nullptr,
-                              &to, &from, nullptr, COLORONCOLOR));
-    ASSERT_TRUE(StretchBlt(c.source, nullptr, nullptr, c.xlate, c.to, c.from, {0, 0},
-                           COLORONCOLOR))
+    ASSERT_TRUE(EngStretchBlt(copy.so(), c.source, nullptr, nullptr, c.xlate, nullptr, nullptr, &to,
+                              &from, nullptr, COLORONCOLOR));
+    ASSERT_TRUE(StretchBlt(c.source, nullptr, nullptr, c.xlate, c.to, c.from, {0, 0}, COLORONCOLOR))
         << c.name;
     bool drew = false;
     for (LONG y = 0; y < 8; ++y) {
@@ -475,12 +490,12 @@ TEST_F(Stretch, AnUnknownModeRefusesAShrinkingStretch) {
   Bitmap source(8, 2, BMF_24BPP);
   source.Randomize(1);
   std::vector<BYTE> white = Bytes();
-  EXPECT_FALSE(StretchBlt(source.so(), nullptr, nullptr, nullptr, {0, 0, 4, 2}, {0, 0, 8, 2},
-                          {0, 0}, 7));
+  EXPECT_FALSE(
+      StretchBlt(source.so(), nullptr, nullptr, nullptr, {0, 0, 4, 2}, {0, 0, 8, 2}, {0, 0}, 7));
   EXPECT_EQ(context->lastError, kErrorNoStretchRoutine);
   EXPECT_EQ(Bytes(), white);
-  EXPECT_TRUE(StretchBlt(source.so(), nullptr, nullptr, nullptr, {0, 0, 16, 4}, {0, 0, 8, 2},
-                         {0, 0}, 7));
+  EXPECT_TRUE(
+      StretchBlt(source.so(), nullptr, nullptr, nullptr, {0, 0, 16, 4}, {0, 0, 8, 2}, {0, 0}, 7));
   EXPECT_EQ(context->lastError, 0u);
 }
 
@@ -501,12 +516,12 @@ TEST(StretchSetup, DirectionForAStretchWithinOneSurface) {
     BYTE expected;
   };
   const Case cases[] = {
-      {{0, 0, 4, 4}, {0, 0, 4, 4}, other, 0},     // different surfaces
-      {{0, -4, 4, -1}, {0, 0, 4, 4}, other, 255}, // wholly above its surface
-      {{10, 0, 14, 4}, {0, 0, 4, 4}, bits, 0},    // no horizontal overlap
-      {{0, 8, 4, 12}, {0, 0, 4, 4}, bits, 0},     // below the source
-      {{2, 4, 6, 8}, {0, 0, 4, 4}, bits, 255},    // starts at the source's bottom edge
-      {{1, 1, 5, 5}, {0, 0, 4, 4}, bits, 0},      // overlapping: drawn in place
+      {{0, 0, 4, 4}, {0, 0, 4, 4}, other, 0},      // different surfaces
+      {{0, -4, 4, -1}, {0, 0, 4, 4}, other, 255},  // wholly above its surface
+      {{10, 0, 14, 4}, {0, 0, 4, 4}, bits, 0},     // no horizontal overlap
+      {{0, 8, 4, 12}, {0, 0, 4, 4}, bits, 0},      // below the source
+      {{2, 4, 6, 8}, {0, 0, 4, 4}, bits, 255},     // starts at the source's bottom edge
+      {{1, 1, 5, 5}, {0, 0, 4, 4}, bits, 0},       // overlapping: drawn in place
   };
   for (const Case& c : cases) {
     SurfaceStruct d = surface(bits, c.to);
@@ -537,10 +552,10 @@ TEST(StretchSetup, ThePositionCheckMovesRectanglesThatStartOffTheirSurface) {
   };
   const Case cases[] = {
       {{0, 0, 10, 10}, {0, 0, 5, 5}, false, {}, 1},
-      {{-3, 0, 10, 10}, {0, 0, 5, 5}, false, {}, 1},     // the source moves along
-      {{0, 0, 10, 10}, {-2, -2, 5, 5}, false, {}, 1},    // the destination moves along
-      {{0, 0, 10, 10}, {20, 0, 25, 5}, false, {}, 0},    // source beyond its surface
-      {{0, 0, 10, 10}, {-10, 0, -5, 5}, false, {}, 0},   // source wholly left of it
+      {{-3, 0, 10, 10}, {0, 0, 5, 5}, false, {}, 1},    // the source moves along
+      {{0, 0, 10, 10}, {-2, -2, 5, 5}, false, {}, 1},   // the destination moves along
+      {{0, 0, 10, 10}, {20, 0, 25, 5}, false, {}, 0},   // source beyond its surface
+      {{0, 0, 10, 10}, {-10, 0, -5, 5}, false, {}, 0},  // source wholly left of it
       {{0, 0, 10, 10}, {0, 0, 5, 5}, true, {-1, 0, 4, 5}, 0},
       {{0, 0, 10, 10}, {-1, 0, 4, 5}, true, {-1, 0, 4, 5}, 1},  // the mask goes with the source
       {{0, 0, 0, 10}, {0, 0, 5, 5}, false, {}, 0},
@@ -575,15 +590,15 @@ TEST(StretchSetup, AWalkStartedPartWayGivesTheRunsOfTheModel) {
     LONG a = std::uniform_int_distribution<LONG>(0, dw - 1)(random);
     LONG b = QueryStretchStart(&axis, &d, &s, a, 1);
     SetInitValueAndSum(&d, &s, &axis, a, b, 1);
-    std::string what = std::to_string(sw) + " to " + std::to_string(dw) + " from " +
-                       std::to_string(a);
+    std::string what =
+        std::to_string(sw) + " to " + std::to_string(dw) + " from " + std::to_string(a);
     if (axis.type == kStretchEnlarge) {
       LONG pos = a;
       for (LONG j = b; pos < dw && j < b + 50; ++j) {
         LONG end = NextRunEnd(&axis, pos, dw);
         for (LONG i = pos; i < end; ++i) ASSERT_EQ(SourceRun(i, dw, sw).first, j) << what;
-        ASSERT_EQ(SourceRun(end - 1, dw, sw).first + 1, end < dw ? SourceRun(end, dw, sw).first
-                                                                 : sw)
+        ASSERT_EQ(SourceRun(end - 1, dw, sw).first + 1,
+                  end < dw ? SourceRun(end, dw, sw).first : sw)
             << what;
         pos = end;
       }

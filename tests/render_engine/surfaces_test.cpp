@@ -72,9 +72,9 @@ TEST(EngineSurfaces, TranslationsForEachKindOfSource) {
     enum { kCallers, kIdentity, kNone } result;
   };
   const Case cases[] = {
-      {BMF_1BPP, true, Case::kCallers},   {BMF_8BPP, true, Case::kCallers},
-      {BMF_24BPP, true, Case::kCallers},  {BMF_1BPP, false, Case::kNone},
-      {BMF_4BPP, false, Case::kNone},     {BMF_8BPP, false, Case::kNone},
+      {BMF_1BPP, true, Case::kCallers},    {BMF_8BPP, true, Case::kCallers},
+      {BMF_24BPP, true, Case::kCallers},   {BMF_1BPP, false, Case::kNone},
+      {BMF_4BPP, false, Case::kNone},      {BMF_8BPP, false, Case::kNone},
       {BMF_16BPP, false, Case::kIdentity}, {BMF_24BPP, false, Case::kIdentity},
       {BMF_32BPP, false, Case::kIdentity},
   };
@@ -156,9 +156,12 @@ TEST_F(LockedBand, BandCodesFollowTheSurfaceFlags) {
     ULONG kind, flags;
     BYTE code;
   };
-  const Case cases[] = {{VX_BAND_COLOR24, VX_FLAG_BLUE_LOW, 1}, {VX_BAND_COLOR24, VX_FLAG_RED_LOW, 0},
-                        {VX_BAND_COLOR24, 0, 1},                {VX_BAND_GRAY8, VX_FLAG_RED_LOW, 2},
-                        {VX_BAND_GRAY8, VX_FLAG_GRAY_INDICES, 3}, {VX_BAND_GRAY8, 0, 2}};
+  const Case cases[] = {{VX_BAND_COLOR24, VX_FLAG_BLUE_LOW, 1},
+                        {VX_BAND_COLOR24, VX_FLAG_RED_LOW, 0},
+                        {VX_BAND_COLOR24, 0, 1},
+                        {VX_BAND_GRAY8, VX_FLAG_RED_LOW, 2},
+                        {VX_BAND_GRAY8, VX_FLAG_GRAY_INDICES, 3},
+                        {VX_BAND_GRAY8, 0, 2}};
   for (const Case& c : cases) {
     Lock(c.kind, c.flags);
     SurfaceStruct s;

@@ -35,8 +35,12 @@ struct Glyph {
     bits->sizlBitmap = {width, height};
     definition.pgb = bits;
   }
-  bool Bit(LONG x, LONG y) const { return (bits->aj[y * rowBytes + x / 8] & (0x80 >> (x % 8))) != 0; }
-  void SetBit(LONG x, LONG y) { bits->aj[y * rowBytes + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8)); }
+  bool Bit(LONG x, LONG y) const {
+    return (bits->aj[y * rowBytes + x / 8] & (0x80 >> (x % 8))) != 0;
+  }
+  void SetBit(LONG x, LONG y) {
+    bits->aj[y * rowBytes + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+  }
   LONG rowBytes;
   std::vector<BYTE> storage;
   GLYPHBITS* bits;
@@ -110,7 +114,8 @@ TEST_F(TextOut, RandomStringsMatchTheModelOfTheThreeLayers) {
       ASSERT_TRUE(VXSetBandOffset(context, offset));
       Text text;
       for (int g = pick(0, 45); g > 0; --g) {
-        auto glyph = std::make_unique<Glyph>(pick(1, 17), pick(1, 12), POINTL{pick(-3, 2), pick(-9, 0)});
+        auto glyph =
+            std::make_unique<Glyph>(pick(1, 17), pick(1, 12), POINTL{pick(-3, 2), pick(-9, 0)});
         for (LONG y = 0; y < glyph->bits->sizlBitmap.cy; ++y)
           for (LONG x = 0; x < glyph->bits->sizlBitmap.cx; ++x)
             if (random() % 3 == 0) glyph->SetBit(x, y);
@@ -187,8 +192,8 @@ TEST_F(TextOut, RandomStringsMatchTheModelOfTheThreeLayers) {
         }
       }
       std::string what = "round " + std::to_string(round) + (withOpaque ? " opaque" : "") +
-                         (fore.pattern ? " pattern text" : "") + (back.pattern ? " pattern box" : "") +
-                         (clip ? " clipped" : "");
+                         (fore.pattern ? " pattern text" : "") +
+                         (back.pattern ? " pattern box" : "") + (clip ? " clipped" : "");
       ASSERT_TRUE(Draw(text, round % 4 < 2, clip ? clip->get() : nullptr, extras.data(),
                        withOpaque ? &opaqueRect : nullptr, foreBrush, backBrush, origin,
                        static_cast<MIX>(pick(1, 16) * 0x101)))

@@ -21,7 +21,8 @@ int Status(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1; }
 
 TEST(SettingsCommand, RefusesToRunWithNowhereToStoreTheSettings) {
   qdtest::TempHome home;
-  const std::string command = "QD5293_HOME='" + home.path() + "' '" QD_TOOL "' settings --no-browser 2>/dev/null";
+  const std::string command =
+      "QD5293_HOME='" + home.path() + "' '" QD_TOOL "' settings --no-browser 2>/dev/null";
   EXPECT_EQ(Status(std::system(command.c_str())), 2);
 }
 
@@ -110,7 +111,8 @@ TEST(SettingsCommand, CtrlCCancelsTheSheetAndStoresNothing) {
 // The device sheet's OK stores the printer's settings; the answer to the click is the end.
 TEST(SettingsCommand, OkOnTheDeviceSheetStoresThePrintersSettings) {
   qdtest::TempHome home;
-  const std::string add = "QD5293_HOME='" + home.path() + "' '" QD_TOOL "' printer add Office >/dev/null";
+  const std::string add =
+      "QD5293_HOME='" + home.path() + "' '" QD_TOOL "' printer add Office >/dev/null";
   ASSERT_EQ(Status(std::system(add.c_str())), 0);
   Running settings(home.path(), {"--printer", "Office", "--device", "--no-browser"});
   ASSERT_NE(settings.port(), 0) << settings.printed();
@@ -129,7 +131,8 @@ TEST(SettingsCommand, OkOnTheDeviceSheetStoresThePrintersSettings) {
   const nlohmann::json end = nlohmann::json::parse(clicked->body);
   EXPECT_EQ(end["ended"], "ok");
   EXPECT_EQ(settings.Wait(), 0) << settings.printed();
-  EXPECT_NE(settings.printed().find("The settings of printer 'Office' are stored."), std::string::npos)
+  EXPECT_NE(settings.printed().find("The settings of printer 'Office' are stored."),
+            std::string::npos)
       << settings.printed();
   EXPECT_TRUE(std::filesystem::exists(home.path() + "/printers/Office/devmode.bin"));
 }

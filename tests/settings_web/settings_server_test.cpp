@@ -16,7 +16,10 @@ using nlohmann::json;
 
 class SettingsServerTest : public uitest::UiTest {
  protected:
-  SettingsServerTest() : token_(std::string(64, 'e')), bridge_(&pictures_), server_(&token_, &bridge_, &pictures_, &watch_) {}
+  SettingsServerTest()
+      : token_(std::string(64, 'e')),
+        bridge_(&pictures_),
+        server_(&token_, &bridge_, &pictures_, &watch_) {}
 
   std::string Path(const std::string& path) { return path + "?token=" + token_.text(); }
 
@@ -61,7 +64,8 @@ TEST_F(SettingsServerTest, ServesNothingWithoutTheTokenOrToAnotherHost) {
     }
     auto wrong = c.Get("/api/state?token=" + std::string(64, 'f'));
     EXPECT_EQ(wrong->status, 403);
-    auto rebound = c.Get(Path("/api/state"), {{"Host", "attacker.example:" + std::to_string(server_.port())}});
+    auto rebound =
+        c.Get(Path("/api/state"), {{"Host", "attacker.example:" + std::to_string(server_.port())}});
     EXPECT_EQ(rebound->status, 403);
     auto foreign = c.Post(Path("/api/action"), {{"Origin", "http://attacker.example"}},
                           R"({"type":"state"})", "application/json");

@@ -17,25 +17,29 @@ using nlohmann::json;
 TEST(WebAction, ReadsEveryKindOfRequest) {
   WebAction a;
   std::string error;
-  ASSERT_TRUE(ParseWebAction(json::parse(R"({"type":"click","control":"42"})"), &a, &error)) << error;
+  ASSERT_TRUE(ParseWebAction(json::parse(R"({"type":"click","control":"42"})"), &a, &error))
+      << error;
   EXPECT_EQ(a.type, WebActionType::Click);
   EXPECT_EQ(a.control, "42");
-  ASSERT_TRUE(ParseWebAction(json::parse(R"({"type":"select","control":"7","index":3})"), &a, &error));
+  ASSERT_TRUE(
+      ParseWebAction(json::parse(R"({"type":"select","control":"7","index":3})"), &a, &error));
   EXPECT_EQ(a.index, 3);
   ASSERT_TRUE(ParseWebAction(json::parse(R"({"type":"type","text":"25\u00b0"})"), &a, &error));
   EXPECT_EQ(a.text, u"25\u00b0");
   EXPECT_TRUE(a.control.empty()) << "typing goes to the focused control";
-  ASSERT_TRUE(ParseWebAction(json::parse(R"({"type":"key","key":"Tab","shift":true})"), &a, &error));
+  ASSERT_TRUE(
+      ParseWebAction(json::parse(R"({"type":"key","key":"Tab","shift":true})"), &a, &error));
   EXPECT_EQ(a.key, VK_TAB);
   EXPECT_TRUE(a.shift);
   EXPECT_FALSE(a.ctrl);
   ASSERT_TRUE(ParseWebAction(json::parse(R"({"type":"key","key":"c","ctrl":true})"), &a, &error));
   EXPECT_EQ(a.key, static_cast<UINT>('C'));
-  ASSERT_TRUE(ParseWebAction(json::parse(R"({"type":"scroll","control":"9","code":"thumb","position":-4})"),
-                             &a, &error));
+  ASSERT_TRUE(ParseWebAction(
+      json::parse(R"({"type":"scroll","control":"9","code":"thumb","position":-4})"), &a, &error));
   EXPECT_EQ(a.code, SB_THUMBPOSITION);
   EXPECT_EQ(a.position, -4);
-  ASSERT_TRUE(ParseWebAction(json::parse(R"({"type":"scroll","control":"9","code":"pagedown"})"), &a, &error));
+  ASSERT_TRUE(ParseWebAction(json::parse(R"({"type":"scroll","control":"9","code":"pagedown"})"),
+                             &a, &error));
   EXPECT_EQ(a.code, SB_PAGEDOWN);
   ASSERT_TRUE(ParseWebAction(json::parse(R"({"type":"page","index":2})"), &a, &error));
   EXPECT_EQ(a.type, WebActionType::Page);
@@ -50,7 +54,8 @@ TEST(WebAction, RefusesMalformedRequestsWithTheReason) {
       {R"({"type":"click","control":42})", "a handle in a string"},
       {R"({"type":"select","control":"1"})", "\"index\" must be an integer"},
       {R"({"type":"select","control":"1","index":4294967296})", "\"index\" must be an integer"},
-      {R"({"type":"select","control":"1","index":18446744073709551615})", "\"index\" must be an integer"},
+      {R"({"type":"select","control":"1","index":18446744073709551615})",
+       "\"index\" must be an integer"},
       {R"({"type":"page","index":9223372036854775808})", "\"index\" must be an integer"},
       {R"({"type":"scroll","control":"9","code":"thumb","position":18446744073709551614})",
        "\"position\" must be an integer"},
@@ -89,14 +94,17 @@ TEST_F(WebActionOnDialogs, ActsOnTheTopmostWindowsControlsAsTheUser) {
   ASSERT_EQ(platform::ui::TopmostWindow(), top);
   std::string error;
 
-  EXPECT_FALSE(PerformWebAction(Parsed(R"({"type":"click","control":)" + On(GetDlgItem(below, 9103)) + "}"), &error));
+  EXPECT_FALSE(PerformWebAction(
+      Parsed(R"({"type":"click","control":)" + On(GetDlgItem(below, 9103)) + "}"), &error));
   EXPECT_EQ(error, "that control is not on the topmost window");
   EXPECT_EQ(IsDlgButtonChecked(below, 9103), BST_UNCHECKED);
-  EXPECT_FALSE(PerformWebAction(Parsed(R"({"type":"click","control":"12345"})"), &error)) << "a made-up handle";
+  EXPECT_FALSE(PerformWebAction(Parsed(R"({"type":"click","control":"12345"})"), &error))
+      << "a made-up handle";
 
   HWND width = GetDlgItem(top, 4502);
   SetWindowTextW(width, u"12");
-  ASSERT_TRUE(PerformWebAction(Parsed(R"({"type":"click","control":)" + On(width) + "}"), &error)) << error;
+  ASSERT_TRUE(PerformWebAction(Parsed(R"({"type":"click","control":)" + On(width) + "}"), &error))
+      << error;
   ASSERT_TRUE(PerformWebAction(Parsed(R"({"type":"key","key":"End"})"), &error)) << error;
   ASSERT_TRUE(PerformWebAction(Parsed(R"({"type":"type","text":"3"})"), &error)) << error;
   ASSERT_TRUE(PerformWebAction(Parsed(R"({"type":"key","key":"Backspace"})"), &error)) << error;
@@ -109,12 +117,15 @@ TEST_F(WebActionOnDialogs, ActsOnTheTopmostWindowsControlsAsTheUser) {
   EXPECT_NE(GetFocus(), width) << "Tab moves the focus as the dialog manager does";
 
   HWND inches = GetDlgItem(top, 4513);
-  ASSERT_TRUE(PerformWebAction(Parsed(R"({"type":"click","control":)" + On(inches) + "}"), &error)) << error;
+  ASSERT_TRUE(PerformWebAction(Parsed(R"({"type":"click","control":)" + On(inches) + "}"), &error))
+      << error;
   EXPECT_EQ(IsDlgButtonChecked(top, 4513), BST_CHECKED);
   EnableWindow(inches, FALSE);
-  EXPECT_FALSE(PerformWebAction(Parsed(R"({"type":"click","control":)" + On(inches) + "}"), &error));
+  EXPECT_FALSE(
+      PerformWebAction(Parsed(R"({"type":"click","control":)" + On(inches) + "}"), &error));
   EXPECT_EQ(error, "control 4513 is disabled");
-  EXPECT_FALSE(PerformWebAction(Parsed(R"({"type":"select","control":)" + On(width) + R"(,"index":0})"), &error));
+  EXPECT_FALSE(PerformWebAction(
+      Parsed(R"({"type":"select","control":)" + On(width) + R"(,"index":0})"), &error));
   EXPECT_EQ(error, "control 4502 is not a list or combo box");
   EXPECT_FALSE(PerformWebAction(Parsed(R"({"type":"page","index":0})"), &error));
   EXPECT_EQ(error, "the topmost window is not a property sheet");
@@ -143,7 +154,8 @@ TEST_F(WebActionOnDialogs, AltWithAMnemonicAndTheCaptionsHelpButtonActAsOnTheDes
   ASSERT_TRUE(PerformWebAction(Parsed(R"({"type":"contexthelp"})"), &error)) << error;
   EXPECT_EQ(SheetState(nullptr)["windows"][0]["helpMode"], true);
   HWND millimetres = GetDlgItem(dialog, 4512);
-  ASSERT_TRUE(PerformWebAction(Parsed(R"({"type":"click","control":)" + On(millimetres) + "}"), &error))
+  ASSERT_TRUE(
+      PerformWebAction(Parsed(R"({"type":"click","control":)" + On(millimetres) + "}"), &error))
       << error;
   EXPECT_EQ(IsDlgButtonChecked(dialog, 4512), BST_UNCHECKED) << "the click asked for help only";
   EXPECT_EQ(recorder.Of(WM_HELP).size(), 1u);
@@ -164,10 +176,14 @@ TEST_F(WebActionOnDialogs, ACombosListOpensAndClosesAsTheUserDoesIt) {
   }
   std::string error;
   auto dropped = [&] { return SendMessageW(fonts, CB_GETDROPPEDSTATE, 0, 0) != 0; };
-  ASSERT_TRUE(PerformWebAction(Parsed(R"({"type":"drop","open":true,"control":)" + On(fonts) + "}"), &error)) << error;
+  ASSERT_TRUE(PerformWebAction(Parsed(R"({"type":"drop","open":true,"control":)" + On(fonts) + "}"),
+                               &error))
+      << error;
   EXPECT_TRUE(dropped());
   EXPECT_EQ(recorder.CommandCodes(2009).front(), CBN_SETFOCUS);
-  ASSERT_TRUE(PerformWebAction(Parsed(R"({"type":"select","index":2,"control":)" + On(fonts) + "}"), &error)) << error;
+  ASSERT_TRUE(PerformWebAction(Parsed(R"({"type":"select","index":2,"control":)" + On(fonts) + "}"),
+                               &error))
+      << error;
   EXPECT_FALSE(dropped()) << "a choice closes the list";
   EXPECT_EQ(SendMessageW(fonts, CB_GETCURSEL, 0, 0), 2);
   const auto codes = recorder.CommandCodes(2009);
@@ -175,11 +191,14 @@ TEST_F(WebActionOnDialogs, ACombosListOpensAndClosesAsTheUserDoesIt) {
   EXPECT_NE(std::find(codes.begin(), codes.end(), CBN_SELCHANGE), codes.end());
   EXPECT_EQ(codes.back(), CBN_CLOSEUP);
 
-  ASSERT_TRUE(PerformWebAction(Parsed(R"({"type":"drop","open":true,"control":)" + On(fonts) + "}"), &error));
+  ASSERT_TRUE(PerformWebAction(Parsed(R"({"type":"drop","open":true,"control":)" + On(fonts) + "}"),
+                               &error));
   ASSERT_TRUE(PerformWebAction(Parsed(R"({"type":"key","key":"Escape"})"), &error)) << error;
   EXPECT_FALSE(dropped());
   EXPECT_TRUE(recorder.CommandCodes(IDCANCEL).empty()) << "Escape closed the list, not the dialog";
-  EXPECT_FALSE(PerformWebAction(Parsed(R"({"type":"drop","open":true,"control":)" + On(GetDlgItem(dialog, 2013)) + "}"), &error));
+  EXPECT_FALSE(PerformWebAction(
+      Parsed(R"({"type":"drop","open":true,"control":)" + On(GetDlgItem(dialog, 2013)) + "}"),
+      &error));
   EXPECT_EQ(error, "control 2013 is not a combo box");
 }
 

@@ -29,8 +29,8 @@ DEVMODEW* Dm(std::vector<BYTE>& b) { return reinterpret_cast<DEVMODEW*>(b.data()
 DWORD Size(const std::vector<BYTE>& b) { return static_cast<DWORD>(b.size()); }
 
 // Bytes [from, to) of a and b are equal.
-bool SameRange(const std::vector<BYTE>& a, size_t aFrom, const std::vector<BYTE>& b,
-               size_t bFrom, size_t n) {
+bool SameRange(const std::vector<BYTE>& a, size_t aFrom, const std::vector<BYTE>& b, size_t bFrom,
+               size_t n) {
   return std::memcmp(a.data() + aFrom, b.data() + bFrom, n) == 0;
 }
 
@@ -56,7 +56,7 @@ struct ConvertCase {
 
 TEST(ConvertDevmode, CopiesTheSmallerPartsAndKeepsTheDestinationsFormat) {
   const ConvertCase cases[] = {
-      {220, 1048, 188, 4}, {188, 4, 220, 1048}, {212, 0, 220, 1048},
+      {220, 1048, 188, 4},  {188, 4, 220, 1048},    {212, 0, 220, 1048},
       {220, 1048, 212, 16}, {220, 1048, 220, 1048}, {188, 0, 212, 8},
   };
   for (const ConvertCase& c : cases) {
@@ -80,8 +80,8 @@ TEST(ConvertDevmode, CopiesTheSmallerPartsAndKeepsTheDestinationsFormat) {
     EXPECT_TRUE(SameRange(destination, pub, before, pub, c.toPublic - pub))
         << "the rest of the public part keeps the destination's content";
     EXPECT_TRUE(SameRange(destination, c.toPublic, source, c.fromPublic, priv));
-    EXPECT_TRUE(SameRange(destination, c.toPublic + priv, before, c.toPublic + priv,
-                          c.toPrivate - priv));
+    EXPECT_TRUE(
+        SameRange(destination, c.toPublic + priv, before, c.toPublic + priv, c.toPrivate - priv));
   }
 }
 
@@ -96,8 +96,7 @@ TEST(ConvertDevmode, RefusesRecordsWithoutVersionOrRoom) {
       << "a destination shorter than it declares";
   auto unversioned = Record(200, 0, 3);
   Dm(unversioned)->dmSpecVersion = 0;
-  EXPECT_EQ(ConvertDevmode(Dm(unversioned), Size(unversioned), Dm(destination),
-                           Size(destination)),
+  EXPECT_EQ(ConvertDevmode(Dm(unversioned), Size(unversioned), Dm(destination), Size(destination)),
             -1);
   auto headless = Record(188, 4, 4);
   Dm(headless)->dmSize = 60;
@@ -109,8 +108,8 @@ TEST(ConvertDevmodeOut, WritesInTheCallersFormat) {
   Dm(working)->dmSpecVersion = 0x0401;
   auto caller = Record(188, 4, 2, 0x0351);
   std::vector<BYTE> out(192, 0xEE);
-  ASSERT_TRUE(ConvertDevmodeOut(Dm(working), Size(working), Dm(caller), Size(caller), Dm(out),
-                                Size(out)));
+  ASSERT_TRUE(
+      ConvertDevmodeOut(Dm(working), Size(working), Dm(caller), Size(caller), Dm(out), Size(out)));
   EXPECT_EQ(Dm(out)->dmSize, 188);
   EXPECT_EQ(Dm(out)->dmDriverExtra, 4);
   EXPECT_EQ(Dm(out)->dmSpecVersion, 0x0320);
@@ -118,8 +117,8 @@ TEST(ConvertDevmodeOut, WritesInTheCallersFormat) {
   EXPECT_TRUE(SameRange(out, 188, working, 220, 4));
 
   // The caller's record may be the output buffer itself.
-  ASSERT_TRUE(ConvertDevmodeOut(Dm(working), Size(working), Dm(caller), Size(caller),
-                                Dm(caller), Size(caller)));
+  ASSERT_TRUE(ConvertDevmodeOut(Dm(working), Size(working), Dm(caller), Size(caller), Dm(caller),
+                                Size(caller)));
   EXPECT_TRUE(SameRange(caller, DEVMODE_HEADER_SIZE, working, DEVMODE_HEADER_SIZE, 188 - 72));
 
   // Without a caller's record the whole record is copied.
@@ -130,20 +129,20 @@ TEST(ConvertDevmodeOut, WritesInTheCallersFormat) {
   std::vector<BYTE> small(1000);
   EXPECT_FALSE(ConvertDevmodeOut(Dm(working), Size(working), nullptr, 0, Dm(small), Size(small)));
   EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
-  EXPECT_FALSE(ConvertDevmodeOut(Dm(working), Size(working), Dm(caller), Size(caller) - 1,
-                                 Dm(out), Size(out)));
+  EXPECT_FALSE(ConvertDevmodeOut(Dm(working), Size(working), Dm(caller), Size(caller) - 1, Dm(out),
+                                 Size(out)));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER) << "a caller's record cut short";
   auto larger = Record(220, 2000, 5);
-  EXPECT_FALSE(ConvertDevmodeOut(Dm(working), Size(working), Dm(larger), Size(larger), Dm(out),
-                                 Size(out)));
+  EXPECT_FALSE(
+      ConvertDevmodeOut(Dm(working), Size(working), Dm(larger), Size(larger), Dm(out), Size(out)));
   EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER) << "1268 bytes do not fit in 192";
 }
 
 TEST(CommonDrvConvertDevmode, ConvertsByMode) {
   auto source = Record(220, 1048, 1);
   // No size argument.
-  EXPECT_EQ(CommonDrvConvertDevmode(u"P", Dm(source), Size(source), nullptr, nullptr,
-                                    CDM_CONVERT, &psDriverVersions),
+  EXPECT_EQ(CommonDrvConvertDevmode(u"P", Dm(source), Size(source), nullptr, nullptr, CDM_CONVERT,
+                                    &psDriverVersions),
             0);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 
@@ -177,8 +176,8 @@ TEST(CommonDrvConvertDevmode, ConvertsByMode) {
   EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
   EXPECT_EQ(size, 192u);
   size = 0;
-  EXPECT_EQ(CommonDrvConvertDevmode(u"P", Dm(source), Size(source), nullptr, &size,
-                                    CDM_CONVERT351, &psDriverVersions),
+  EXPECT_EQ(CommonDrvConvertDevmode(u"P", Dm(source), Size(source), nullptr, &size, CDM_CONVERT351,
+                                    &psDriverVersions),
             0);
   EXPECT_EQ(size, 192u);
   std::vector<BYTE> earlier(192);

@@ -81,7 +81,8 @@ TEST(KernelModeServices, LoadTarvoModuleLoadsBesideTheDataFile) {
   HANDLE slot = nullptr;
   EXPECT_TRUE(LoadTarvoModule(t.device, &slot, u"testmodule_b.so"));
   ASSERT_NE(slot, nullptr);
-  auto id = reinterpret_cast<int (*)()>(EngFindImageProcAddress(slot, const_cast<LPSTR>("TestModuleId")));
+  auto id =
+      reinterpret_cast<int (*)()>(EngFindImageProcAddress(slot, const_cast<LPSTR>("TestModuleId")));
   ASSERT_NE(id, nullptr);
   EXPECT_EQ(id(), 'b');
   EngUnloadImage(slot);

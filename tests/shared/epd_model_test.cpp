@@ -146,11 +146,14 @@ TEST(EpdModel, PhysicalValuesOutsideTheirBoundsAreRefusedByLine) {
       {"PaperSize 9 2100 -1 2362 3401 1688 2362 1169 1688", 2, -1},
       {"PaperSize 9 2100 2970 2362 3401 1688 2362 1169 18001", 8, 18001},
   };
-  const char* kFields[] = {"PaperId", "Width", "Length", "PrintableWidth", "PrintableLength",
-                           "Layout2Width", "Layout2Length", "Layout4Width", "Layout4Length"};
+  const char* kFields[] = {"PaperId",        "Width",           "Length",
+                           "PrintableWidth", "PrintableLength", "Layout2Width",
+                           "Layout2Length",  "Layout4Width",    "Layout4Length"};
   for (const Case& c : cases) {
-    auto m = ParseEpdText(Crlf(std::string("// papers\nPhysical:\n  PaperSize 8 2970 4200 3389 4854 2415 3389 1682 2415\n  ") +
-                               c.line + "\n  PaperSize 11 1480 2100 1629 2374 1175 1629 802 1175\nEnd:\n"));
+    auto m = ParseEpdText(Crlf(
+        std::string(
+            "// papers\nPhysical:\n  PaperSize 8 2970 4200 3389 4854 2415 3389 1682 2415\n  ") +
+        c.line + "\n  PaperSize 11 1480 2100 1629 2374 1175 1629 802 1175\nEnd:\n"));
     ASSERT_TRUE(m);
     EXPECT_NE(GetPaperInfo(m.get(), 8), nullptr) << c.line;
     EXPECT_NE(GetPaperInfo(m.get(), 11), nullptr) << c.line;
@@ -214,14 +217,16 @@ TEST(EpdModel, ShippedEpdFileDescribesTheModel) {
   EXPECT_EQ(Utf8(EpdModuleFileName(m.get(), EpdModule::UserModePrinterDriver)), "RB3817um.so");
   for (LONG code : {1, 4, 5, 7, 8, 9, 11, 12, 13, 20, 27, 43, 70, 88, 256, 270, 280}) {
     bool listed = false;
-    for (const ListItem* i = m->PaperSizeList; i != nullptr; i = i->next) listed |= i->Value == code;
+    for (const ListItem* i = m->PaperSizeList; i != nullptr; i = i->next)
+      listed |= i->Value == code;
     EXPECT_TRUE(listed) << "paper size " << code;
     if (code != 256) {
       EXPECT_NE(GetPaperInfo(m.get(), code), nullptr) << "physical " << code;
     }
   }
   bool samePaper = false;
-  for (const ListItem* i = m->PrintPaperList; i != nullptr; i = i->next) samePaper |= i->Value == 290;
+  for (const ListItem* i = m->PrintPaperList; i != nullptr; i = i->next)
+    samePaper |= i->Value == 290;
   EXPECT_TRUE(samePaper);
   EXPECT_EQ(m->Copies.Min, 1);
   EXPECT_EQ(m->Copies.Max, 999);

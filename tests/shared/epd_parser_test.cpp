@@ -33,14 +33,15 @@ TEST(EpdValueRule, NumbersReadDigitByDigitWithTheLastSignWinning) {
   struct Case {
     const char* token;
     LONG value;
-  } cases[] = {{"999", 999}, {"-4", -4}, {"4-", -4}, {"+7", 7}, {"12ab3", 123}, {"1-0", -10},
+  } cases[] = {{"999", 999}, {"-4", -4}, {"4-", -4}, {"+7", 7}, {"12ab3", 123},   {"1-0", -10},
                {"-5+", 5},   {"", 0},    {"abc", 0}, {"0", 0},  {"4294967297", 1}};
   for (const Case& c : cases) EXPECT_EQ(ConvertValue(c.token), c.value) << c.token;
 }
 
 TEST(EpdValueRule, NamesAreMacrosAndUndefinedOnesReadMinusOne) {
-  auto m = ParseEpdText(Crlf("#define Big 12\n#define Big 99\n#define Neg -3\n"
-                             "Logical:\nEdit::Copies Big Neg\nEdit::Density x 4-\nEnd:\n"));
+  auto m =
+      ParseEpdText(Crlf("#define Big 12\n#define Big 99\n#define Neg -3\n"
+                        "Logical:\nEdit::Copies Big Neg\nEdit::Density x 4-\nEnd:\n"));
   ASSERT_TRUE(m);
   EXPECT_EQ(m->Copies.Min, 12) << "a name defined twice keeps its first value";
   EXPECT_EQ(m->Copies.Max, -3);
@@ -49,8 +50,9 @@ TEST(EpdValueRule, NamesAreMacrosAndUndefinedOnesReadMinusOne) {
 }
 
 TEST(EpdMacros, MacroValueIsReadByTheNumberRuleNotLookedUp) {
-  auto m = ParseEpdText(Crlf("#define A 5\n#define B A\n#define C x1y2\nLogical:\n"
-                             "Edit::Copies B C\nEnd:\n"));
+  auto m =
+      ParseEpdText(Crlf("#define A 5\n#define B A\n#define C x1y2\nLogical:\n"
+                        "Edit::Copies B C\nEnd:\n"));
   ASSERT_TRUE(m);
   EXPECT_EQ(m->Copies.Min, 0);
   EXPECT_EQ(m->Copies.Max, 12);
@@ -64,8 +66,9 @@ TEST(EpdMacros, DefineWithoutValueDefinesZeroAndLeavesTheNextLineAlone) {
 }
 
 TEST(EpdMacros, OtherDirectivesAndLookalikesAreIgnored) {
-  auto m = ParseEpdText(Crlf("#include x\n#defineX 4\n#define Y 4\nLogical:\n"
-                             "Edit::Copies X Y\nEnd:\n"));
+  auto m =
+      ParseEpdText(Crlf("#include x\n#defineX 4\n#define Y 4\nLogical:\n"
+                        "Edit::Copies X Y\nEnd:\n"));
   ASSERT_TRUE(m);
   EXPECT_EQ(m->Copies.Min, -1);
   EXPECT_EQ(m->Copies.Max, 4);
@@ -142,24 +145,27 @@ TEST(EpdTokens, GetParameterNeverWritesPastItsBuffer) {
 }
 
 TEST(EpdComments, BlockCommentAcrossLinesHidesThemInsideASection) {
-  auto m = ParseEpdText(Crlf("Logical:\n/* start\nList::PaperSize A4 9\nList::PaperSize A3 8\n"
-                             "end */\nList::PaperSize A5 11\nEnd:\n"));
+  auto m =
+      ParseEpdText(Crlf("Logical:\n/* start\nList::PaperSize A4 9\nList::PaperSize A3 8\n"
+                        "end */\nList::PaperSize A5 11\nEnd:\n"));
   ASSERT_TRUE(m);
   ASSERT_EQ(qdtest::ListLength(m->PaperSizeList), 1);
   EXPECT_EQ(m->PaperSizeList->Value, 11);
 }
 
 TEST(EpdComments, SlashAfterTheLastTokenIsIgnoredWithTheRestOfTheLine) {
-  auto m = ParseEpdText(Crlf("Logical:\nList::PaperSize A4 9 /* not closed here\n"
-                             "List::PaperSize A3 8 // note\nEnd:\n"));
+  auto m =
+      ParseEpdText(Crlf("Logical:\nList::PaperSize A4 9 /* not closed here\n"
+                        "List::PaperSize A3 8 // note\nEnd:\n"));
   ASSERT_TRUE(m);
   EXPECT_EQ(qdtest::ListLength(m->PaperSizeList), 2);
 }
 
 TEST(EpdLines, SpaceIndentedLinesAreReadAndTabIndentedOnesIgnored) {
-  auto m = ParseEpdText(Crlf("   Logical:\n    List::PaperSize A4 9\n\tList::PaperSize A3 8\n"
-                             "\tEnd:\n  List::PaperSize B5 13\nEnd:\n\tDefault:\nCopies 5\n"
-                             "End:\n"));
+  auto m =
+      ParseEpdText(Crlf("   Logical:\n    List::PaperSize A4 9\n\tList::PaperSize A3 8\n"
+                        "\tEnd:\n  List::PaperSize B5 13\nEnd:\n\tDefault:\nCopies 5\n"
+                        "End:\n"));
   ASSERT_TRUE(m);
   ASSERT_EQ(qdtest::ListLength(m->PaperSizeList), 2)
       << "the tab-indented item is ignored and the tab-indented End: does not close";
@@ -188,8 +194,9 @@ TEST(EpdLines, EndAtTheTopLevelIsIgnoredAndAMissingEndRunsToTheEnd) {
 }
 
 TEST(EpdLines, AMisplacedLineInLogicalIsIgnoredWithoutTakingTheNextLine) {
-  auto m = ParseEpdText(Crlf("Logical:\nPaperSize A4 9\nList::PaperSize A3 8\ngarbage\nEnd:\n"
-                             "Default:\nCopies 4\nEnd:\n"));
+  auto m =
+      ParseEpdText(Crlf("Logical:\nPaperSize A4 9\nList::PaperSize A3 8\ngarbage\nEnd:\n"
+                        "Default:\nCopies 4\nEnd:\n"));
   ASSERT_TRUE(m);
   ASSERT_EQ(qdtest::ListLength(m->PaperSizeList), 1);
   EXPECT_EQ(m->PaperSizeList->Value, 8);
@@ -216,8 +223,9 @@ TEST(EpdLines, ASpaceAfterTheSubBlockPrefixMakesTheLineIgnored) {
 }
 
 TEST(EpdLines, AMissingValueReadsEmptyAndNeverTheNextLine) {
-  auto m = ParseEpdText(Crlf("Logical:\nList::PaperSize A4\nList::PaperSize A3 8\n"
-                             "Edit::Copies 1\nEnd:\nDefault:\nCopies\nColor 2\nEnd:\n"));
+  auto m =
+      ParseEpdText(Crlf("Logical:\nList::PaperSize A4\nList::PaperSize A3 8\n"
+                        "Edit::Copies 1\nEnd:\nDefault:\nCopies\nColor 2\nEnd:\n"));
   ASSERT_TRUE(m);
   ASSERT_EQ(qdtest::ListLength(m->PaperSizeList), 2);
   EXPECT_EQ(m->PaperSizeList->Value, -1) << "the empty token names no macro";
@@ -228,9 +236,9 @@ TEST(EpdLines, AMissingValueReadsEmptyAndNeverTheNextLine) {
 }
 
 TEST(EpdTables, BuildersReportTheirSizeThenFill) {
-  DWORD (*builders[])(EpdKeyword*) = {CreateSectionTable, CreateModuleTable,
-                                     CreateSubBlockTable, CreateLogicalTable,
-                                     CreateDefaultTable, CreatePhysicalTable};
+  DWORD (*builders[])
+  (EpdKeyword*) = {CreateSectionTable, CreateModuleTable,  CreateSubBlockTable,
+                   CreateLogicalTable, CreateDefaultTable, CreatePhysicalTable};
   const size_t counts[] = {4, 21, 2, 30, 43, 1};
   for (size_t b = 0; b < 6; ++b) {
     DWORD bytes = builders[b](nullptr);
@@ -255,8 +263,9 @@ TEST(EpdTables, LookupIsExactAndCaseSensitive) {
 }
 
 TEST(EpdAnalyze, SectionLabelsInOrderThenZero) {
-  StateOver s(Crlf("// head\n\n#define A 1\nModule: trailing\nfoo\nLogical:\nDefault:\n"
-                   "Physical:\n"));
+  StateOver s(
+      Crlf("// head\n\n#define A 1\nModule: trailing\nfoo\nLogical:\nDefault:\n"
+           "Physical:\n"));
   LONG ids[5];
   for (LONG& id : ids) id = AnalyzeFile(&s.state);
   EXPECT_EQ(ids[0], 1);

@@ -62,8 +62,8 @@ TEST(DefaultJobSettings, ComeFromTheEpdFileAndTheRegistrationFiles) {
   EXPECT_EQ(p.dmYResolution, 0);
   EXPECT_EQ(p.dmCollate, 0);
   const auto* tail = reinterpret_cast<const BYTE*>(&p) + offsetof(DEVMODEW, dmFormName);
-  EXPECT_TRUE(std::all_of(tail, reinterpret_cast<const BYTE*>(&p) + 220,
-                          [](BYTE b) { return b == 0; }));
+  EXPECT_TRUE(
+      std::all_of(tail, reinterpret_cast<const BYTE*>(&p) + 220, [](BYTE b) { return b == 0; }));
 
   const PrivateDevmode& d = r.dmPrivate;
   EXPECT_TRUE(IsPrivateDevmodeValid(&d));
@@ -366,8 +366,8 @@ struct ReconcileCase {
 
 TEST_F(Validation, ColorModeFollowsTheColourSetting) {
   const ReconcileCase cases[] = {
-      {2, 1, 1, 1},  {2, 4, 5, 4},  {2, 5, 1, 1},   {2, 16, 2, 16}, {2, 16, 5, 1},
-      {2, 0, 5, 1},  {2, 0, 1, 0},  {1, 5, 1, 5},   {1, 3, 1, 5},   {1, 1, 5, 5},
+      {2, 1, 1, 1},   {2, 4, 5, 4},  {2, 5, 1, 1}, {2, 16, 2, 16}, {2, 16, 5, 1},
+      {2, 0, 5, 1},   {2, 0, 1, 0},  {1, 5, 1, 5}, {1, 3, 1, 5},   {1, 1, 5, 5},
       {1, 16, 5, 16}, {1, 16, 2, 5}, {1, 0, 1, 5},
   };
   for (const ReconcileCase& c : cases) {

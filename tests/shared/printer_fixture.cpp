@@ -14,9 +14,9 @@ namespace qdtest {
 std::string TestPrinter::DriverDirectoryPath() { return DriverDirectory(); }
 
 TestPrinter::TestPrinter(const std::string& driverDirectory) {
-  if (!platform::SavePrinter({kName, "QD5293", driverDirectory, "QD5293.epd", "QD5293km.so",
-                              "RB3817ui.so"},
-                             nullptr)) {
+  if (!platform::SavePrinter(
+          {kName, "QD5293", driverDirectory, "QD5293.epd", "QD5293km.so", "RB3817ui.so"},
+          nullptr)) {
     throw std::runtime_error("cannot store the test printer");
   }
   std::u16string name = platform::ToUtf16(kName);

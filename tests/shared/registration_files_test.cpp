@@ -42,9 +42,9 @@ TEST(RegistrationFiles, ReadByEntryOrWhole) {
     DWORD kind;
     size_t offset, bytes;
   } cases[] = {
-      {true, STAMP_READ_DEFAULT, 0, 288},        {true, STAMP_READ_ALL, 0, 5760},
-      {false, COLOR_READ_DEFAULT, 468, 156},     {false, COLOR_READ_PRESET, 468, 156},
-      {false, COLOR_READ_ALL, 0, 2652},          {false, COLOR_READ_UNREGISTERED, 2496, 156},
+      {true, STAMP_READ_DEFAULT, 0, 288},    {true, STAMP_READ_ALL, 0, 5760},
+      {false, COLOR_READ_DEFAULT, 468, 156}, {false, COLOR_READ_PRESET, 468, 156},
+      {false, COLOR_READ_ALL, 0, 2652},      {false, COLOR_READ_UNREGISTERED, 2496, 156},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << (c.stamp ? "stamp" : "colour") << " kind " << c.kind);

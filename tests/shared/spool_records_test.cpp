@@ -38,7 +38,12 @@ TEST(SpoolRecords, IdLookupFromTheFirstTenBytes) {
   EXPECT_EQ(QueryUmpdCommandID("IMAGESIZE*", 10), 20);
   EXPECT_EQ(QueryUmpdCommandID("GRAYIMGEND and more", 19), 17);
   EXPECT_EQ(QueryUmpdCommandID("IMAGESIZE", 9), 0) << "nine bytes are never a record";
-  EXPECT_EQ(QueryUmpdCommandID("\x1b" "E\x1b" "A", 4), 0) << "pass-through data";
+  EXPECT_EQ(QueryUmpdCommandID("\x1b"
+                               "E\x1b"
+                               "A",
+                               4),
+            0)
+      << "pass-through data";
   EXPECT_EQ(QueryUmpdCommandID("imagesize*", 10), 0);
   EXPECT_EQ(QueryUmpdCommandID(nullptr, 10), 0);
 }

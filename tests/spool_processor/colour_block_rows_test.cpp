@@ -48,14 +48,14 @@ TEST_P(ColourBlockRows, BlankBandFlagsEveryRowAndWritesNothing) {
 TEST_P(ColourBlockRows, InkedRowIsWrittenWholeWithWhiteAroundAndPadColumns) {
   const Coder& coder = GetParam();
   const uint32_t h = coder.height;
-  ColourBand band(8 * h, 3 * h);  // 8 block columns
-  band.Draw(3 * h, h, "a", kLegend);   // block 3 of row 1
+  ColourBand band(8 * h, 3 * h);      // 8 block columns
+  band.Draw(3 * h, h, "a", kLegend);  // block 3 of row 1
   const CodedBand coded = CodeColourBand(coder.code, band, 2);
   ASSERT_EQ(coded.rows, 3);
   EXPECT_EQ(coded.flags, (std::vector<uint8_t>{1, 0, 1, 0xFF}));
   const size_t b = coder.blockBytes;
-  const size_t row = 10 * b;  // 8 blocks and 2 pad columns
-  EXPECT_TRUE(AllAre(coded.output, 0, row, 0xAA));         // row 0 not written
+  const size_t row = 10 * b;                                  // 8 blocks and 2 pad columns
+  EXPECT_TRUE(AllAre(coded.output, 0, row, 0xAA));            // row 0 not written
   EXPECT_TRUE(AllAre(coded.output, row, row + 3 * b, 0xFF));  // pending white
   EXPECT_FALSE(AllAre(coded.output, row + 3 * b, row + 4 * b, 0xFF));
   EXPECT_TRUE(AllAre(coded.output, row + 4 * b, 2 * row, 0xFF));  // white and pad
@@ -144,12 +144,12 @@ TEST_P(ColourBlockRows, RefusesMissingBuffersAndShortStrides) {
   uint8_t flags[4] = {0xAA, 0xAA, 0xAA, 0xAA};
   uint8_t planes = 0xFF;
   DWORD consumed = 0;
-  EXPECT_EQ(coder.code(0, flags, &planes, nullptr, 0, output.data(), 1536, 192, 64, &consumed,
-                       nullptr),
-            0);
+  EXPECT_EQ(
+      coder.code(0, flags, &planes, nullptr, 0, output.data(), 1536, 192, 64, &consumed, nullptr),
+      0);
   EXPECT_EQ(flags[0], 0xFF);
-  EXPECT_EQ(coder.code(0, flags, &planes, band.data(), 0, output.data(), 1536, 191, 64,
-                       &consumed, nullptr),
+  EXPECT_EQ(coder.code(0, flags, &planes, band.data(), 0, output.data(), 1536, 191, 64, &consumed,
+                       nullptr),
             0);
   EXPECT_EQ(coder.code(0, flags, &planes, band.data(), 0, output.data(), 1536, 192, 0, &consumed,
                        nullptr),

@@ -126,7 +126,7 @@ TEST(ColourCorrection, BlackWhiteAndWithTheStandardTablePrimariesPassUncorrected
            Row{{254, 0, 0}, false, false},    Row{{1, 0, 0}, false, false},
            Row{{255, 255, 254}, false, false}, Row{{128, 128, 128}, false, false},
        }) {
-  // clang-format on
+    // clang-format on
     const Rgb corrected = {0x40, 0x50, 0x60};
     EXPECT_EQ(Text(Corrected(table, ColorTableState::Table, row.colour)),
               Text(row.keptByTable ? row.colour : corrected))
@@ -152,8 +152,8 @@ TEST_P(CodersCorrect, RepresentativeColoursGoThroughTheTableAndPlanesUseTheInput
   const auto table = MakeColourTable([](int, int, int) { return Rgb{10, 20, 30}; });
   const std::map<char, Rgb> legend = {{'y', {255, 255, 100}}, {'r', {255, 0, 0}}};
   uint8_t planes = 0xFF;
-  const auto coded = CodeOneBlock(c.coder, c.picture, legend, &planes, ColorTableState::Table,
-                                  table.data());
+  const auto coded =
+      CodeOneBlock(c.coder, c.picture, legend, &planes, ColorTableState::Table, table.data());
   EXPECT_EQ(Hex({coded.begin(), coded.begin() + 6}), "0A 14 1E 00 00 00");  // black stays
   EXPECT_EQ(planes, 0x0E);  // the uncorrected colour needs yellow only
 

@@ -37,10 +37,11 @@ ColourBand MixedBand(uint32_t width, uint32_t lines, uint32_t seed) {
           if (kind == 2) colour = palette[(cx / 4) % 5];
           if (kind >= 3) {
             const unsigned pick = random() % 8;
-            colour = pick == 0   ? kBlackRgb
-                     : pick == 1 ? kWhiteRgb
-                                 : Rgb{static_cast<uint8_t>(random()), static_cast<uint8_t>(random()),
-                                       static_cast<uint8_t>(random())};
+            colour = pick == 0 ? kBlackRgb
+                     : pick == 1
+                         ? kWhiteRgb
+                         : Rgb{static_cast<uint8_t>(random()), static_cast<uint8_t>(random()),
+                               static_cast<uint8_t>(random())};
           }
           band.Set(x, y, colour);
         }
@@ -63,9 +64,10 @@ ColourBand PhotoBand(uint32_t width, uint32_t lines, uint32_t seed) {
         return static_cast<uint8_t>(std::clamp(value, 0, 255));
       };
       const unsigned pick = random() % 50;
-      band.Set(x, y, pick == 0   ? kBlackRgb
-                     : pick == 1 ? kWhiteRgb
-                                 : Rgb{channel(2, 0), channel(1, 90), channel(3, 180)});
+      band.Set(x, y,
+               pick == 0   ? kBlackRgb
+               : pick == 1 ? kWhiteRgb
+                           : Rgb{channel(2, 0), channel(1, 90), channel(3, 180)});
     }
   }
   return band;
@@ -79,13 +81,14 @@ TEST_F(FastPaths, ColourCodersGiveTheSameBytes) {
     return t;
   }();
   for (ColourCoder coder : {xbicolquick, xbicolfine, xbicolfine2}) {
-    for (auto [width, lines] : {std::pair{64u, 64u}, {100u, 64u}, {333u, 64u}, {333u, 37u},
-                                {7u, 5u}, {1001u, 19u}}) {
-      for (LONG state : {ColorTableState::None, ColorTableState::Table,
-                         ColorTableState::StandardTable}) {
+    for (auto [width, lines] :
+         {std::pair{64u, 64u}, {100u, 64u}, {333u, 64u}, {333u, 37u}, {7u, 5u}, {1001u, 19u}}) {
+      for (LONG state :
+           {ColorTableState::None, ColorTableState::Table, ColorTableState::StandardTable}) {
         for (bool photo : {false, true}) {
           const uint32_t seed = width + lines + static_cast<uint32_t>(state);
-          ColourBand fastBand = photo ? PhotoBand(width, lines, seed) : MixedBand(width, lines, seed);
+          ColourBand fastBand =
+              photo ? PhotoBand(width, lines, seed) : MixedBand(width, lines, seed);
           ColourBand plainBand = fastBand;
           SetCoderFastPaths(true);
           const CodedBand fast = CodeColourBand(coder, fastBand, 3, state, table.data());
@@ -94,8 +97,8 @@ TEST_F(FastPaths, ColourCodersGiveTheSameBytes) {
           EXPECT_EQ(fast.rows, plain.rows);
           EXPECT_EQ(fast.flags, plain.flags);
           EXPECT_EQ(fast.planeFlags, plain.planeFlags);
-          EXPECT_EQ(fast.output, plain.output)
-              << "width " << width << " lines " << lines << " state " << state << " photo " << photo;
+          EXPECT_EQ(fast.output, plain.output) << "width " << width << " lines " << lines
+                                               << " state " << state << " photo " << photo;
           EXPECT_EQ(fastBand.bytes, plainBand.bytes);
           EXPECT_EQ(fast.linesConsumed, plain.linesConsumed);
           // One call codes as many whole block rows as the band's bytes hold.

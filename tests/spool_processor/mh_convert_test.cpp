@@ -108,17 +108,19 @@ INSTANTIATE_TEST_SUITE_P(
         // A first bit of 1: the zero-length white run first.
         SequenceCase{"BlackFirst", {0, 8, 56}, {"00110101", "000101", "01011001"}},
         SequenceCase{"ExactlyOneMakeup", {64}, {"11011", "00110101"}},
-        SequenceCase{"BlackMakeup64", {0, 64, 64},
+        SequenceCase{"BlackMakeup64",
+                     {0, 64, 64},
                      {"00110101", "0000001111", "0000110111", "11011", "00110101"}},
         SequenceCase{"LastTableMakeup", {1791}, {"010011011", "00110100"}},
         SequenceCase{"ExtendedMakeup", {1800, 3}, {"00000001000", "10011", "10"}},
         SequenceCase{"ExactlyTheLongestRun", {2560}, {"000000011111", "00110101"}},
-        SequenceCase{"JustOverTheLongestRun", {2561},
-                     {"000000011111", "00110101", "0000110111", "000111"}},
+        SequenceCase{
+            "JustOverTheLongestRun", {2561}, {"000000011111", "00110101", "0000110111", "000111"}},
         // Black beyond 2560: the zero-length run is white.
-        SequenceCase{"LongBlack", {0, 3000},
-                     {"00110101", "000000011111", "0000110111", "00110101", "000000110100",
-                      "000000101000"}},
+        SequenceCase{
+            "LongBlack",
+            {0, 3000},
+            {"00110101", "000000011111", "0000110111", "00110101", "000000110100", "000000101000"}},
         AllWhite80000()),
     [](const testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
 
@@ -127,8 +129,7 @@ TEST(MhGiveUp, CodedFormAsLongAsTheInputIsAccepted) {
   size_t bitCount = 0;
   const auto exact = Runs({2, 38}, &bitCount);
   ASSERT_EQ(bitCount, 40u);
-  EXPECT_EQ(Hex(Convert(exact, bitCount)),
-            Hex(Packed({"0111", "000011010110", kEol, kEol})));
+  EXPECT_EQ(Hex(Convert(exact, bitCount)), Hex(Packed({"0111", "000011010110", kEol, kEol})));
   // 8 white and 32 black bits: 5 + 12 + 24 = 41 code bits, one byte too many.
   const auto over = Runs({8, 32}, &bitCount);
   EXPECT_TRUE(Convert(over, bitCount).empty());
@@ -222,7 +223,8 @@ TEST(MhTables, CodesAreTheRecommendationsCodes) {
   auto means = [](const MhCode& code, bool black, MhSymbolKind kind, unsigned run) {
     const uint32_t aligned = code.code << (printer_stream::kMhLongestCode - code.length);
     const printer_stream::MhSymbol& s = printer_stream::LookUpMhSymbol(black, aligned);
-    return s.kind == kind && s.length == code.length && (kind == MhSymbolKind::EndOfLine || s.run == run);
+    return s.kind == kind && s.length == code.length &&
+           (kind == MhSymbolKind::EndOfLine || s.run == run);
   };
   for (unsigned run = 0; run < 64; ++run) {
     EXPECT_TRUE(means(theWhiteTerminatingCode[run], false, MhSymbolKind::Terminating, run)) << run;

@@ -273,13 +273,10 @@ std::vector<std::string> CommandsOf(const std::string& bytes, printer_stream::Co
 ColourPath ColourPathOfMode(SHORT printMode) {
   switch (printMode) {
     case 0:
-    case 1:
-      return {xbicolquick, printer_stream::BlockFormat::TwoColour4x4, 4};
+    case 1: return {xbicolquick, printer_stream::BlockFormat::TwoColour4x4, 4};
     case 2:
-    case 3:
-      return {xbicolfine, printer_stream::BlockFormat::FourColour4x4, 4};
-    default:
-      return {xbicolfine2, printer_stream::BlockFormat::FourColour8x8, 8};
+    case 3: return {xbicolfine, printer_stream::BlockFormat::FourColour4x4, 4};
+    default: return {xbicolfine2, printer_stream::BlockFormat::FourColour8x8, 8};
   }
 }
 

@@ -148,17 +148,12 @@ std::vector<StreamEvent> JoinNamesAndPayloads(const std::vector<StreamEvent>& ev
 // A write that ends with a whole record of fixed size, so that another may follow it.
 bool EndsWithWholeRecord(const StreamEvent& e) {
   switch (KindOf(e)) {
-    case SpoolRecord::Devmode:
-      return e.bytes.size() == SPOOL_NAME_SIZE + DRIVER_DEVMODE_SIZE;
-    case SpoolRecord::PaperInfo:
-      return e.bytes.size() == SPOOL_NAME_SIZE + sizeof(PaperInfo);
-    case SpoolRecord::ImageSize:
-      return e.bytes.size() == SPOOL_NAME_SIZE + sizeof(ImageSizeRecord);
+    case SpoolRecord::Devmode: return e.bytes.size() == SPOOL_NAME_SIZE + DRIVER_DEVMODE_SIZE;
+    case SpoolRecord::PaperInfo: return e.bytes.size() == SPOOL_NAME_SIZE + sizeof(PaperInfo);
+    case SpoolRecord::ImageSize: return e.bytes.size() == SPOOL_NAME_SIZE + sizeof(ImageSizeRecord);
     case 0:
-    case SpoolRecord::JobName:
-      return false;
-    default:
-      return e.bytes.size() == SPOOL_NAME_SIZE && !NameTakesPayload(KindOf(e));
+    case SpoolRecord::JobName: return false;
+    default: return e.bytes.size() == SPOOL_NAME_SIZE && !NameTakesPayload(KindOf(e));
   }
 }
 

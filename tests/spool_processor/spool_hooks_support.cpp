@@ -163,15 +163,9 @@ void GraphicsStream::PageEnd() {
 void GraphicsStream::Replay(const std::vector<StreamEvent>& events) {
   for (const StreamEvent& e : events) {
     switch (e.kind) {
-      case StreamEvent::Write:
-        Write(e.bytes, e.expectOk);
-        break;
-      case StreamEvent::PageStart:
-        PageStart();
-        break;
-      case StreamEvent::PageEnd:
-        PageEnd();
-        break;
+      case StreamEvent::Write: Write(e.bytes, e.expectOk); break;
+      case StreamEvent::PageStart: PageStart(); break;
+      case StreamEvent::PageEnd: PageEnd(); break;
     }
   }
 }

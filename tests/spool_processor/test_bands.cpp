@@ -7,7 +7,9 @@
 namespace qdtest {
 
 ColourBand::ColourBand(uint32_t width_, uint32_t lines_, uint32_t stride_)
-    : width(width_), lines(lines_), stride(stride_ != 0 ? stride_ : 3 * width_),
+    : width(width_),
+      lines(lines_),
+      stride(stride_ != 0 ? stride_ : 3 * width_),
       bytes(size_t{stride} * lines, 0xFF) {}
 
 void ColourBand::Set(uint32_t x, uint32_t y, Rgb colour) {

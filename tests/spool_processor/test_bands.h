@@ -20,8 +20,7 @@ struct ColourBand {
   Rgb At(uint32_t x, uint32_t y) const;
   // Draws a picture whose rows are separated by spaces (or '/'), one character per pixel,
   // with its top-left pixel at (x, y). 'W' is white, 'K' black, others from `legend`.
-  void Draw(uint32_t x, uint32_t y, const std::string& picture,
-            const std::map<char, Rgb>& legend);
+  void Draw(uint32_t x, uint32_t y, const std::string& picture, const std::map<char, Rgb>& legend);
   bool IsWhite() const;
 
   uint32_t width;

@@ -62,15 +62,9 @@ class StampBands : public qdtest::StampTest {
           ok = stamp ? row[3 * x] == 0 && row[3 * x + 1] == 0 && row[3 * x + 2] == 255
                      : row[3 * x] == 0xFF && row[3 * x + 1] == 0xFF && row[3 * x + 2] == 0xFF;
           break;
-        case WATERMARK_GRAY_PLANE:
-          ok = row[x] == (stamp ? 76 : 0xFF);
-          break;
-        case WATERMARK_BLACK_PLANE:
-          ok = Bit(row, x) == !(stamp && Bit(&pRed[i % 8], x % 8));
-          break;
-        default:
-          ok = Bit(row, x) == stamp;
-          break;
+        case WATERMARK_GRAY_PLANE: ok = row[x] == (stamp ? 76 : 0xFF); break;
+        case WATERMARK_BLACK_PLANE: ok = Bit(row, x) == !(stamp && Bit(&pRed[i % 8], x % 8)); break;
+        default: ok = Bit(row, x) == stamp; break;
       }
       if (!ok) return ::testing::AssertionFailure() << "pixel " << x << " of page line " << line;
     }
@@ -129,8 +123,11 @@ TEST_F(StampBands, BandsOutsideThePageAndUnknownPlanesAreLeftAlone) {
     LONG bandIndex;
     DWORD plane;
   };
-  const Case cases[] = {{13, WATERMARK_COLOR_PLANE}, {400, WATERMARK_COLOR_PLANE},
-                        {-1, WATERMARK_COLOR_PLANE}, {5, 1}, {5, 12}};
+  const Case cases[] = {{13, WATERMARK_COLOR_PLANE},
+                        {400, WATERMARK_COLOR_PLANE},
+                        {-1, WATERMARK_COLOR_PLANE},
+                        {5, 1},
+                        {5, 12}};
   for (const Case& c : cases) {
     std::vector<BYTE> band = Band(colour, kBand, kBand);
     context->paper.BandIndex = c.bandIndex;
@@ -160,8 +157,8 @@ TEST_F(StampBands, DensityThinsTheStampByThePatternOfThePrintMode) {
       SCOPED_TRACE(testing::Message() << "mode " << mode << ", density " << density);
       context->paper.PrintMode = mode;
       Stamp().Density = density;
-      const BYTE* pattern = mode == 0 || mode == 26 ? DensityTable300[density]
-                                                    : DensityTable600[density];
+      const BYTE* pattern =
+          mode == 0 || mode == 26 ? DensityTable300[density] : DensityTable600[density];
       std::vector<BYTE> band = Band(colour, kBand, kBand);
       context->paper.BandIndex = index;
       ASSERT_EQ(DrawWatermark(context.get(), band.data(), colour.code), DWORD(kBand));

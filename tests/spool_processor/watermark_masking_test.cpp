@@ -16,7 +16,7 @@ namespace watermark_masking_test {
 
 constexpr DWORD kRowBytes = 8;  // the watermark is 64 pixels wide
 constexpr DWORD kRows = 12;
-constexpr LONG kPixels = 56;    // the band's padded width is narrower
+constexpr LONG kPixels = 56;  // the band's padded width is narrower
 constexpr BYTE kGuard = 0xEE;
 
 // A watermark of kRows rows: random ink, with rows that show the edge cases.
@@ -25,13 +25,13 @@ class Marks {
   Marks() : bits_(kRowBytes * kRows, 0) {
     std::mt19937 random(11);
     for (BYTE& b : bits_) b = static_cast<BYTE>(random() & random());
-    ClearRow(3);                    // no ink at all
+    ClearRow(3);  // no ink at all
     ClearRow(4);
-    Set(2, 4);                      // ink only at the left: its extent ends at pixel 32
+    Set(2, 4);  // ink only at the left: its extent ends at pixel 32
     ClearRow(5);
-    Set(60, 5);                     // ink only beyond the band's width
+    Set(60, 5);  // ink only beyond the band's width
     ClearRow(6);
-    Set(50, 6);                     // ink at the right, after the narrow row 4
+    Set(50, 6);  // ink at the right, after the narrow row 4
     Set(55, 6);
     std::memset(&state_, 0, sizeof state_);
     BITMAPINFOHEADER header{};
@@ -54,7 +54,9 @@ class Marks {
   WatermarkState state_;
 };
 
-bool DensityBit(const BYTE* density, LONG x, DWORD i) { return (density[i % 8] >> (7 - x % 8)) & 1; }
+bool DensityBit(const BYTE* density, LONG x, DWORD i) {
+  return (density[i % 8] >> (7 - x % 8)) & 1;
+}
 
 bool StampPixel(const Marks& marks, const BYTE* density, LONG x, DWORD i) {
   return x < kPixels && marks.At(x, i) && DensityBit(density, x, i);
@@ -78,9 +80,9 @@ struct Colour {
   BYTE grey;  // (6 green + 3 red + blue) / 10, worked out by hand
 };
 const Colour kColours[] = {
-    {0, 0, 0, 0},         {255, 255, 255, 255}, {255, 0, 0, 76},    {0, 255, 0, 153},
-    {0, 0, 255, 25},      {0, 255, 255, 178},   {255, 0, 255, 102}, {255, 255, 0, 229},
-    {10, 200, 77, 130},
+    {0, 0, 0, 0},       {255, 255, 255, 255}, {255, 0, 0, 76},
+    {0, 255, 0, 153},   {0, 0, 255, 25},      {0, 255, 255, 178},
+    {255, 0, 255, 102}, {255, 255, 0, 229},   {10, 200, 77, 130},
 };
 
 // Band rows of `bytes` bytes each, spaced further apart so that guard bytes follow each row.
@@ -143,9 +145,9 @@ TEST(WatermarkMasking, GreyBandTakesTheStampColoursGrey) {
       Band band(kPixels, 0x80);
       RECT extent{};
       const WatermarkBand geometry = band.Geometry();
-      EXPECT_EQ(MaskingToGrayscale(band.data.data(), marks.State(), &stamp, &extent, &geometry,
-                                   density),
-                kRows);
+      EXPECT_EQ(
+          MaskingToGrayscale(band.data.data(), marks.State(), &stamp, &extent, &geometry, density),
+          kRows);
       for (DWORD i = 0; i < kRows; ++i) {
         for (LONG x = 0; x < kPixels; ++x) {
           ASSERT_EQ(band.Row(i)[x], StampPixel(marks, density, x, i) ? colour.grey : 0x80)
@@ -164,10 +166,14 @@ TEST(WatermarkMasking, BlackBandByStampColour) {
     bool whitens;
   };
   const Case cases[] = {
-      {0, 0, 0, nullptr, false},      {255, 255, 255, nullptr, true},
-      {255, 0, 0, pRed, false},       {0, 255, 0, pGreen, false},
-      {0, 0, 255, pBlue, false},      {0, 255, 255, pCyan, false},
-      {255, 0, 255, pMagenta, false}, {255, 255, 0, pYellow, false},
+      {0, 0, 0, nullptr, false},
+      {255, 255, 255, nullptr, true},
+      {255, 0, 0, pRed, false},
+      {0, 255, 0, pGreen, false},
+      {0, 0, 255, pBlue, false},
+      {0, 255, 255, pCyan, false},
+      {255, 0, 255, pMagenta, false},
+      {255, 255, 0, pYellow, false},
       // Off the palette: the nearest colour, here blue.
       {40, 90, 230, pBlue, false},
   };
@@ -180,8 +186,9 @@ TEST(WatermarkMasking, BlackBandByStampColour) {
       const Band before = band;
       RECT extent{};
       const WatermarkBand geometry = band.Geometry();
-      EXPECT_EQ(MaskingToBlack(band.data.data(), marks.State(), &stamp, &extent, &geometry, density),
-                kRows);
+      EXPECT_EQ(
+          MaskingToBlack(band.data.data(), marks.State(), &stamp, &extent, &geometry, density),
+          kRows);
       for (DWORD i = 0; i < kRows; ++i) {
         for (LONG x = 0; x < kPixels; ++x) {
           const bool original = BitAt(before.data.data() + i * band.stride, x);
@@ -194,8 +201,8 @@ TEST(WatermarkMasking, BlackBandByStampColour) {
             }
           }
           ASSERT_EQ(BitAt(band.Row(i), x), expected)
-              << "colour " << int(c.red) << "," << int(c.green) << "," << int(c.blue) << " x "
-              << x << " row " << i;
+              << "colour " << int(c.red) << "," << int(c.green) << "," << int(c.blue) << " x " << x
+              << " row " << i;
         }
       }
       band.ExpectGuardsKept();

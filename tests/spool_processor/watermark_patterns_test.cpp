@@ -36,7 +36,7 @@ TEST(WatermarkPatterns, SixHundredDpiTableInModesFourFiveAndTwelve) {
     SHORT mode;
     bool fine;
   };
-  const Case cases[] = {{0, false}, {1, false}, {2, false}, {3, false}, {4, true},
+  const Case cases[] = {{0, false}, {1, false}, {2, false},  {3, false}, {4, true},
                         {5, true},  {8, false}, {10, false}, {12, true}, {26, false}};
   for (const Case& c : cases) {
     for (SHORT d = 0; d < 16; ++d) {

@@ -21,12 +21,16 @@ struct Case {
 TEST(WatermarkPlacement, EveryPositionUnturned) {
   // Angle 0: centred at (2480, 3507 + 150); the edges move by half the page less half the text.
   const Case cases[] = {
-      {0, STAMP_CENTRE, 2480, 3657},      {0, STAMP_TOP_LEFT, 500, 300},
-      {0, STAMP_TOP_CENTRE, 2480, 300},   {0, STAMP_TOP_RIGHT, 4460, 300},
-      {0, STAMP_BOTTOM_LEFT, 500, 7014},  {0, STAMP_BOTTOM_CENTRE, 2480, 7014},
+      {0, STAMP_CENTRE, 2480, 3657},
+      {0, STAMP_TOP_LEFT, 500, 300},
+      {0, STAMP_TOP_CENTRE, 2480, 300},
+      {0, STAMP_TOP_RIGHT, 4460, 300},
+      {0, STAMP_BOTTOM_LEFT, 500, 7014},
+      {0, STAMP_BOTTOM_CENTRE, 2480, 7014},
       {0, STAMP_BOTTOM_RIGHT, 4460, 7014},
       // Any other value is the centre.
-      {0, 0, 2480, 3657},                 {0, 8, 2480, 3657},
+      {0, 0, 2480, 3657},
+      {0, 8, 2480, 3657},
       {0, 255, 2480, 3657},
   };
   for (const Case& c : cases) {

@@ -60,7 +60,7 @@ class StampRendering : public qdtest::StampTest {
 
   Frame InkFrame(const qdtest::PageBits& page, POINT reference, double angle) {
     const double radians = angle * M_PI / 180.0;
-    const double ex = std::cos(radians), ey = -std::sin(radians);  // along, device y down
+    const double ex = std::cos(radians), ey = -std::sin(radians);   // along, device y down
     const double ux = -std::sin(radians), uy = -std::cos(radians);  // up
     Frame frame;
     for (LONG y = 0; y < page.Rows(); ++y) {
@@ -118,17 +118,16 @@ TEST_F(StampRendering, TurnedTextLiesInItsBoxAboutTheReferencePoint) {
     SHORT angle;
     BYTE position;
   };
-  const Case cases[] = {{0, STAMP_CENTRE},    {0, STAMP_TOP_CENTRE},  {0, STAMP_BOTTOM_RIGHT},
-                        {0, STAMP_TOP_LEFT},  {90, STAMP_CENTRE},     {-90, STAMP_TOP_RIGHT},
-                        {45, STAMP_CENTRE},   {30, STAMP_BOTTOM_LEFT}, {180, STAMP_BOTTOM_CENTRE},
+  const Case cases[] = {{0, STAMP_CENTRE},   {0, STAMP_TOP_CENTRE},   {0, STAMP_BOTTOM_RIGHT},
+                        {0, STAMP_TOP_LEFT}, {90, STAMP_CENTRE},      {-90, STAMP_TOP_RIGHT},
+                        {45, STAMP_CENTRE},  {30, STAMP_BOTTOM_LEFT}, {180, STAMP_BOTTOM_CENTRE},
                         {-45, STAMP_CENTRE}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "angle " << c.angle << ", position " << int(c.position));
     SetStamp(qdtest::PlainStamp(u"HI", 72, c.angle, c.position));
     ASSERT_TRUE(CreateWatermark(context.get()));
     const TextBox box = MeasureStamp(Stamp(), kCell);
-    const POINT reference =
-        StampReferencePoint(kWidth, kLength, box.extent, c.angle, c.position);
+    const POINT reference = StampReferencePoint(kWidth, kLength, box.extent, c.angle, c.position);
     const Frame frame = InkFrame(ReadPage(), reference, c.angle);
     ASSERT_GT(frame.count, 5000u);
     const double halfWidth = box.extent.cx / 2.0;
@@ -238,7 +237,8 @@ TEST_F(StampRendering, NoPrinterContextMeansNoStamp) {
     const char16_t* device;
     size_t units;
   };
-  const Case cases[] = {{u"Nobody's Printer", 16}, {u"", 0},
+  const Case cases[] = {{u"Nobody's Printer", 16},
+                        {u"", 0},
                         // 32 units with no terminator, longer than any printer name.
                         {u"Stamp PrinterStamp PrinterStamp!", 32}};
   for (const Case& c : cases) {
@@ -263,10 +263,9 @@ TEST_F(StampRendering, NoPrinterContextMeansNoStamp) {
 TEST_F(StampRendering, PageGeometryThatAllowsNoBitmapMeansNoStamp) {
   SetStamp(qdtest::PlainStamp(u"HI", 72, 0, STAMP_CENTRE));
   const size_t objects = platform::LiveGdiObjects();
-  const PaperInfo papers[] = {qdtest::StampPaper(0, kLength, kBand),
-                              qdtest::StampPaper(kWidth, -5, kBand),
-                              qdtest::StampPaper(kWidth, kLength, 0),
-                              qdtest::StampPaper(60000, 60000, kBand)};
+  const PaperInfo papers[] = {
+      qdtest::StampPaper(0, kLength, kBand), qdtest::StampPaper(kWidth, -5, kBand),
+      qdtest::StampPaper(kWidth, kLength, 0), qdtest::StampPaper(60000, 60000, kBand)};
   for (const PaperInfo& paper : papers) {
     SetPaper(paper);
     EXPECT_FALSE(CreateWatermark(context.get()));
@@ -359,8 +358,8 @@ TEST(PlatformFontPrecision, TrueTypeOnlyPassesOverOtherOutlines) {
     GTEST_SKIP() << "every installed family has TrueType outlines";
   }
   auto faceWith = [&](BYTE precision) {
-    HFONT font = CreateFontW(40, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, precision, 0, 0, 0,
-                             other);
+    HFONT font =
+        CreateFontW(40, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, precision, 0, 0, 0, other);
     HGDIOBJ old = SelectObject(dc, font);
     WCHAR face[LF_FACESIZE] = {};
     GetTextFaceW(dc, LF_FACESIZE, face);

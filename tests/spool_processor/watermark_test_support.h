@@ -27,8 +27,8 @@ class PageBits {
   PageBits(std::vector<BYTE> bits, DWORD rowBytes, LONG rows)
       : bits_(std::move(bits)), rowBytes_(rowBytes), rows_(rows) {}
   bool At(LONG x, LONG y) const {
-    return (bits_[static_cast<size_t>(y) * rowBytes_ + static_cast<size_t>(x / 8)] >>
-            (7 - x % 8)) & 1;
+    return (bits_[static_cast<size_t>(y) * rowBytes_ + static_cast<size_t>(x / 8)] >> (7 - x % 8)) &
+           1;
   }
   LONG Width() const { return static_cast<LONG>(rowBytes_ * 8); }
   LONG Rows() const { return rows_; }

@@ -14,7 +14,7 @@ namespace {
 namespace xbicolquick_test {
 
 const std::map<char, Rgb> kLegend = {
-    {'a', {200, 100, 50}}, {'b', {40, 120, 60}},  {'c', {47, 125, 61}},  {'d', {60, 30, 20}},
+    {'a', {200, 100, 50}},  {'b', {40, 120, 60}}, {'c', {47, 125, 61}},   {'d', {60, 30, 20}},
     {'e', {230, 240, 250}}, {'f', {180, 90, 40}}, {'L', {200, 150, 100}}, {'D', {60, 30, 20}},
     {'N', {126, 0, 0}},     {'M', {127, 0, 0}},
 };
@@ -50,8 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         QuickCase{"BlackColourSplitBlacksOnly", "Kaaf ffaa aaaa aaaK", "C3 61 2F 00 00 00 80 01",
                   0x00},
         // The dark colour joins the blacks: colour 2 is their mean, no black ink.
-        QuickCase{"BlackColourSplitMixed", "KKdd aaaa aaaa aaaa", "C8 64 32 1E 0F 0A F0 00",
-                  0x08},
+        QuickCase{"BlackColourSplitMixed", "KKdd aaaa aaaa aaaa", "C8 64 32 1E 0F 0A F0 00", 0x08},
         QuickCase{"WhiteColourEqual", "WWaa aaaa aaaa aaWW", "FF FF FF C8 64 32 3F FC", 0x08},
         // Blue is widest by 255 - min (205): t = 50 + 102; colour 1 is the whites and e.
         QuickCase{"WhiteColourSplit", "WWee eeaa aaaa aaaa", "EE F5 FB C8 64 32 03 FF", 0x08},
@@ -86,9 +85,8 @@ TEST(WidestChannel, PrefersRedThenGreaterGreenThenBlue) {
     int value[3];
     int widest;
   };
-  for (const Row& row : {Row{{5, 5, 5}, 0}, Row{{5, 6, 6}, 1}, Row{{5, 6, 7}, 2},
-                         Row{{6, 5, 6}, 2}, Row{{6, 6, 5}, 0}, Row{{3, 7, 5}, 1},
-                         Row{{9, 2, 8}, 0}}) {
+  for (const Row& row : {Row{{5, 5, 5}, 0}, Row{{5, 6, 6}, 1}, Row{{5, 6, 7}, 2}, Row{{6, 5, 6}, 2},
+                         Row{{6, 6, 5}, 0}, Row{{3, 7, 5}, 1}, Row{{9, 2, 8}, 0}}) {
     EXPECT_EQ(WidestChannel(row.value), row.widest)
         << row.value[0] << "," << row.value[1] << "," << row.value[2];
   }

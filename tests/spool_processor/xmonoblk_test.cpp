@@ -13,7 +13,9 @@ namespace {
 
 struct MonoBand {
   MonoBand(uint32_t width_, uint32_t lines_, uint32_t stride_ = 0)
-      : width(width_), lines(lines_), stride(stride_ ? stride_ : (width_ + 7) / 8),
+      : width(width_),
+        lines(lines_),
+        stride(stride_ ? stride_ : (width_ + 7) / 8),
         bytes(size_t{stride} * lines_, 0xFF) {}
 
   uint32_t width;
@@ -53,7 +55,8 @@ TEST(Xmonoblk, WritesEachByteColumnTopLineFirstInvertedThenPadZeros) {
   EXPECT_EQ(coded.flags, (std::vector<uint8_t>{0, 0xFF}));
   EXPECT_EQ(Hex({coded.output.begin(), coded.output.begin() + 25}),
             "EF EE ED EC EB EA E9 E8 0F 0E 0D 0C 0B 0A 09 08 00 00 00 00 00 00 00 00 AA");
-  EXPECT_TRUE(std::all_of(band.bytes.begin(), band.bytes.end(), [](uint8_t b) { return b == 0xFF; }));
+  EXPECT_TRUE(
+      std::all_of(band.bytes.begin(), band.bytes.end(), [](uint8_t b) { return b == 0xFF; }));
   EXPECT_EQ(coded.linesConsumed, 8u);
 }
 

@@ -26,7 +26,8 @@ struct Picture {
   std::vector<BYTE> rgb;  // top row first, red, green, blue
 
   const BYTE* At(LONG x, LONG y) const {
-    return rgb.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+    return rgb.data() +
+           (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
   }
 };
 
@@ -39,7 +40,8 @@ class Capture : public printer_stream::PageSink {
     p.height = planes.length();
     p.rgb.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 3);
     for (LONG y = 0; y < p.height; ++y) {
-      planes.ComposeLine(y, p.rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(p.width) * 3);
+      planes.ComposeLine(y,
+                         p.rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(p.width) * 3);
     }
     pages.push_back(std::move(p));
     complete.push_back(page.complete);
@@ -90,14 +92,15 @@ std::vector<Picture> Reference(SIZEL page, LONG dpi, int pages, const PageDrawin
 }
 
 struct Compared {
-  double meanError = 0;      // mean over pixels (or boxes) of the mean channel difference
-  double offFraction = 0;    // fraction off by more than the tolerance in some channel
+  double meanError = 0;        // mean over pixels (or boxes) of the mean channel difference
+  double offFraction = 0;      // fraction off by more than the tolerance in some channel
   size_t blackMismatches = 0;  // pixels pure black in one picture and not in the other
   size_t referenceBlack = 0;
 };
 
 // Colour: pixel by pixel over the page.
-Compared CompareColour(const Picture& ref, const Picture& got, int tolerance, LONG dx = 0, LONG dy = 0) {
+Compared CompareColour(const Picture& ref, const Picture& got, int tolerance, LONG dx = 0,
+                       LONG dy = 0) {
   Compared c;
   double sum = 0;
   size_t off = 0, n = 0;
@@ -203,7 +206,9 @@ void Dump(const std::string& name, const Picture& ref, const Picture& got) {
   Picture diff = ref;
   for (LONG y = 0; y < ref.height; ++y) {
     for (LONG x = 0; x < ref.width; ++x) {
-      BYTE* d = diff.rgb.data() + (static_cast<size_t>(y) * static_cast<size_t>(ref.width) + static_cast<size_t>(x)) * 3;
+      BYTE* d =
+          diff.rgb.data() +
+          (static_cast<size_t>(y) * static_cast<size_t>(ref.width) + static_cast<size_t>(x)) * 3;
       const BYTE* a = ref.At(x, y);
       const BYTE* b = got.At(x, y);
       int worst = 0;
@@ -241,22 +246,27 @@ struct FidelityPage {
     auto R = [&](double l, double t, double r, double b) {
       return RECTL{L(l * W), L(t * H), L(r * W), L(b * H)};
     };
-    const Rgb bars[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0, 255, 255},
-                        {255, 0, 255}, {255, 255, 0}, {0, 0, 0}, {255, 128, 0}};
+    const Rgb bars[] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255}, {0, 255, 255},
+                        {255, 0, 255}, {255, 255, 0}, {0, 0, 0},   {255, 128, 0}};
     for (int i = 0; i < 8; ++i) {
-      if (!d.FillRectangle(R(0.05 + i * 0.1125, 0.04, 0.05 + (i + 1) * 0.1125, 0.09), Brush::Solid(bars[i]))) return false;
+      if (!d.FillRectangle(R(0.05 + i * 0.1125, 0.04, 0.05 + (i + 1) * 0.1125, 0.09),
+                           Brush::Solid(bars[i])))
+        return false;
     }
     for (int i = 0; i < 17; ++i) {
       const BYTE v = static_cast<BYTE>(std::min(255, 16 * i));
-      if (!d.FillRectangle(R(0.05 + i * 0.9 / 17, 0.10, 0.05 + (i + 1) * 0.9 / 17, 0.13), Brush::Solid({v, v, v}))) {
+      if (!d.FillRectangle(R(0.05 + i * 0.9 / 17, 0.10, 0.05 + (i + 1) * 0.9 / 17, 0.13),
+                           Brush::Solid({v, v, v}))) {
         return false;
       }
     }
     auto hue = [](double h) {
       const double k = h * 6;
       const int sector = static_cast<int>(k) % 6;
-      const BYTE up = static_cast<BYTE>(255 * (k - std::floor(k))), down = static_cast<BYTE>(255 - up);
-      const Rgb c[] = {{255, up, 0}, {down, 255, 0}, {0, 255, up}, {0, down, 255}, {up, 0, 255}, {255, 0, down}};
+      const BYTE up = static_cast<BYTE>(255 * (k - std::floor(k))),
+                 down = static_cast<BYTE>(255 - up);
+      const Rgb c[] = {{255, up, 0},   {down, 255, 0}, {0, 255, up},
+                       {0, down, 255}, {up, 0, 255},   {255, 0, down}};
       return c[sector];
     };
     std::vector<BYTE> rampBits(((360 * 3 + 3) / 4) * 4);
@@ -270,7 +280,8 @@ struct FidelityPage {
     ramp.width = 360;
     ramp.height = 1;
     ramp.bits = rampBits;
-    if (!d.StretchBitmap(R(0.05, 0.14, 0.95, 0.17), ramp, {0, 0, 360, 1}, platform::StretchMode::ColorOnColor)) {
+    if (!d.StretchBitmap(R(0.05, 0.14, 0.95, 0.17), ramp, {0, 0, 360, 1},
+                         platform::StretchMode::ColorOnColor)) {
       return false;
     }
     // The photograph: a smooth landscape-like field, 320 x 240.
@@ -281,9 +292,9 @@ struct FidelityPage {
         const double u = x / double(kW), v = y / double(kH);
         BYTE* p = photoBits.data() + (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 3;
         const bool ground = v > 0.55 + 0.08 * std::sin(u * 7);
-        p[2] = static_cast<BYTE>(ground ? 60 + 80 * v : 70 + 170 * v);         // red
-        p[1] = static_cast<BYTE>(ground ? 150 - 60 * v : 110 + 120 * v);       // green
-        p[0] = static_cast<BYTE>(ground ? 50 + 30 * u : 230 - 20 * u);         // blue
+        p[2] = static_cast<BYTE>(ground ? 60 + 80 * v : 70 + 170 * v);    // red
+        p[1] = static_cast<BYTE>(ground ? 150 - 60 * v : 110 + 120 * v);  // green
+        p[0] = static_cast<BYTE>(ground ? 50 + 30 * u : 230 - 20 * u);    // blue
       }
     }
     platform::DeviceIndependentBitmap photo;
@@ -292,7 +303,8 @@ struct FidelityPage {
     photo.topDown = true;
     photo.bits = photoBits;
     const RECTL big = R(0.05, 0.19, 0.60, 0.50);
-    if (!d.StretchBitmap(big, photo, {0, 0, kW, kH}, platform::StretchMode::ColorOnColor)) return false;
+    if (!d.StretchBitmap(big, photo, {0, 0, kW, kH}, platform::StretchMode::ColorOnColor))
+      return false;
     const RECTL copy{L(0.65 * W), L(0.19 * H), L(0.65 * W) + kW, L(0.19 * H) + kH};
     if (!d.DrawBitmap(copy, photo, {0, 0})) return false;
     // Shapes and a raster operation.
@@ -307,7 +319,8 @@ struct FidelityPage {
       const double a = -M_PI / 2 + i * 4 * M_PI / 5;
       star.push_back({L(0.2 * W + 0.12 * W * std::cos(a)), L(0.62 * H + 0.12 * W * std::sin(a))});
     }
-    if (!d.DrawPolygon(star, nullptr, Brush::Solid({0, 120, 200}), platform::FillMode::Winding)) return false;
+    if (!d.DrawPolygon(star, nullptr, Brush::Solid({0, 120, 200}), platform::FillMode::Winding))
+      return false;
     if (!d.FillRectangle(R(0.40, 0.53, 0.60, 0.70), Brush::Solid({255, 200, 0})) ||
         !d.PatternBlit(R(0.45, 0.58, 0.55, 0.65), Brush::Solid({0, 0, 255}), 0x5A)) {
       return false;
@@ -318,7 +331,8 @@ struct FidelityPage {
     text.font.bold = true;
     const std::string line = "Black text: sharp edges 0123456789";
     if (!d.FillRectangle(R(0.05, 0.80, 0.50, 0.86), Brush::Solid({0, 220, 220})) ||
-        !d.StretchBitmap(R(0.52, 0.80, 0.97, 0.86), ramp, {0, 0, 360, 1}, platform::StretchMode::ColorOnColor)) {
+        !d.StretchBitmap(R(0.52, 0.80, 0.97, 0.86), ramp, {0, 0, 360, 1},
+                         platform::StretchMode::ColorOnColor)) {
       return false;
     }
     textAreas = {R(0.05, 0.73, 0.50, 0.79), R(0.05, 0.80, 0.50, 0.86), R(0.52, 0.80, 0.97, 0.86),
@@ -367,8 +381,8 @@ struct FidelityPage {
 // colour, over a gradient and over the photograph. Without that plane (0, 2, 4) text shares its
 // blocks with the colours under it; a block of black and colour pixels keeps its black pixels
 // black when the colours are lighter than half their channel's maximum (the black + colour
-// rule of the block classification), as they are on this page, but that is not promised in general, so those
-// modes only bound the moved edges loosely.
+// rule of the block classification), as they are on this page, but that is not promised in general,
+// so those modes only bound the moved edges loosely.
 constexpr int kColourTolerance = 48;
 constexpr double kColourMeanBound = 0.5;
 constexpr double kColourOffBound = 0.002;
@@ -429,8 +443,8 @@ TEST_P(Fidelity, TheDecodedPageMatchesTheReferenceWithinTheBlockCodingLosses) {
   } else {
     EXPECT_LT(mismatches, textBlack / 4) << "the block coding moves some edges, not the text";
   }
-  std::printf("mode %d: mean %.3f off %.4f text mismatches %zu of %zu\n", mode.mode, c.meanError, c.offFraction,
-              mismatches, textBlack);
+  std::printf("mode %d: mean %.3f off %.4f text mismatches %zu of %zu\n", mode.mode, c.meanError,
+              c.offFraction, mismatches, textBlack);
 }
 
 // The test page itself (both pages). Its hatches (enlarged by the stretch brush rate), its
@@ -450,11 +464,13 @@ TEST_P(Fidelity, TheTestPageDecodesCloseToItsReference) {
     if (IsGreyMode(mode.mode) || IsMonoMode(mode.mode)) {
       const Compared c = CompareLightness(ref, got, kBox, kLightnessTolerance);
       EXPECT_LT(c.meanError, kLightnessMeanBound);
-      std::printf("mode %d page %zu: box mean %.3f off %.4f\n", mode.mode, p + 1, c.meanError, c.offFraction);
+      std::printf("mode %d page %zu: box mean %.3f off %.4f\n", mode.mode, p + 1, c.meanError,
+                  c.offFraction);
     } else {
       const Compared c = CompareColour(ref, got, kColourTolerance);
       EXPECT_LT(c.meanError, 8.0);
-      std::printf("mode %d page %zu: mean %.3f off %.4f\n", mode.mode, p + 1, c.meanError, c.offFraction);
+      std::printf("mode %d page %zu: mean %.3f off %.4f\n", mode.mode, p + 1, c.meanError,
+                  c.offFraction);
     }
   }
 }
@@ -477,8 +493,8 @@ TEST_P(Fidelity, ABlankPageCarriesTheStampInEveryPosition) {
     settings.dmPrivate.Stamp = 1;
     settings.dmPrivate.WhitePaper = 0;
     settings.dmPrivate.StampData.Position = position.code;
-    const Printed printed =
-        printer.Print(settings, false, 1, [](platform::PrintDocument&, int, std::string*) { return true; });
+    const Printed printed = printer.Print(
+        settings, false, 1, [](platform::PrintDocument&, int, std::string*) { return true; });
     ASSERT_TRUE(printed.ok) << printed.error;
     Capture capture;
     printer_stream::DecodeOptions options;

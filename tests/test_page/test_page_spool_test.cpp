@@ -59,7 +59,8 @@ std::vector<Page> Pages(std::span<const BYTE> bytes, const qd5293::SpoolStream& 
 size_t BlackPixels(std::span<const BYTE> bytes, const qd5293::SpoolStreamRecord& r, LONG width) {
   size_t n = 0;
   for (LONG y = 0; y < r.imageRows; ++y) {
-    const BYTE* line = bytes.data() + r.payloadOffset + static_cast<size_t>(y) * static_cast<size_t>(r.lineBytes);
+    const BYTE* line =
+        bytes.data() + r.payloadOffset + static_cast<size_t>(y) * static_cast<size_t>(r.lineBytes);
     for (LONG x = 0; x < width; ++x) n += (line[x / 8] >> (7 - x % 8) & 1) == 0 ? 1 : 0;
   }
   return n;
@@ -90,7 +91,8 @@ TEST_P(TestPageInEveryMode, MakesAWholeSpoolRecordStreamWithTheImagesOfEachBand)
     ASSERT_GT(paper.BandHeight, 0);
     const LONG lines = paper.ImageLengthPixels;
     const bool banded = paper.BandHeight < lines;
-    const size_t expectedBands = banded ? static_cast<size_t>((lines + paper.BandHeight - 1) / paper.BandHeight) : 1;
+    const size_t expectedBands =
+        banded ? static_cast<size_t>((lines + paper.BandHeight - 1) / paper.BandHeight) : 1;
     ASSERT_EQ(page.bands.size(), expectedBands);
     // The main image's kind and line length by mode.
     LONG mainKind = SpoolRecord::ColorImage;
@@ -146,7 +148,8 @@ TEST_P(TestPageInEveryMode, ThroughTheWholeDriverSetMakesAPrinterStreamThatDecod
   ASSERT_GT(printed.bytes.size(), 1000u);
   printer_stream::DecodeOptions options;
   options.onSheet = false;
-  const printer_stream::DecodeReport report = printer_stream::DecodeStream(printed.bytes, options, nullptr);
+  const printer_stream::DecodeReport report =
+      printer_stream::DecodeStream(printed.bytes, options, nullptr);
   ASSERT_TRUE(report.complete()) << report.error.message << " at " << report.error.offset;
   ASSERT_EQ(report.jobs.size(), 1u);
   EXPECT_TRUE(report.jobs[0].ended);
@@ -157,14 +160,16 @@ TEST_P(TestPageInEveryMode, ThroughTheWholeDriverSetMakesAPrinterStreamThatDecod
     EXPECT_GT(page.imageCommands, 0);
     ASSERT_NE(page.settings.printMode, nullptr);
     EXPECT_EQ(page.settings.printMode->resolution, mode.resolution == -4 ? 600 : 300);
-    EXPECT_NE(std::string(page.settings.printMode->driverModes).find(std::to_string(mode.mode)), std::string::npos);
+    EXPECT_NE(std::string(page.settings.printMode->driverModes).find(std::to_string(mode.mode)),
+              std::string::npos);
     if (IsGreyMode(mode.mode) || IsMonoMode(mode.mode)) {
       EXPECT_GT(page.blackBlockRows, 0);
       EXPECT_EQ(page.colourBlockRows, 0) << "grey and black pages are black planes only";
     } else {
       EXPECT_GT(page.colourBlockRows, 0);
       EXPECT_TRUE(page.planesSent);
-      EXPECT_TRUE(page.planes[1] && page.planes[2] && page.planes[3]) << "the colour bars use every ink";
+      EXPECT_TRUE(page.planes[1] && page.planes[2] && page.planes[3])
+          << "the colour bars use every ink";
       if (HasBlackTextPlane(mode.mode)) {
         EXPECT_GT(page.blackBlockRows, 0) << "the black-text plane";
       }
@@ -172,7 +177,8 @@ TEST_P(TestPageInEveryMode, ThroughTheWholeDriverSetMakesAPrinterStreamThatDecod
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPrintModes, TestPageInEveryMode, testing::ValuesIn(AllModes()), ModeName);
+INSTANTIATE_TEST_SUITE_P(AllPrintModes, TestPageInEveryMode, testing::ValuesIn(AllModes()),
+                         ModeName);
 
 }  // namespace
 }  // namespace testpage

@@ -44,7 +44,7 @@ class MemoryOutput : public platform::JobOutput {
 
 const std::vector<ModeCase>& AllModes() {
   static const std::vector<ModeCase> modes = {
-      {0, 2, -2, 1}, {1, 2, -2, 0}, {2, 2, -1, 1},  {3, 2, -1, 0}, {4, 2, -4, 1},
+      {0, 2, -2, 1}, {1, 2, -2, 0}, {2, 2, -1, 1},  {3, 2, -1, 0},  {4, 2, -4, 1},
       {5, 2, -4, 0}, {8, 1, -2, 0}, {12, 1, -4, 0}, {26, 1, -1, 0},
   };
   return modes;
@@ -59,14 +59,16 @@ bool IsGreyMode(SHORT mode) { return mode == 12 || mode == 26; }
 bool IsMonoMode(SHORT mode) { return mode == 8 || mode == 10; }
 
 DriverSetPrinter::DriverSetPrinter() {
-  platform::PrinterRecord record{kPrinter, "QD5293", qdtest::DriverDirectory(), "QD5293.epd",
-                                 "QD5293km.so", "RB3817ui.so"};
+  platform::PrinterRecord record{kPrinter,     "QD5293",      qdtest::DriverDirectory(),
+                                 "QD5293.epd", "QD5293km.so", "RB3817ui.so"};
   const std::u16string module = platform::ToUtf16("RB3817um.so");
   const auto* bytes = reinterpret_cast<const BYTE*>(module.c_str());
-  record.data["SPLUserModePrinterDriver"] = {REG_SZ, std::vector<BYTE>(bytes, bytes + (module.size() + 1) * 2)};
+  record.data["SPLUserModePrinterDriver"] = {
+      REG_SZ, std::vector<BYTE>(bytes, bytes + (module.size() + 1) * 2)};
   if (!platform::SavePrinter(record, nullptr)) throw std::runtime_error("cannot store the printer");
   std::u16string name = platform::ToUtf16(kPrinter);
-  if (!OpenPrinterW(name.data(), &handle_, nullptr)) throw std::runtime_error("cannot open the printer");
+  if (!OpenPrinterW(name.data(), &handle_, nullptr))
+    throw std::runtime_error("cannot open the printer");
 }
 
 DriverSetPrinter::~DriverSetPrinter() { ClosePrinter(handle_); }
@@ -92,7 +94,8 @@ Printed DriverSetPrinter::Print(const DriverDevmode& settings, bool rawSpool, in
   out.dpi = document->dpiY();
   platform::JobOptions options;
   options.bypassSpoolModule = rawSpool;
-  if (!document->StartDocument("test page", std::make_unique<MemoryOutput>(&out.bytes), options, &out.error)) {
+  if (!document->StartDocument("test page", std::make_unique<MemoryOutput>(&out.bytes), options,
+                               &out.error)) {
     return out;
   }
   for (int page = 0; page < pages; ++page) {

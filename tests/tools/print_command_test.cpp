@@ -1,8 +1,8 @@
 // qd5293 print and spool-dump, run as a user runs them.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -34,8 +34,8 @@ class PrintCommand : public ::testing::Test {
   // A printer of the build's driver directory whose printer data name a spool-side module
   // (none when empty).
   void AddPrinter(const std::string& name, const std::string& module) {
-    platform::PrinterRecord record{name, "QD5293", qdtest::DriverDirectory(), "QD5293.epd",
-                                   "QD5293km.so", "RB3817ui.so"};
+    platform::PrinterRecord record{name,         "QD5293",      qdtest::DriverDirectory(),
+                                   "QD5293.epd", "QD5293km.so", "RB3817ui.so"};
     if (!module.empty()) {
       std::u16string wide = platform::ToUtf16(module);
       const auto* bytes = reinterpret_cast<const BYTE*>(wide.c_str());
@@ -60,9 +60,9 @@ std::vector<std::string> Names(const nlohmann::json& dump) {
 TEST_F(PrintCommand, HelpDocumentsEveryOption) {
   Result r = Run("print --help");
   ASSERT_EQ(r.status, 0);
-  for (const char* option : {"--test-page", "--blank", "-o FILE", "--printer", "--devmode FILE",
-                             "--set FIELD=VALUE", "--raw-spool", "--name", "--help", "--pages",
-                             "--fit", "--fill", "--actual-size"}) {
+  for (const char* option :
+       {"--test-page", "--blank", "-o FILE", "--printer", "--devmode FILE", "--set FIELD=VALUE",
+        "--raw-spool", "--name", "--help", "--pages", "--fit", "--fill", "--actual-size"}) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(Run("print --test-page --blank 1 -o x").status, 2) << "one document at a time";
@@ -80,7 +80,8 @@ TEST_F(PrintCommand, WithoutADocumentTheTestPageIsPrinted) {
   auto names = Names(dump);
   EXPECT_EQ(std::count(names.begin(), names.end(), "ENDPAGE***"), 2) << "the test page's two pages";
   EXPECT_GT(std::count(names.begin(), names.end(), "COLORIMAGE"), 20) << "drawn bands";
-  EXPECT_GT(std::count(names.begin(), names.end(), "BLACKTEXT*"), 5) << "the default mode 5 has black text";
+  EXPECT_GT(std::count(names.begin(), names.end(), "BLACKTEXT*"), 5)
+      << "the default mode 5 has black text";
   EXPECT_EQ(dump["records"][2]["jobName"], "QD5293 test page");
   // The printer stream of the same page, to standard output, is the same each time.
   r = Run("print --test-page --name T");
@@ -98,8 +99,8 @@ TEST_F(PrintCommand, CodingThreadsLeaveThePrinterDataAsTheyAre) {
   EXPECT_GT(one.out.size(), 100000u);
   const Result five = Run("print --name T", "QD5293_CODING_THREADS=5");
   ASSERT_EQ(five.status, 0) << five.err;
-  EXPECT_TRUE(one.out == five.out) << "the two differ (" << one.out.size() << " and "
-                                   << five.out.size() << " bytes)";
+  EXPECT_TRUE(one.out == five.out)
+      << "the two differ (" << one.out.size() << " and " << five.out.size() << " bytes)";
 }
 
 TEST_F(PrintCommand, BlankPagesOnTheDefaultPrinterAsARawSpoolStream) {
@@ -212,8 +213,8 @@ TEST_F(PrintCommand, FailedJobLeavesNoOutputFile) {
   epd.replace(a4, 35, "PaperSize   9   2100   2970    2000000000");
   const long line = 1 + std::count(epd.begin(), epd.begin() + static_cast<long>(a4), '\n');
   qdtest::WriteFileBytes((driver / "QD5293.epd").string(), epd);
-  platform::PrinterRecord record{"Huge", "QD5293", driver.string(), "QD5293.epd", "QD5293km.so",
-                                 "RB3817ui.so"};
+  platform::PrinterRecord record{"Huge",       "QD5293",      driver.string(),
+                                 "QD5293.epd", "QD5293km.so", "RB3817ui.so"};
   ASSERT_TRUE(platform::SavePrinter(record, nullptr));
   r = Run("print --blank 1 --printer Huge -o " + out);
   EXPECT_EQ(r.status, 1);
@@ -235,7 +236,8 @@ TEST_F(PrintCommand, PrinterWithoutSpoolModuleWritesTheRecordStream) {
 TEST_F(PrintCommand, SpoolDumpReportsBrokenStreamsWithTheirOffset) {
   std::string good = File("good.spl");
   ASSERT_EQ(Run("print --blank 1 --raw-spool --set dmColor=1 --set Resolution=-2 --set Stamp=1"
-                " --set WhitePaper=1 -o " + good)
+                " --set WhitePaper=1 -o " +
+                good)
                 .status,
             0);
   const std::string bytes = qdtest::ReadFileBytes(good);
@@ -254,8 +256,7 @@ TEST_F(PrintCommand, SpoolDumpReportsBrokenStreamsWithTheirOffset) {
       {"cut in the job settings", bytes.substr(0, 600), "DEVMODE*** at offset 0 needs 1268"},
       {"cut in a record name", bytes.substr(0, 1278 + 4), "in the middle of a record name"},
       {"no end of document", bytes.substr(0, bytes.size() - 10), "without ENDDOC****"},
-      {"image name missing",
-       bytes.substr(0, image + 18) + "NEXTBAND**" + bytes.substr(image + 28),
+      {"image name missing", bytes.substr(0, image + 18) + "NEXTBAND**" + bytes.substr(image + 28),
        "where IMAGESIZE* announced an image record"},
       {"image cut", bytes.substr(0, image + 18 + 10 + 100), "BLACKIMAGE at offset"},
   };
@@ -289,8 +290,8 @@ TEST_F(PrintCommand, SpoolDumpShowsPassThroughDataAsSuch) {
   name(SpoolRecord::EndDoc);
   qdtest::WriteFileBytes(File("data.spl"), stream);
   auto dump = Dump(File("data.spl"));
-  EXPECT_EQ(Names(dump), (std::vector<std::string>{"SATRTDOC**", "<data>", "ENDPAGE***",
-                                                   "<data>", "ENDDOC****"}));
+  EXPECT_EQ(Names(dump), (std::vector<std::string>{"SATRTDOC**", "<data>", "ENDPAGE***", "<data>",
+                                                   "ENDDOC****"}));
   EXPECT_EQ(dump["records"][1]["bytes"], 9);
   EXPECT_EQ(dump["records"][1]["hex"], "1b252d313233343558");
 }
@@ -307,11 +308,10 @@ TEST_F(PrintCommand, BlankPagesComeOutAsThePrintersCommandStream) {
   // The document's start commands, in the order of the command table, then per page the
   // end-of-page planes (black only: nothing was drawn) and a form feed, then the end of job.
   const std::string esc = "\x1b";
-  const std::string start = esc + "VQD5293" + esc + "Z0" + esc + "a0" + esc + "E003" + esc +
-                            "F0" + esc + "A2" + esc + "Q0,    ," + esc +
-                            "R0,                ," + esc + "B0" + esc + "C1" + esc + "D1" +
-                            esc + "O042" + esc + "S0,09728,06784," + esc + "T0,000," + esc +
-                            "b0";
+  const std::string start = esc + "VQD5293" + esc + "Z0" + esc + "a0" + esc + "E003" + esc + "F0" +
+                            esc + "A2" + esc + "Q0,    ," + esc + "R0,                ," + esc +
+                            "B0" + esc + "C1" + esc + "D1" + esc + "O042" + esc +
+                            "S0,09728,06784," + esc + "T0,000," + esc + "b0";
   ASSERT_GE(data.size(), start.size());
   EXPECT_EQ(data.substr(0, start.size()), start)
       << "copies 3 (E003), A3 (A2), landscape (C1), colour 600 dpi with black text (O042), "
@@ -348,7 +348,8 @@ std::string BlockPdf(const std::vector<std::string>& colours) {
                       std::to_string(objects.size()) + " 0 R >>");
     kids += std::to_string(objects.size()) + " 0 R ";
   }
-  objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(colours.size()) + " >>";
+  objects[1] =
+      "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(colours.size()) + " >>";
   std::string pdf = "%PDF-1.4\n";
   std::vector<size_t> offsets;
   for (size_t i = 0; i < objects.size(); ++i) {
@@ -362,8 +363,8 @@ std::string BlockPdf(const std::vector<std::string>& colours) {
     std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
     pdf += line;
   }
-  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
   return pdf;
 }
 
@@ -414,12 +415,9 @@ TEST_F(PrintCommand, AFileThatCannotBePrintedIsRefusedBeforeAnyOutput) {
     int status;
     const char* message;
   } cases[] = {
-      {damaged, 1, "damaged PDF file"},
-      {text, 1, "not a PDF, PNG or JPEG file"},
-      {File("missing.pdf"), 1, "missing.pdf"},
-      {pdf + " --pages 2", 1, "past the last page"},
-      {pdf + " --blank 1", 2, "one of FILE"},
-      {"--fill --blank 1", 2, "go with a FILE"},
+      {damaged, 1, "damaged PDF file"},        {text, 1, "not a PDF, PNG or JPEG file"},
+      {File("missing.pdf"), 1, "missing.pdf"}, {pdf + " --pages 2", 1, "past the last page"},
+      {pdf + " --blank 1", 2, "one of FILE"},  {"--fill --blank 1", 2, "go with a FILE"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);

@@ -1,6 +1,6 @@
 // The qd5293 printer and devmode commands, run as a user runs them.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -16,9 +16,9 @@ class PaperSheetCommand : public ::testing::Test {
  protected:
   // The fields of the record the script's sheet gave (--json), after checking it ran to OK.
   nlohmann::json Fields(const std::string& script) {
-    const qdtest::ToolResult r = qdtest::RunTool(
-        home_.path(), "sheet --json --script '" QD_SHEET_SCRIPTS "/" + script + "'",
-        dir_.File("stderr.txt"));
+    const qdtest::ToolResult r =
+        qdtest::RunTool(home_.path(), "sheet --json --script '" QD_SHEET_SCRIPTS "/" + script + "'",
+                        dir_.File("stderr.txt"));
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string& out = r.out;
     if (out.empty()) return nlohmann::json::object();

@@ -68,8 +68,8 @@ TEST(SheetScript, EveryKindOfLineReadsBackAsItWasWritten) {
 }
 
 TEST(SheetScript, BlankLinesAndCommentsAreSkippedAndLinesCounted) {
-  const sheet_runner::Script script = ParseScript(
-      "# a comment\n\n   \r\n  # indented\r\nok\r\ntype 2512 \"#1\"  # a note\n");
+  const sheet_runner::Script script =
+      ParseScript("# a comment\n\n   \r\n  # indented\r\nok\r\ntype 2512 \"#1\"  # a note\n");
   ASSERT_TRUE(script.errors.empty());
   ASSERT_EQ(script.actions.size(), 2u);
   EXPECT_EQ(script.actions[0].verb, Verb::Ok);

@@ -112,8 +112,8 @@ bool ReadRgbPng(const std::string& path, Picture* out) {
   }
   png_init_io(png, f);
   png_read_info(png, info);
-  const bool rgb = png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB &&
-                   png_get_bit_depth(png, info) == 8;
+  const bool rgb =
+      png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB && png_get_bit_depth(png, info) == 8;
   out->width = png_get_image_width(png, info);
   out->height = png_get_image_height(png, info);
   out->rows.assign(out->height, std::vector<uint8_t>(png_get_rowbytes(png, info)));
@@ -170,11 +170,11 @@ TEST_F(StampSheet, AStampChosenInTheDialogPrintsWhereAndAsItWasChosen) {
 
 TEST_F(StampSheet, PrintTakesAJobSettingsFileAndSetsFieldsOnlyInAWholeRecord) {
   ASSERT_EQ(Run("devmode defaults -o " + File("defaults.bin")).status, 0);
-  ASSERT_EQ(Run("devmode convert " + File("defaults.bin") + " --mode 351 -o " + File("old.bin"))
-                .status,
-            0);
-  Result r = Run("print --blank 1 --devmode " + File("old.bin") + " --set Stamp=1 -o " +
-                 File("a.prn"));
+  ASSERT_EQ(
+      Run("devmode convert " + File("defaults.bin") + " --mode 351 -o " + File("old.bin")).status,
+      0);
+  Result r =
+      Run("print --blank 1 --devmode " + File("old.bin") + " --set Stamp=1 -o " + File("a.prn"));
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("old.bin: --set needs a whole record of this driver"), std::string::npos)
       << r.err;

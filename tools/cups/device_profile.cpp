@@ -38,8 +38,7 @@ class Capabilities {
     if (*count == kNotAnswered) *count = 0;
     if (*count > kMostItems) {
       throw CommandError(description_ + ": the printer interface answers " +
-                         std::to_string(*count) + " items for capability " +
-                         std::to_string(index));
+                         std::to_string(*count) + " items for capability " + std::to_string(index));
     }
     std::vector<BYTE> buffer((*count + 1) * itemBytes);
     ask_(printer_, nullptr, index, buffer.data(), nullptr);

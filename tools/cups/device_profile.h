@@ -23,7 +23,7 @@ struct Choice {
 };
 
 struct PaperChoice : Choice {
-  int width = 0;   // tenths of a millimetre, portrait
+  int width = 0;  // tenths of a millimetre, portrait
   int length = 0;
 };
 

@@ -59,7 +59,8 @@ FilterJob::~FilterJob() {
 bool FilterJob::Settle(const PageSettings& page, std::string* error) {
   const auto* bytes = reinterpret_cast<const BYTE*>(&page.record);
   if (document_ == nullptr) {
-    document_ = platform::PrintDocument::Open(session_->handle(), {bytes, sizeof page.record}, error);
+    document_ =
+        platform::PrintDocument::Open(session_->handle(), {bytes, sizeof page.record}, error);
     if (document_ == nullptr) return false;
     if (!document_->StartDocument(title_, platform::DescriptorJobOutput(STDOUT_FILENO), {},
                                   error)) {
@@ -80,7 +81,8 @@ bool FilterJob::PrintPage(RasterInput& input, const cups_page_header2_t& header,
     *error = "page " + std::to_string(number) + ": " + *error;
     return false;
   }
-  for (const std::string& w : page.warnings) ReportWarning("page " + std::to_string(number) + ": " + w);
+  for (const std::string& w : page.warnings)
+    ReportWarning("page " + std::to_string(number) + ": " + w);
   ReportInfo("Printing page " + std::to_string(number));
   if (!Settle(page, error)) {
     *error = "page " + std::to_string(number) + ": " + *error;

@@ -43,7 +43,8 @@ Arguments Parse(int argc, char** argv) {
       throw qd5293::UsageError("unknown argument '" + arg + "'");
     }
   }
-  if (a.driver.empty() || a.output.empty()) throw qd5293::UsageError("give --driver DIR and -o FILE");
+  if (a.driver.empty() || a.output.empty())
+    throw qd5293::UsageError("give --driver DIR and -o FILE");
   return a;
 }
 

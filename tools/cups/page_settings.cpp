@@ -81,7 +81,8 @@ bool MapPaper(const cups_page_header2_t& h, const DeviceProfile& profile, Driver
   const int length = PointsToTenthsMm(std::max(widthPoints, lengthPoints));
   DEVMODEW& pub = record->dmPublic;
   pub.dmOrientation = landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-  if (const PaperChoice* paper = MatchPaper(profile, HeaderText(h.cupsPageSizeName), width, length)) {
+  if (const PaperChoice* paper =
+          MatchPaper(profile, HeaderText(h.cupsPageSizeName), width, length)) {
     pub.dmPaperSize = static_cast<SHORT>(paper->code);
     pub.dmPaperWidth = static_cast<SHORT>(paper->width);
     pub.dmPaperLength = static_cast<SHORT>(paper->length);
@@ -92,8 +93,8 @@ bool MapPaper(const cups_page_header2_t& h, const DeviceProfile& profile, Driver
       *error = "the page size " + Mm(width) + " x " + Mm(length) +
                " mm is neither a paper size of the printer nor a custom size it takes";
       if (r.offered()) {
-        *error += " (" + Mm(r.minWidth) + " to " + Mm(r.maxWidth) + " mm wide, " +
-                  Mm(r.minLength) + " to " + Mm(r.maxLength) + " mm long)";
+        *error += " (" + Mm(r.minWidth) + " to " + Mm(r.maxWidth) + " mm wide, " + Mm(r.minLength) +
+                  " to " + Mm(r.maxLength) + " mm long)";
       }
       return false;
     }
@@ -118,16 +119,10 @@ bool MapPixels(const cups_page_header2_t& h, PageSettings* page, std::string* er
   switch (space) {
     case CUPS_CSPACE_RGB:
     case CUPS_CSPACE_SRGB:
-    case CUPS_CSPACE_ADOBERGB:
-      page->raster = RasterKind::kRgb;
-      break;
+    case CUPS_CSPACE_ADOBERGB: page->raster = RasterKind::kRgb; break;
     case CUPS_CSPACE_W:
-    case CUPS_CSPACE_SW:
-      page->raster = RasterKind::kGrey;
-      break;
-    case CUPS_CSPACE_K:
-      page->raster = RasterKind::kBlack;
-      break;
+    case CUPS_CSPACE_SW: page->raster = RasterKind::kGrey; break;
+    case CUPS_CSPACE_K: page->raster = RasterKind::kBlack; break;
     default:
       *error = "the printer takes RGB or grey raster, not colour space " + std::to_string(space);
       return false;
@@ -217,8 +212,8 @@ void MapDriverSettings(const cups_page_header2_t& h, const JobOptions& job,
                        const DeviceProfile& profile, PageSettings* page) {
   DriverSetting setting(h, job, page);
   PrivateDevmode& d = page->record.dmPrivate;
-  if (auto preset = setting.Pick(HeaderInteger::kColourPreset, kColourPresetOption,
-                                 profile.colourPresets)) {
+  if (auto preset =
+          setting.Pick(HeaderInteger::kColourPreset, kColourPresetOption, profile.colourPresets)) {
     if (Offered(profile.colourPresets, *preset)) {
       // A grey page keeps the monochrome colour mode the driver settles on.
       if (page->record.dmPublic.dmColor == DMCOLOR_COLOR) d.ColorMode = static_cast<BYTE>(*preset);

@@ -14,11 +14,11 @@ struct StandardPaper {
 };
 
 constexpr StandardPaper kStandardPapers[] = {
-    {"Letter", 2159, 2794},   {"Legal", 2159, 3556},  {"Tabloid", 2794, 4318},
-    {"Executive", 1841, 2667}, {"A3", 2970, 4200},    {"A4", 2100, 2970},
-    {"A5", 1480, 2100},       {"A6", 1050, 1480},     {"B4", 2570, 3640},
-    {"B5", 1820, 2570},       {"B6", 1280, 1820},     {"Env10", 1048, 2413},
-    {"EnvDL", 1100, 2200},    {"Postcard", 1000, 1480}, {"ARCHB", 3048, 4572},
+    {"Letter", 2159, 2794},    {"Legal", 2159, 3556},    {"Tabloid", 2794, 4318},
+    {"Executive", 1841, 2667}, {"A3", 2970, 4200},       {"A4", 2100, 2970},
+    {"A5", 1480, 2100},        {"A6", 1050, 1480},       {"B4", 2570, 3640},
+    {"B5", 1820, 2570},        {"B6", 1280, 1820},       {"Env10", 1048, 2413},
+    {"EnvDL", 1100, 2200},     {"Postcard", 1000, 1480}, {"ARCHB", 3048, 4572},
 };
 
 }  // namespace
@@ -60,7 +60,8 @@ void MakeKeywordsUnique(std::vector<std::string>* keywords, const std::vector<in
     if (k.empty() || taken.count(k) != 0) {
       std::string base = k.empty() ? "Choice" : k;
       k = base + std::to_string(codes[i]);
-      for (int n = 2; taken.count(k) != 0; ++n) k = base + std::to_string(codes[i]) + "_" + std::to_string(n);
+      for (int n = 2; taken.count(k) != 0; ++n)
+        k = base + std::to_string(codes[i]) + "_" + std::to_string(n);
     }
     taken.insert(k);
   }

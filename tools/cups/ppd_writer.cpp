@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "printer_access/device_id.h"
 #include "header_fields.h"
+#include "printer_access/device_id.h"
 
 namespace qdcups {
 namespace {
@@ -55,8 +55,8 @@ class PpdText {
   void Attribute(const std::string& name, const std::string& quoted) {
     Line("*" + name + ": \"" + quoted + "\"");
   }
-  void OpenUi(const std::string& option, const std::string& label, const char* kind,
-              int order, const std::string& defaultChoice) {
+  void OpenUi(const std::string& option, const std::string& label, const char* kind, int order,
+              const std::string& defaultChoice) {
     Line("*OpenUI *" + option + "/" + label + ": " + kind);
     Line("*OrderDependency: " + std::to_string(order) + " AnySetup *" + option);
     Line("*Default" + option + ": " + defaultChoice);
@@ -72,9 +72,7 @@ class PpdText {
   std::string text_;
 };
 
-std::string SetPageDevice(const std::string& entries) {
-  return "<<" + entries + ">>setpagedevice";
-}
+std::string SetPageDevice(const std::string& entries) { return "<<" + entries + ">>setpagedevice"; }
 
 std::string IntegerEntry(HeaderInteger slot, int value) {
   return "/cupsInteger" + std::to_string(static_cast<int>(slot)) + " " + std::to_string(value + 1);
@@ -101,8 +99,8 @@ void PageSizes(PpdText& ppd, const PpdContents& c) {
     ppd.Line(std::string("*OrderDependency: 10 AnySetup *") + option);
     ppd.Line(std::string("*Default") + option + ": " + defaultPaper);
     for (const PaperArea& p : c.papers) {
-      const std::string size = Points(TenthsMmToPoints(p.paper.width)) + " " +
-                               Points(TenthsMmToPoints(p.paper.length));
+      const std::string size =
+          Points(TenthsMmToPoints(p.paper.width)) + " " + Points(TenthsMmToPoints(p.paper.length));
       ppd.Choice(option, p.paper.keyword, p.paper.label,
                  SetPageDevice("/PageSize[" + size + "]/ImagingBBox null"));
     }
@@ -115,11 +113,11 @@ void PageSizes(PpdText& ppd, const PpdContents& c) {
     const double sheetLength = std::stod(Points(TenthsMmToPoints(p.paper.length)));
     const double top = sheetLength - std::stod(Points(p.area.top));
     const double bottom = std::max(0.0, top - std::stod(Points(p.area.height)));
-    const double right = std::min(std::stod(Points(TenthsMmToPoints(p.paper.width))),
-                                  p.area.left + p.area.width);
+    const double right =
+        std::min(std::stod(Points(TenthsMmToPoints(p.paper.width))), p.area.left + p.area.width);
     ppd.Line("*ImageableArea " + p.paper.keyword + "/" + Translation(p.paper.label) + ": \"" +
-             Points(p.area.left) + " " + Points(bottom) + " " + Points(right) + " " +
-             Points(top) + "\"");
+             Points(p.area.left) + " " + Points(bottom) + " " + Points(right) + " " + Points(top) +
+             "\"");
   }
   ppd.Line("*DefaultPaperDimension: " + defaultPaper);
   for (const PaperArea& p : c.papers) {
@@ -134,17 +132,17 @@ void PageSizes(PpdText& ppd, const PpdContents& c) {
   const std::string minWidth = Points(std::ceil(TenthsMmToPoints(custom.minWidth) * 100) / 100);
   const std::string maxWidth = Points(std::floor(TenthsMmToPoints(custom.maxWidth) * 100) / 100);
   const std::string minLength = Points(std::ceil(TenthsMmToPoints(custom.minLength) * 100) / 100);
-  const std::string maxLength =
-      Points(std::floor(TenthsMmToPoints(custom.maxLength) * 100) / 100);
+  const std::string maxLength = Points(std::floor(TenthsMmToPoints(custom.maxLength) * 100) / 100);
   const Margins& m = c.customMargins;
   ppd.Line("*VariablePaperSize: True");
-  ppd.Line("*HWMargins: " + Points(m.left) + " " + Points(m.bottom) + " " + Points(m.right) +
-           " " + Points(m.top));
+  ppd.Line("*HWMargins: " + Points(m.left) + " " + Points(m.bottom) + " " + Points(m.right) + " " +
+           Points(m.top));
   ppd.Attribute("MaxMediaWidth", maxWidth);
   ppd.Attribute("MaxMediaHeight", maxLength);
   ppd.Line("*NonUIOrderDependency: 10 AnySetup *CustomPageSize");
-  ppd.Line("*CustomPageSize True: \"pop pop pop <</PageSize[5 -2 roll]/ImagingBBox null>>"
-           "setpagedevice\"");
+  ppd.Line(
+      "*CustomPageSize True: \"pop pop pop <</PageSize[5 -2 roll]/ImagingBBox null>>"
+      "setpagedevice\"");
   ppd.Line("*ParamCustomPageSize Width: 1 points " + minWidth + " " + maxWidth);
   ppd.Line("*ParamCustomPageSize Height: 2 points " + minLength + " " + maxLength);
   ppd.Line("*ParamCustomPageSize WidthOffset: 3 points 0 0");
@@ -186,9 +184,9 @@ void MediaTypes(PpdText& ppd, const PpdContents& c) {
   ppd.OpenUi("MediaType", "Media Type", "PickOne", 10,
              KeywordOf(c.profile.media, c.profile.defaults.dmPrivate.PaperMedia));
   for (const Choice& m : c.profile.media) {
-    ppd.Choice("MediaType", m.keyword, m.label,
-               SetPageDevice("/MediaType(" + m.keyword + ")/cupsMediaType " +
-                             std::to_string(m.code)));
+    ppd.Choice(
+        "MediaType", m.keyword, m.label,
+        SetPageDevice("/MediaType(" + m.keyword + ")/cupsMediaType " + std::to_string(m.code)));
   }
   ppd.CloseUi("MediaType");
 }
@@ -228,15 +226,13 @@ void DriverOptions(PpdText& ppd, const PpdContents& c) {
   const bool fine = d.Resolution != kResolutionCode600 && d.Resolution != kResolutionCode300;
   Switch(ppd, kFineScreenOption, "Fine Screen at 300 dpi", HeaderInteger::kFineScreen, fine);
   Switch(ppd, kTonerSaveOption, "Toner Save", HeaderInteger::kTonerSave, d.TonerSave == 1);
-  Switch(ppd, kCompressionOption, "Compressed Data", HeaderInteger::kCompression,
-         d.Compress == 1);
+  Switch(ppd, kCompressionOption, "Compressed Data", HeaderInteger::kCompression, d.Compress == 1);
   std::string defaultStamp = kNoStamp;
   for (const Choice& s : c.profile.stamps) {
     if (d.Stamp == 1 && s.code == d.StampText) defaultStamp = s.keyword;
   }
   ppd.OpenUi(kStampOption, "Stamp", "PickOne", 30, defaultStamp);
-  ppd.Choice(kStampOption, kNoStamp, "None",
-             SetPageDevice(IntegerEntry(HeaderInteger::kStamp, 0)));
+  ppd.Choice(kStampOption, kNoStamp, "None", SetPageDevice(IntegerEntry(HeaderInteger::kStamp, 0)));
   for (const Choice& s : c.profile.stamps) {
     ppd.Choice(kStampOption, s.keyword, s.label,
                SetPageDevice(IntegerEntry(HeaderInteger::kStamp, s.code + 1)));

@@ -51,11 +51,11 @@ bool DrawLines(platform::PrintDocument& document, platform::DeviceIndependentBit
   const RECTL rect{left, y0, right, y1};
   const POINTL source{left - origin.x, y0 - origin.y - static_cast<LONG>(first)};
   const bool drawn =
-      halftone ? document.StretchBitmap(rect, dib,
-                                        {source.x, source.y, source.x + (right - left),
-                                         source.y + (y1 - y0)},
-                                        platform::StretchMode::Halftone)
-               : document.DrawBitmap(rect, dib, source);
+      halftone
+          ? document.StretchBitmap(
+                rect, dib, {source.x, source.y, source.x + (right - left), source.y + (y1 - y0)},
+                platform::StretchMode::Halftone)
+          : document.DrawBitmap(rect, dib, source);
   if (!drawn) *error = document.lastError();
   return drawn;
 }
@@ -97,8 +97,10 @@ bool DrawRasterPage(platform::PrintDocument& document, RasterInput& input,
   for (unsigned top = 0; top < h.cupsHeight; top += stripLines) {
     const unsigned lines = std::min(stripLines, h.cupsHeight - top);
     unsigned read = 0;
-    while (read < lines && input.ReadLine(strip.data() + static_cast<size_t>(read) * stride, stride)) {
-      if (kind == RasterKind::kRgb) SwapRedAndBlue(strip.data() + static_cast<size_t>(read) * stride, h.cupsWidth);
+    while (read < lines &&
+           input.ReadLine(strip.data() + static_cast<size_t>(read) * stride, stride)) {
+      if (kind == RasterKind::kRgb)
+        SwapRedAndBlue(strip.data() + static_cast<size_t>(read) * stride, h.cupsWidth);
       ++read;
     }
     result->lines += read;

@@ -84,7 +84,8 @@ bool AttachBitmap(Bitmap* bitmap, uint8_t* pixels, size_t bytes, int32_t width, 
   }
   if (bytes / static_cast<size_t>(stride) < static_cast<size_t>(height)) {
     return Fail(error, "bitmap buffer of " + std::to_string(bytes) + " bytes cannot hold " +
-                           std::to_string(height) + " rows of " + std::to_string(stride) + " bytes");
+                           std::to_string(height) + " rows of " + std::to_string(stride) +
+                           " bytes");
   }
   bitmap->storage.reset();
   bitmap->capacity = bytes;

@@ -43,8 +43,7 @@ bool PrintDocumentPages(Document& document, platform::PrintDocument& printer,
     placements.emplace_back();
     if (!PlacePage(document.pageSize(index), area, request.placement, request.orientation,
                    &placements.back(), &placeError)) {
-      *error = document.name() + ": page " + std::to_string(index + 1) + ": " +
-               placeError.message;
+      *error = document.name() + ": page " + std::to_string(index + 1) + ": " + placeError.message;
       return false;
     }
   }
@@ -52,7 +51,8 @@ bool PrintDocumentPages(Document& document, platform::PrintDocument& printer,
   const PixelFormat format = request.grey ? PixelFormat::kGray8 : PixelFormat::kBgr24;
   // One-bit devices get the driver's halftone, as a printer's grey needs.
   const bool halftone = printer.driver().gdiInfo().cBitsPixel == 1;
-  const std::vector<platform::Rgb> palette = request.grey ? GreyPalette() : std::vector<platform::Rgb>{};
+  const std::vector<platform::Rgb> palette =
+      request.grey ? GreyPalette() : std::vector<platform::Rgb>{};
 
   // The pages are rendered strip by strip while the driver set replays them, the next page's
   // first strips while the current page's last bands are coded and written.

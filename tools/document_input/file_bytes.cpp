@@ -50,7 +50,8 @@ bool ReadFileBytes(const std::string& path, size_t limit, bool wholeFile,
       bytes->resize(limit);
       return true;
     }
-    return Fail(error, path + ": the file is too large (more than " + std::to_string(limit) + " bytes)");
+    return Fail(error,
+                path + ": the file is too large (more than " + std::to_string(limit) + " bytes)");
   }
   return true;
 }

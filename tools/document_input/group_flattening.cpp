@@ -20,12 +20,12 @@ void ScanGroup(fz_context*, fz_device* device, fz_rect, fz_colorspace*, int, int
 
 // What lies open on the way to the target, innermost last.
 enum Open : unsigned char {
-  kClip,        // a clip with sharp edges: drawing under it is the same in a group or not
-  kSoftClip,    // a soft mask or image mask in force
-  kMask,        // the drawing of a soft mask
-  kTile,        // the drawing of a tile
-  kGroup,       // a group passed on
-  kFlatGroup,   // a group left out
+  kClip,       // a clip with sharp edges: drawing under it is the same in a group or not
+  kSoftClip,   // a soft mask or image mask in force
+  kMask,       // the drawing of a soft mask
+  kTile,       // the drawing of a tile
+  kGroup,      // a group passed on
+  kFlatGroup,  // a group left out
 };
 
 bool Unsafe(Open open) { return open == kSoftClip || open == kMask || open == kTile; }
@@ -144,7 +144,8 @@ void FillImage(fz_context* ctx, fz_device* device, fz_image* image, fz_matrix ct
                        std::sqrt(ctm.a * ctm.a + ctm.b * ctm.b) >= static_cast<float>(image->w) &&
                        std::sqrt(ctm.c * ctm.c + ctm.d * ctm.d) >= static_cast<float>(image->h);
   const bool wasSampled = (Target(device)->hints & FZ_DONT_INTERPOLATE_IMAGES) != 0;
-  if (sampled && !wasSampled) fz_enable_device_hints(ctx, Target(device), FZ_DONT_INTERPOLATE_IMAGES);
+  if (sampled && !wasSampled)
+    fz_enable_device_hints(ctx, Target(device), FZ_DONT_INTERPOLATE_IMAGES);
   fz_fill_image(ctx, Target(device), DecodedPicture(f->pictures, image), ctm, alpha, params);
   if (sampled && !wasSampled) {
     fz_disable_device_hints(ctx, Target(device), FZ_DONT_INTERPOLATE_IMAGES);

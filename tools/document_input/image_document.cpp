@@ -24,8 +24,11 @@ class ImageStrips final : public PageStrips {
  public:
   ImageStrips(std::string name, const RasterImage& picture, RasterImage prepared, bool own,
               const PagePlacement& placement, PixelFormat format)
-      : name_(std::move(name)), prepared_(std::move(prepared)),
-        image_(own ? prepared_ : picture), placement_(placement), format_(format) {}
+      : name_(std::move(name)),
+        prepared_(std::move(prepared)),
+        image_(own ? prepared_ : picture),
+        placement_(placement),
+        format_(format) {}
 
   int32_t margin() const override { return 0; }
 
@@ -69,8 +72,8 @@ class ImageDocument final : public Document {
     return {image_.width * 72.0 / dpiX, image_.height * 72.0 / dpiY};
   }
 
-  bool renderPage(int pageIndex, const PagePlacement& placement, PixelFormat format,
-                  Bitmap* bitmap, InputError* error, const RowsRendered& rendered) override {
+  bool renderPage(int pageIndex, const PagePlacement& placement, PixelFormat format, Bitmap* bitmap,
+                  InputError* error, const RowsRendered& rendered) override {
     if (!CheckRenderRequest(name(), pageIndex, pageCount(), placement, error)) return false;
     InputError bitmapError;
     if (!PrepareBitmap(bitmap, placement.visible.width, placement.visible.height, format,
@@ -86,9 +89,7 @@ class ImageDocument final : public Document {
     return true;
   }
 
-  int stripWorkers() const override {
-    return std::clamp(UsableCores(), 1, kMostStripWorkers);
-  }
+  int stripWorkers() const override { return std::clamp(UsableCores(), 1, kMostStripWorkers); }
 
   std::unique_ptr<PageStrips> preparePage(int, int pageIndex, const PagePlacement& placement,
                                           PixelFormat format, InputError* error) override {

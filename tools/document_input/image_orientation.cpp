@@ -1,6 +1,5 @@
 #include "image_orientation.h"
 
-
 namespace docinput {
 
 namespace {

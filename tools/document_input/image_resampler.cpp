@@ -53,7 +53,8 @@ Taps ComputeTaps(int32_t sourceSize, int32_t placedSize, int32_t offset, int32_t
       first = std::clamp(static_cast<int32_t>(std::floor(low)), 0, sourceSize - 1);
       const int32_t end = std::clamp(static_cast<int32_t>(std::ceil(high)), first + 1, sourceSize);
       for (int32_t i = first; i < end; ++i) {
-        shares.push_back(std::max(0.0, std::min(high, i + 1.0) - std::max(low, static_cast<double>(i))));
+        shares.push_back(
+            std::max(0.0, std::min(high, i + 1.0) - std::max(low, static_cast<double>(i))));
       }
     }
     double total = 0;
@@ -69,7 +70,8 @@ Taps ComputeTaps(int32_t sourceSize, int32_t placedSize, int32_t offset, int32_t
     size_t largest = taps.weights.size();
     for (double s : shares) {
       const int32_t w = static_cast<int32_t>(std::lround(s / total * kWeightOne));
-      if (taps.weights.size() == largest || w > taps.weights[largest]) largest = taps.weights.size();
+      if (taps.weights.size() == largest || w > taps.weights[largest])
+        largest = taps.weights.size();
       taps.weights.push_back(w);
       sum += w;
     }
@@ -119,19 +121,22 @@ inline uint8_t FinishSample(int32_t accumulated) {
 }
 
 // One output row from the accumulated values, in the bitmap's format.
-void StoreRow(const int32_t* values, int channels, int32_t width, PixelFormat format, uint8_t* out) {
+void StoreRow(const int32_t* values, int channels, int32_t width, PixelFormat format,
+              uint8_t* out) {
   if (channels == 1) {
     if (format == PixelFormat::kGray8) {
       for (int32_t x = 0; x < width; ++x) out[x] = FinishSample(values[x]);
     } else {
-      for (int32_t x = 0; x < width; ++x, out += 3) out[0] = out[1] = out[2] = FinishSample(values[x]);
+      for (int32_t x = 0; x < width; ++x, out += 3)
+        out[0] = out[1] = out[2] = FinishSample(values[x]);
     }
     return;
   }
   if (format == PixelFormat::kGray8) {
     for (int32_t x = 0; x < width; ++x, values += 3) {
       out[x] = static_cast<uint8_t>((FinishSample(values[0]) * 30 + FinishSample(values[1]) * 59 +
-                                     FinishSample(values[2]) * 11 + 50) / 100);
+                                     FinishSample(values[2]) * 11 + 50) /
+                                    100);
     }
     return;
   }

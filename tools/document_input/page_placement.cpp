@@ -28,8 +28,7 @@ bool PlacePage(const PageSize& size, const PrintableArea& area, PlacementMode mo
   const bool areaLandscape = area.width > area.height;
   const bool turn = orientation == OrientationPolicy::kAutoRotate && size.width != size.height &&
                     area.width != area.height && pageLandscape != areaLandscape;
-  return PlaceTurnedPage(size, area, mode, turn ? Rotation::k90 : Rotation::k0, placement,
-                         error);
+  return PlaceTurnedPage(size, area, mode, turn ? Rotation::k90 : Rotation::k0, placement, error);
 }
 
 bool PlaceTurnedPage(const PageSize& size, const PrintableArea& area, PlacementMode mode,

@@ -37,13 +37,18 @@ bool BadItem(InputError* error, std::string_view item, const std::string& why) {
 
 bool CheckPage(InputError* error, std::string_view item, std::string_view number, int pageCount,
                int* page) {
-  if (!IsDigits(number)) return BadItem(error, item, "'" + std::string(number) + "' is not a page number");
-  if (number.size() > 9) return BadItem(error, item, "page " + std::string(number) + " is past the last page (" + std::to_string(pageCount) + ")");
+  if (!IsDigits(number))
+    return BadItem(error, item, "'" + std::string(number) + "' is not a page number");
+  if (number.size() > 9)
+    return BadItem(error, item,
+                   "page " + std::string(number) + " is past the last page (" +
+                       std::to_string(pageCount) + ")");
   *page = ParseNumber(number);
   if (*page == 0) return BadItem(error, item, "pages count from 1");
   if (*page > pageCount) {
-    return BadItem(error, item, "page " + std::to_string(*page) + " is past the last page (" +
-                                    std::to_string(pageCount) + ")");
+    return BadItem(error, item,
+                   "page " + std::to_string(*page) + " is past the last page (" +
+                       std::to_string(pageCount) + ")");
   }
   return true;
 }
@@ -59,9 +64,10 @@ bool ParsePageRanges(std::string_view text, int pageCount, std::vector<int>* pag
   size_t start = 0;
   for (;;) {
     const size_t comma = text.find(',', start);
-    const std::string_view item =
-        Trim(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-    if (item.empty()) return Fail(error, "page range '" + std::string(text) + "' has an empty item");
+    const std::string_view item = Trim(text.substr(
+        start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    if (item.empty())
+      return Fail(error, "page range '" + std::string(text) + "' has an empty item");
     int first = 1, last = pageCount;
     const size_t dash = item.find('-');
     if (dash == std::string_view::npos) {
@@ -70,7 +76,8 @@ bool ParsePageRanges(std::string_view text, int pageCount, std::vector<int>* pag
     } else {
       const std::string_view from = Trim(item.substr(0, dash));
       const std::string_view to = Trim(item.substr(dash + 1));
-      if (from.empty() && to.empty()) return BadItem(error, item, "a range needs a first or a last page");
+      if (from.empty() && to.empty())
+        return BadItem(error, item, "a range needs a first or a last page");
       if (!from.empty() && !CheckPage(error, item, from, pageCount, &first)) return false;
       if (!to.empty() && !CheckPage(error, item, to, pageCount, &last)) return false;
       if (last < first) return BadItem(error, item, "the range runs backwards");

@@ -27,7 +27,13 @@ constexpr int32_t kBandOverlap = 16;
 struct BandJob {
   BandJob(fz_display_list* l, fz_matrix m, bool f, const DecodedPictures* p, Bitmap* b,
           int32_t rows, int32_t count, const Document::RowsRendered& r)
-      : list(l), ctm(m), flattenGroups(f), pictures(p), bitmap(b), bandRows(rows), bands(count),
+      : list(l),
+        ctm(m),
+        flattenGroups(f),
+        pictures(p),
+        bitmap(b),
+        bandRows(rows),
+        bands(count),
         rendered(r) {}
 
   fz_display_list* list;
@@ -69,10 +75,9 @@ void ConvertToGreyRows(const uint8_t* rgb, int32_t width, int32_t rows, uint8_t*
 // byte shuffle where the processor has it (a sixth of the scalar loop's time): each step
 // loads 16 bytes, turns the first 12 and stores the other 4 as they were, which the next
 // step then turns.
-__attribute__((target("ssse3"))) void RgbRowsToBgrShuffled(const uint8_t* rgb,
-                                                           ptrdiff_t rgbStride, int32_t width,
-                                                           int32_t rows, uint8_t* bgr,
-                                                           ptrdiff_t bgrStride) {
+__attribute__((target("ssse3"))) void RgbRowsToBgrShuffled(const uint8_t* rgb, ptrdiff_t rgbStride,
+                                                           int32_t width, int32_t rows,
+                                                           uint8_t* bgr, ptrdiff_t bgrStride) {
   const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 12, 13, 14, 15);
   const int32_t bytes = 3 * width;
   for (int32_t y = 0; y < rows; ++y, rgb += rgbStride, bgr += bgrStride) {
@@ -119,8 +124,8 @@ void RgbRowsToBgr(const uint8_t* rgb, ptrdiff_t rgbStride, int32_t width, int32_
 }
 
 // Rows of RGB (`width` × 3 bytes apart) into rows of the format.
-void ConvertRows(const uint8_t* rgb, int32_t width, int32_t rows, PixelFormat format,
-                 uint8_t* out, ptrdiff_t stride) {
+void ConvertRows(const uint8_t* rgb, int32_t width, int32_t rows, PixelFormat format, uint8_t* out,
+                 ptrdiff_t stride) {
   const ptrdiff_t rgbStride = static_cast<ptrdiff_t>(width) * 3;
   if (format == PixelFormat::kGray8) {
     ConvertToGreyRows(rgb, width, rows, out, stride);
@@ -137,8 +142,7 @@ void ConvertRows(const uint8_t* rgb, int32_t width, int32_t rows, PixelFormat fo
 // apart); false with the message in `failure` when MuPDF fails.
 bool DrawBand(fz_context* ctx, fz_display_list* list, fz_matrix ctm, bool flattenGroups,
               const DecodedPictures* pictures, int32_t width, fz_colorspace* colourspace,
-              int32_t top, int32_t rows, unsigned char* samples, int stride,
-              std::string* failure) {
+              int32_t top, int32_t rows, unsigned char* samples, int stride, std::string* failure) {
   fz_pixmap* pixmap = nullptr;
   fz_device* draw = nullptr;
   fz_device* device = nullptr;
@@ -186,8 +190,8 @@ void Work(fz_context* ctx, BandJob* job, std::vector<uint8_t>* scratch, std::str
   // through the scratch rows.
   const bool direct = job->bands == 1 && !grey;
   const int scratchStride = bitmap.width * 3;
-  const size_t scratchBytes = static_cast<size_t>(scratchStride) *
-                              static_cast<size_t>(job->bandRows + 2 * kBandOverlap);
+  const size_t scratchBytes =
+      static_cast<size_t>(scratchStride) * static_cast<size_t>(job->bandRows + 2 * kBandOverlap);
   if (!direct && scratch->size() < scratchBytes) scratch->resize(scratchBytes);
   for (;;) {
     const int32_t band = job->next.fetch_add(1);
@@ -195,8 +199,9 @@ void Work(fz_context* ctx, BandJob* job, std::vector<uint8_t>* scratch, std::str
     const int32_t top = band * job->bandRows;
     const int32_t rows = std::min(job->bandRows, bitmap.height - top);
     if (direct) {
-      if (!DrawBand(ctx, job->list, job->ctm, job->flattenGroups, job->pictures, bitmap.width, colourspace, top,
-                    rows, bitmap.row(top), static_cast<int>(bitmap.stride), failure)) {
+      if (!DrawBand(ctx, job->list, job->ctm, job->flattenGroups, job->pictures, bitmap.width,
+                    colourspace, top, rows, bitmap.row(top), static_cast<int>(bitmap.stride),
+                    failure)) {
         job->failed = true;
         return;
       }
@@ -210,8 +215,9 @@ void Work(fz_context* ctx, BandJob* job, std::vector<uint8_t>* scratch, std::str
     const int32_t drawTop = job->bands == 1 ? top : std::max(0, top - kBandOverlap);
     const int32_t drawBottom =
         job->bands == 1 ? top + rows : std::min(bitmap.height, top + rows + kBandOverlap);
-    if (!DrawBand(ctx, job->list, job->ctm, job->flattenGroups, job->pictures, bitmap.width, colourspace,
-                  drawTop, drawBottom - drawTop, scratch->data(), scratchStride, failure)) {
+    if (!DrawBand(ctx, job->list, job->ctm, job->flattenGroups, job->pictures, bitmap.width,
+                  colourspace, drawTop, drawBottom - drawTop, scratch->data(), scratchStride,
+                  failure)) {
       job->failed = true;
       return;
     }
@@ -223,21 +229,19 @@ void Work(fz_context* ctx, BandJob* job, std::vector<uint8_t>* scratch, std::str
 
 }  // namespace
 
-int32_t StripMargin(PixelFormat format) {
-  return format == PixelFormat::kGray8 ? 0 : kBandOverlap;
-}
+int32_t StripMargin(PixelFormat format) { return format == PixelFormat::kGray8 ? 0 : kBandOverlap; }
 
 bool RenderStrip(fz_context* ctx, std::vector<uint8_t>* scratch, fz_display_list* list,
-                 fz_matrix ctm, bool flattenGroups, const DecodedPictures* pictures,
-                 int32_t width, int32_t height, int32_t top, int32_t rows, PixelFormat format,
-                 uint8_t* pixels, ptrdiff_t stride, std::string* failure) {
+                 fz_matrix ctm, bool flattenGroups, const DecodedPictures* pictures, int32_t width,
+                 int32_t height, int32_t top, int32_t rows, PixelFormat format, uint8_t* pixels,
+                 ptrdiff_t stride, std::string* failure) {
   const int32_t drawTop = std::max(0, top - kBandOverlap);
   const int32_t drawBottom = std::min(height, top + rows + kBandOverlap);
   if (StripMargin(format) > 0) {
     // Drawn in RGB where the strip and its margins lie, and turned in place.
     uint8_t* first = pixels - static_cast<ptrdiff_t>(top - drawTop) * stride;
-    if (!DrawBand(ctx, list, ctm, flattenGroups, pictures, width, fz_device_rgb(ctx),
-                  drawTop, drawBottom - drawTop, first, static_cast<int>(stride), failure)) {
+    if (!DrawBand(ctx, list, ctm, flattenGroups, pictures, width, fz_device_rgb(ctx), drawTop,
+                  drawBottom - drawTop, first, static_cast<int>(stride), failure)) {
       return false;
     }
     if (format == PixelFormat::kBgr24) RgbRowsToBgr(pixels, stride, width, rows, pixels, stride);
@@ -247,8 +251,8 @@ bool RenderStrip(fz_context* ctx, std::vector<uint8_t>* scratch, fz_display_list
   const size_t scratchBytes =
       static_cast<size_t>(scratchStride) * static_cast<size_t>(drawBottom - drawTop);
   if (scratch->size() < scratchBytes) scratch->resize(scratchBytes);
-  if (!DrawBand(ctx, list, ctm, flattenGroups, pictures, width, fz_device_rgb(ctx),
-                drawTop, drawBottom - drawTop, scratch->data(), scratchStride, failure)) {
+  if (!DrawBand(ctx, list, ctm, flattenGroups, pictures, width, fz_device_rgb(ctx), drawTop,
+                drawBottom - drawTop, scratch->data(), scratchStride, failure)) {
     return false;
   }
   ConvertRows(scratch->data() + static_cast<size_t>(top - drawTop) * scratchStride, width, rows,
@@ -257,9 +261,9 @@ bool RenderStrip(fz_context* ctx, std::vector<uint8_t>* scratch, fz_display_list
 }
 
 bool RenderBands(const std::vector<fz_context*>& contexts,
-                 std::vector<std::vector<uint8_t>>* scratch, fz_display_list* list,
-                 fz_matrix ctm, bool flattenGroups, const DecodedPictures* pictures,
-                 Bitmap* bitmap, const Document::RowsRendered& rendered, std::string* failure) {
+                 std::vector<std::vector<uint8_t>>* scratch, fz_display_list* list, fz_matrix ctm,
+                 bool flattenGroups, const DecodedPictures* pictures, Bitmap* bitmap,
+                 const Document::RowsRendered& rendered, std::string* failure) {
   const int32_t contextCount = static_cast<int32_t>(contexts.size());
   const int32_t wanted = contextCount == 1 ? 1 : contextCount * kBandsPerThread;
   const int32_t bandRows = std::max(kMinBandRows, (bitmap->height + wanted - 1) / wanted);
@@ -269,7 +273,8 @@ bool RenderBands(const std::vector<fz_context*>& contexts,
   if (scratch->size() < workers) scratch->resize(workers);
   std::vector<std::string> failures(workers);
   std::vector<std::thread> threads;
-  for (size_t i = 1; i < workers; ++i) threads.emplace_back(Work, contexts[i], &job, &(*scratch)[i], &failures[i]);
+  for (size_t i = 1; i < workers; ++i)
+    threads.emplace_back(Work, contexts[i], &job, &(*scratch)[i], &failures[i]);
   Work(contexts[0], &job, &(*scratch)[0], &failures[0]);
   for (std::thread& t : threads) t.join();
   if (!job.failed) return true;

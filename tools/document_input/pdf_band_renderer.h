@@ -24,9 +24,9 @@ namespace docinput {
 // (for lists without blending); the page's decoded pictures (may be null) are drawn as
 // RenderStrip draws them. On failure `failure` holds MuPDF's message.
 bool RenderBands(const std::vector<fz_context*>& contexts,
-                 std::vector<std::vector<uint8_t>>* scratch, fz_display_list* list,
-                 fz_matrix ctm, bool flattenGroups, const DecodedPictures* pictures,
-                 Bitmap* bitmap, const Document::RowsRendered& rendered, std::string* failure);
+                 std::vector<std::vector<uint8_t>>* scratch, fz_display_list* list, fz_matrix ctm,
+                 bool flattenGroups, const DecodedPictures* pictures, Bitmap* bitmap,
+                 const Document::RowsRendered& rendered, std::string* failure);
 
 // Rows of room a strip's buffer needs above and below its rows for RenderStrip in `format`.
 int32_t StripMargin(PixelFormat format);
@@ -38,8 +38,8 @@ int32_t StripMargin(PixelFormat format);
 // buffer; grey ones into `scratch` and converted. The page's decoded pictures are drawn
 // from their pixels (NewPageFilter).
 bool RenderStrip(fz_context* ctx, std::vector<uint8_t>* scratch, fz_display_list* list,
-                 fz_matrix ctm, bool flattenGroups, const DecodedPictures* pictures,
-                 int32_t width, int32_t height, int32_t top, int32_t rows, PixelFormat format,
-                 uint8_t* pixels, ptrdiff_t stride, std::string* failure);
+                 fz_matrix ctm, bool flattenGroups, const DecodedPictures* pictures, int32_t width,
+                 int32_t height, int32_t top, int32_t rows, PixelFormat format, uint8_t* pixels,
+                 ptrdiff_t stride, std::string* failure);
 
 }  // namespace docinput

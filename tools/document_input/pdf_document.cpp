@@ -152,13 +152,12 @@ class PdfDocument final : public Document {
     return {box.x1 - box.x0, box.y1 - box.y0};
   }
 
-  bool renderPage(int pageIndex, const PagePlacement& placement, PixelFormat format,
-                  Bitmap* bitmap, InputError* error, const RowsRendered& rendered) override;
+  bool renderPage(int pageIndex, const PagePlacement& placement, PixelFormat format, Bitmap* bitmap,
+                  InputError* error, const RowsRendered& rendered) override;
 
   int stripWorkers() const override { return static_cast<int>(contexts_.size()); }
-  std::unique_ptr<PageStrips> preparePage(int worker, int pageIndex,
-                                          const PagePlacement& placement, PixelFormat format,
-                                          InputError* error) override;
+  std::unique_ptr<PageStrips> preparePage(int worker, int pageIndex, const PagePlacement& placement,
+                                          PixelFormat format, InputError* error) override;
 
  private:
   friend class PdfPageStrips;
@@ -172,8 +171,8 @@ class PdfDocument final : public Document {
   fz_context* context() const { return contexts_[0]; }
 
   MupdfLocks locks_;
-  std::vector<fz_context*> contexts_;  // [0] the document's own, then the clones
-  std::vector<std::string> messages_;  // each context's last error message
+  std::vector<fz_context*> contexts_;               // [0] the document's own, then the clones
+  std::vector<std::string> messages_;               // each context's last error message
   std::vector<std::vector<std::string>> warnings_;  // each context's warnings not yet told
   Warning warning_;
   std::set<std::string> told_;  // the warnings told so far
@@ -190,8 +189,14 @@ class PdfPageStrips final : public PageStrips {
  public:
   PdfPageStrips(PdfDocument& document, std::string name, fz_display_list* list, fz_matrix ctm,
                 bool flatten, const PixelRect& visible, PixelFormat format)
-      : document_(document), name_(std::move(name)), list_(list), ctm_(ctm), flatten_(flatten),
-        width_(visible.width), height_(visible.height), format_(format) {}
+      : document_(document),
+        name_(std::move(name)),
+        list_(list),
+        ctm_(ctm),
+        flatten_(flatten),
+        width_(visible.width),
+        height_(visible.height),
+        format_(format) {}
 
   ~PdfPageStrips() override {
     DropPictures(document_.context(), &pictures_);
@@ -212,8 +217,7 @@ class PdfPageStrips final : public PageStrips {
     std::string failure;
     if (RenderStrip(document_.contexts_[static_cast<size_t>(worker)],
                     &document_.scratch_[static_cast<size_t>(worker)], list_, ctm_, flatten_,
-                    &pictures_, width_, height_, top, rows, format_, pixels, stride,
-                    &failure)) {
+                    &pictures_, width_, height_, top, rows, format_, pixels, stride, &failure)) {
       return true;
     }
     return Fail(error, name_ + " cannot be rendered (" +
@@ -329,8 +333,7 @@ bool PdfDocument::LoadPageBounds(InputError* error) {
 }
 
 bool PdfDocument::renderPage(int pageIndex, const PagePlacement& placement, PixelFormat format,
-                             Bitmap* bitmap, InputError* error,
-                             const RowsRendered& rowsRendered) {
+                             Bitmap* bitmap, InputError* error, const RowsRendered& rowsRendered) {
   if (!CheckRenderRequest(name(), pageIndex, pageCount(), placement, error)) return false;
   InputError bitmapError;
   if (!PrepareBitmap(bitmap, placement.visible.width, placement.visible.height, format,
@@ -351,9 +354,9 @@ bool PdfDocument::renderPage(int pageIndex, const PagePlacement& placement, Pixe
   if (contexts_.size() > 1) {
     DecodePictures(context(), list, ctm, {0, 0, bitmap->width, bitmap->height}, &pictures);
   }
-  const bool rendered = RenderBands(contexts_, &scratch_, list, ctm, flatten,
-                                    contexts_.size() > 1 ? &pictures : nullptr, bitmap,
-                                    rowsRendered, &failure);
+  const bool rendered =
+      RenderBands(contexts_, &scratch_, list, ctm, flatten,
+                  contexts_.size() > 1 ? &pictures : nullptr, bitmap, rowsRendered, &failure);
   DropPictures(context(), &pictures);
   fz_drop_display_list(context(), list);
   TellWarnings(pageName);
@@ -380,9 +383,8 @@ std::unique_ptr<PageStrips> PdfDocument::preparePage(int worker, int pageIndex,
     return nullptr;
   }
   const fz_matrix ctm = PlacementMatrix(bounds_[static_cast<size_t>(pageIndex)], placement);
-  auto page = std::make_unique<PdfPageStrips>(*this, pageName, list, ctm,
-                                              !ListHasBlending(ctx, list), placement.visible,
-                                              format);
+  auto page = std::make_unique<PdfPageStrips>(
+      *this, pageName, list, ctm, !ListHasBlending(ctx, list), placement.visible, format);
   // Strips would each decode the pictures they cross.
   DecodePictures(ctx, list, ctm, {0, 0, placement.visible.width, placement.visible.height},
                  page->pictures());

@@ -1,7 +1,7 @@
 #include "picture_decoding.h"
 
-#include <csetjmp>
 #include <cmath>
+#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 

@@ -5,8 +5,8 @@ namespace docinput {
 bool CheckRenderRequest(const std::string& name, int pageIndex, int pageCount,
                         const PagePlacement& placement, InputError* error) {
   if (pageIndex < 0 || pageIndex >= pageCount) {
-    return Fail(error, name + ": there is no page " + std::to_string(pageIndex + 1) + " (the document has " +
-                           std::to_string(pageCount) + ")");
+    return Fail(error, name + ": there is no page " + std::to_string(pageIndex + 1) +
+                           " (the document has " + std::to_string(pageCount) + ")");
   }
   const PixelRect& page = placement.page;
   const PixelRect& visible = placement.visible;

@@ -77,8 +77,8 @@ struct StripPipeline::State {
   bool stopped = false;
   std::vector<PageInfo> info;
   std::vector<Strip> strips;
-  size_t nextStrip = 0;  // the next to hand out
-  size_t letGo = 0;      // every strip before it is let go
+  size_t nextStrip = 0;    // the next to hand out
+  size_t letGo = 0;        // every strip before it is let go
   size_t letGoTarget = 0;  // every strip before it is to be let go
   std::vector<std::vector<uint8_t>> spare;
   std::unique_ptr<PageStrips> current;  // the page whose strips are being rendered
@@ -147,9 +147,9 @@ void StripPipeline::State::Work(int worker) {
       hold.unlock();
       done.reset();
       InputError error;
-      std::unique_ptr<PageStrips> next = document.preparePage(
-          worker, pages[static_cast<size_t>(page)], placements[static_cast<size_t>(page)], format,
-          &error);
+      std::unique_ptr<PageStrips> next =
+          document.preparePage(worker, pages[static_cast<size_t>(page)],
+                               placements[static_cast<size_t>(page)], format, &error);
       hold.lock();
       preparing = false;
       if (next == nullptr) {
@@ -185,8 +185,9 @@ void StripPipeline::State::Work(int worker) {
     const bool ok = page->renderRows(worker, top, rows, own, stride, &error);
     std::vector<bool> ink(static_cast<size_t>(rows));
     if (ok) {
-      const size_t bytes = static_cast<size_t>(placements[static_cast<size_t>(s.page)].visible.width) *
-                           static_cast<size_t>(BytesPerPixel(format));
+      const size_t bytes =
+          static_cast<size_t>(placements[static_cast<size_t>(s.page)].visible.width) *
+          static_cast<size_t>(BytesPerPixel(format));
       for (int32_t y = 0; y < rows; ++y) {
         ink[static_cast<size_t>(y)] = !WhiteRow(own + y * stride, bytes);
       }
@@ -228,7 +229,7 @@ bool StripPipeline::State::Rows(int page, LONG top, LONG bottom,
       *error = !p.error.empty() ? p.error
                : stopped        ? std::string("the document's rendering has stopped")
                                 : "rows " + std::to_string(top) + " to " + std::to_string(bottom) +
-                                      " of the page were asked for again";
+                               " of the page were asked for again";
       return false;
     }
     // The runs of rows with ink in this strip's part of the range.

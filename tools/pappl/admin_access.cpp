@@ -66,8 +66,8 @@ struct PamLogin {
 
 int AnswerPam(int count, const pam_message** messages, pam_response** responses, void* data) {
   const auto* login = static_cast<const PamLogin*>(data);
-  auto* replies = static_cast<pam_response*>(std::calloc(static_cast<size_t>(count),
-                                                         sizeof(pam_response)));
+  auto* replies =
+      static_cast<pam_response*>(std::calloc(static_cast<size_t>(count), sizeof(pam_response)));
   if (replies == nullptr) return PAM_CONV_ERR;
   for (int i = 0; i < count; ++i) {
     if (messages[i]->msg_style == PAM_PROMPT_ECHO_ON) replies[i].resp = ::strdup(login->user);
@@ -102,8 +102,8 @@ std::string BasicLogin(pappl_client_t* client, const AdminPolicy& policy) {
   char* colon = std::strchr(decoded, ':');
   if (colon == nullptr) return {};
   *colon = 0;
-  const bool accepted = PamAccepts(policy.pamService, decoded, colon + 1,
-                                   papplClientGetHostName(client));
+  const bool accepted =
+      PamAccepts(policy.pamService, decoded, colon + 1, papplClientGetHostName(client));
   const std::string user = accepted ? decoded : "";
   explicit_bzero(decoded, sizeof decoded);
   if (!accepted) papplLogClient(client, PAPPL_LOGLEVEL_WARN, "PAM refused the login.");
@@ -117,10 +117,8 @@ bool IsPrintRequest(pappl_client_t* client) {
     case IPP_OP_VALIDATE_JOB:
     case IPP_OP_CREATE_JOB:
     case IPP_OP_SEND_DOCUMENT:
-    case IPP_OP_SEND_URI:
-      return true;
-    default:
-      return false;
+    case IPP_OP_SEND_URI: return true;
+    default: return false;
   }
 }
 
@@ -192,8 +190,8 @@ bool LoopbackPeerUid(int fd, uid_t* uid) {
   kernel.nl_family = AF_NETLINK;
   alignas(nlmsghdr) char answer[8192];
   ssize_t bytes = -1;
-  if (sendto(diag, &query, sizeof query, 0, reinterpret_cast<sockaddr*>(&kernel),
-             sizeof kernel) == static_cast<ssize_t>(sizeof query)) {
+  if (sendto(diag, &query, sizeof query, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) ==
+      static_cast<ssize_t>(sizeof query)) {
     bytes = recv(diag, answer, sizeof answer, 0);
   }
   ::close(diag);

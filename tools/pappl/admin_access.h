@@ -20,8 +20,8 @@ namespace qdpappl {
 
 struct AdminPolicy {
   uid_t serverUid = 0;
-  std::string pamService;        // empty: no password logins
-  bool everyLocalUser = false;   // a single-user machine: every local client administers
+  std::string pamService;       // empty: no password logins
+  bool everyLocalUser = false;  // a single-user machine: every local client administers
 };
 
 // Root, the server's user or a member (primary or supplementary) of the group gid (-1: no

@@ -149,8 +149,8 @@ int DeletePrinter(const std::string& baseName, int argc, char* argv[]) {
                "system-configured-printers");
   ipp_t* response = cupsDoRequest(http, request, "/ipp/system");
   int printerId = 0;
-  ipp_attribute_t* printers = ippFindAttribute(response, "system-configured-printers",
-                                               IPP_TAG_BEGIN_COLLECTION);
+  ipp_attribute_t* printers =
+      ippFindAttribute(response, "system-configured-printers", IPP_TAG_BEGIN_COLLECTION);
   for (int i = 0; i < ippGetCount(printers) && printerId == 0; ++i) {
     ipp_t* printer = ippGetCollection(printers, i);
     const char* printerName =
@@ -217,8 +217,10 @@ int RunServer(const std::string& baseName, int argc, char* argv[], PrinterApp* a
   // PAPPL's sub-commands start such a server of their own when none answers; here a server
   // starts only when asked for.
   if (cupsGetOption("private-server", numOptions, options) != nullptr) {
-    std::fprintf(stderr, "%s: no server is started on a sub-command's behalf; start one with "
-                 "'%s server'\n", name, name);
+    std::fprintf(stderr,
+                 "%s: no server is started on a sub-command's behalf; start one with "
+                 "'%s server'\n",
+                 name, name);
     cupsFreeOptions(numOptions, options);
     return 1;
   }

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "admin_access.h"
-#include "driver_data.h"
 #include "document_job.h"
+#include "driver_data.h"
 #include "job_output.h"
 #include "printer_app.h"
 #include "printer_status.h"
@@ -34,8 +34,7 @@ std::string DefaultStateDirectory() {
     return std::string(state) + "/" + kAppName;
   }
   const char* home = std::getenv("HOME");
-  return std::string(home != nullptr && *home != 0 ? home : "/tmp") + "/.local/state/" +
-         kAppName;
+  return std::string(home != nullptr && *home != 0 ? home : "/tmp") + "/.local/state/" + kAppName;
 }
 
 const char* Option(int count, cups_option_t* options, const char* name, const char* fallback) {
@@ -99,8 +98,7 @@ bool ReadAdminOptions(int count, cups_option_t* options, PrinterApp* app) {
   }
   const std::string local = Option(count, options, "local-admin", "admins");
   if (local != "admins" && local != "everyone") {
-    std::fprintf(stderr, "%s: local-admin=%s: 'admins' or 'everyone'\n", kAppName,
-                 local.c_str());
+    std::fprintf(stderr, "%s: local-admin=%s: 'admins' or 'everyone'\n", kAppName, local.c_str());
     return false;
   }
   admin.everyLocalUser = local == "everyone";
@@ -119,8 +117,10 @@ bool ReadAdminOptions(int count, cups_option_t* options, PrinterApp* app) {
   }
   // Whoever can connect to the socket administers the server.
   if ((mode & 0002) != 0 && !admin.everyLocalUser) {
-    std::fprintf(stderr, "%s: socket-mode=%03o lets every user administer; that needs "
-                 "local-admin=everyone\n", kAppName, static_cast<unsigned>(mode));
+    std::fprintf(stderr,
+                 "%s: socket-mode=%03o lets every user administer; that needs "
+                 "local-admin=everyone\n",
+                 kAppName, static_cast<unsigned>(mode));
     return false;
   }
   app->socketMode = mode;
@@ -133,8 +133,9 @@ pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data)
   auto* app = static_cast<PrinterApp*>(data);
   std::error_code ec;
   const std::string stateDirectory =
-      fs::absolute(Option(numOptions, options, "state-directory",
-                          DefaultStateDirectory().c_str()), ec).string();
+      fs::absolute(Option(numOptions, options, "state-directory", DefaultStateDirectory().c_str()),
+                   ec)
+          .string();
   const std::string spoolDirectory = stateDirectory + "/spool";
   app->spoolDirectory = spoolDirectory;
   fs::create_directories(spoolDirectory, ec);
@@ -145,11 +146,13 @@ pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data)
   }
   fs::permissions(stateDirectory, fs::perms::owner_all, fs::perm_options::replace, ec);
 
-  const std::string fileDevices = Option(numOptions, options, "file-device-directory",
-                                        (stateDirectory + "/output").c_str());
+  const std::string fileDevices =
+      Option(numOptions, options, "file-device-directory", (stateDirectory + "/output").c_str());
   if (fileDevices[0] != '/' || (!fs::create_directories(fileDevices, ec) && ec)) {
-    std::fprintf(stderr, "%s: file-device-directory=%s is not an absolute directory that can "
-                 "be made\n", kAppName, fileDevices.c_str());
+    std::fprintf(stderr,
+                 "%s: file-device-directory=%s is not an absolute directory that can "
+                 "be made\n",
+                 kAppName, fileDevices.c_str());
     return nullptr;
   }
   app->fileDeviceDirectory = fs::weakly_canonical(fileDevices, ec).string();
@@ -203,14 +206,14 @@ pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data)
     return nullptr;
   }
   // Printer URIs name the listening host, or the machine's name when it listens everywhere.
-  const char* hostName = Option(numOptions, options, "server-name",
-                                listen == "*" ? nullptr : listen.c_str());
+  const char* hostName =
+      Option(numOptions, options, "server-name", listen == "*" ? nullptr : listen.c_str());
   if (hostName != nullptr) papplSystemSetHostName(system, hostName);
   // Set here already, so that the printers of the saved state can be made.
   int driverCount = 0;
   pappl_pr_driver_t* drivers = DriverList(&driverCount, app);
-  papplSystemSetPrinterDrivers(system, driverCount, drivers, AutoAddDriver, nullptr,
-                               DriverCallback, app);
+  papplSystemSetPrinterDrivers(system, driverCount, drivers, AutoAddDriver, nullptr, DriverCallback,
+                               app);
   // Filters to the printer's own format are chosen before PAPPL's own to raster.
   papplSystemAddMIMEFilter(system, "application/pdf", kPrinterFormat, PrintDocumentJob, app);
   papplSystemAddMIMEFilter(system, "image/png", kPrinterFormat, PrintDocumentJob, app);
@@ -223,8 +226,8 @@ pappl_system_t* CreateSystem(int numOptions, cups_option_t* options, void* data)
   // The option outweighs the saved choice; without either, root's server takes lpadmin.
   gid_t defaultGid = 0;
   if (!app->adminGroupOption.empty()) {
-    papplSystemSetAdminGroup(system, app->adminGroupOption == "none"
-                                         ? nullptr : app->adminGroupOption.c_str());
+    papplSystemSetAdminGroup(
+        system, app->adminGroupOption == "none" ? nullptr : app->adminGroupOption.c_str());
   } else if (::getuid() == 0 && AdminGroupId(system) == static_cast<gid_t>(-1) &&
              GroupId(kDefaultAdminGroup, &defaultGid)) {
     papplSystemSetAdminGroup(system, kDefaultAdminGroup);

@@ -222,7 +222,8 @@ bool PrintDocument(pappl_job_t* job, pappl_device_t* device, PrinterApp* app) {
 }  // namespace
 
 bool PrintDocumentJob(pappl_job_t* job, pappl_device_t* device, void* data) {
-  return PrintInLane(job, [&] { return PrintDocument(job, device, static_cast<PrinterApp*>(data)); });
+  return PrintInLane(job,
+                     [&] { return PrintDocument(job, device, static_cast<PrinterApp*>(data)); });
 }
 
 }  // namespace qdpappl

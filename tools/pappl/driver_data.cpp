@@ -5,13 +5,13 @@
 #include <cstring>
 #include <iterator>
 
-#include "printer_access/device_id.h"
-#include "ipp_keywords.h"
 #include "file_device_check.h"
+#include "ipp_keywords.h"
+#include "printer_access/device_id.h"
 #include "printer_status.h"
-#include "test_page_job.h"
 #include "raster_job.h"
 #include "raw_job.h"
+#include "test_page_job.h"
 
 namespace qdpappl {
 namespace {
@@ -87,12 +87,10 @@ std::vector<std::string> MediaNames(const PrinterProfile& profile) {
 }
 
 bool DriverCallback(pappl_system_t* system, const char* driverName, const char* deviceUri,
-                    const char*, pappl_pr_driver_data_t* d, ipp_t** driverAttributes,
-                    void* data) {
+                    const char*, pappl_pr_driver_data_t* d, ipp_t** driverAttributes, void* data) {
   auto* app = static_cast<PrinterApp*>(data);
   if (app == nullptr || driverName == nullptr || std::strcmp(driverName, kDriverName) != 0) {
-    papplLog(system, PAPPL_LOGLEVEL_ERROR, "No driver named '%s'.",
-             driverName ? driverName : "");
+    papplLog(system, PAPPL_LOGLEVEL_ERROR, "No driver named '%s'.", driverName ? driverName : "");
     return false;
   }
   if (deviceUri != nullptr) {

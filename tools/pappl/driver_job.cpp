@@ -37,8 +37,7 @@ std::unique_ptr<DriverJob> DriverJob::Start(PrinterApp& app, const DriverDevmode
       platform::PrintDocument::Open(job->session_->handle(), {bytes, sizeof record}, error);
   if (job->document_ == nullptr) return nullptr;
   job->ReadDevice();
-  if (!job->document_->StartDocument(name, std::move(output), platform::JobOptions{},
-                                     error)) {
+  if (!job->document_->StartDocument(name, std::move(output), platform::JobOptions{}, error)) {
     return nullptr;
   }
   return job;
@@ -61,13 +60,12 @@ void DriverJob::ReadDevice() {
 
 bool DriverJob::Draw(const platform::DeviceIndependentBitmap& bitmap, const RECTL& rect,
                      POINTL source, std::string* error) {
-  const bool drawn =
-      bilevel_ ? document_->StretchBitmap(rect, bitmap,
-                                          RECTL{source.x, source.y,
-                                                source.x + (rect.right - rect.left),
-                                                source.y + (rect.bottom - rect.top)},
-                                          platform::StretchMode::Halftone)
-               : document_->DrawBitmap(rect, bitmap, source);
+  const bool drawn = bilevel_ ? document_->StretchBitmap(
+                                    rect, bitmap,
+                                    RECTL{source.x, source.y, source.x + (rect.right - rect.left),
+                                          source.y + (rect.bottom - rect.top)},
+                                    platform::StretchMode::Halftone)
+                              : document_->DrawBitmap(rect, bitmap, source);
   if (!drawn) *error = document_->lastError();
   return drawn;
 }
@@ -97,17 +95,17 @@ bool DriverJob::DrawSheetRows(const platform::DeviceIndependentBitmap& rows, LON
       rect.left >= rect.right || rect.top >= rect.bottom) {
     return true;
   }
-  if (!document_->StretchBitmap(rect, rows, RECTL{0, 0, rows.width, rows.height},
-                                bilevel_ ? platform::StretchMode::Halftone
-                                         : platform::StretchMode::ColorOnColor)) {
+  if (!document_->StretchBitmap(
+          rect, rows, RECTL{0, 0, rows.width, rows.height},
+          bilevel_ ? platform::StretchMode::Halftone : platform::StretchMode::ColorOnColor)) {
     *error = document_->lastError();
     return false;
   }
   return true;
 }
 
-bool DriverJob::DrawPageBitmap(const platform::DeviceIndependentBitmap& bitmap,
-                               const RECTL& rect, std::string* error) {
+bool DriverJob::DrawPageBitmap(const platform::DeviceIndependentBitmap& bitmap, const RECTL& rect,
+                               std::string* error) {
   return Draw(bitmap, rect, POINTL{0, 0}, error);
 }
 

@@ -53,8 +53,8 @@ const Paper* FindMediaPaper(const PrinterProfile& profile, const std::string& na
   return nullptr;
 }
 
-bool MapJobOptions(const PrinterProfile& profile, const pappl_pr_options_t& options,
-                   Copies copies, DriverDevmode* record, std::string* error) {
+bool MapJobOptions(const PrinterProfile& profile, const pappl_pr_options_t& options, Copies copies,
+                   DriverDevmode* record, std::string* error) {
   DriverDevmode r = profile.defaults;
   DEVMODEW& pub = r.dmPublic;
   PrivateDevmode& prv = r.dmPrivate;
@@ -102,8 +102,8 @@ bool MapJobOptions(const PrinterProfile& profile, const pappl_pr_options_t& opti
   if (media.type[0] != 0) {
     const Choice* type = FindKeyword(profile.mediaTypes, media.type);
     if (type == nullptr) {
-      return Refuse(error, std::string("media-type '") + media.type +
-                               "' is not a media type of the printer");
+      return Refuse(
+          error, std::string("media-type '") + media.type + "' is not a media type of the printer");
     }
     prv.PaperMedia = static_cast<BYTE>(type->code);
   }
@@ -115,11 +115,8 @@ bool MapJobOptions(const PrinterProfile& profile, const pappl_pr_options_t& opti
       }
       pub.dmColor = DMCOLOR_COLOR;
       break;
-    case PAPPL_COLOR_MODE_AUTO:
-      break;  // the printer's default
-    default:
-      pub.dmColor = DMCOLOR_MONOCHROME;
-      break;
+    case PAPPL_COLOR_MODE_AUTO: break;  // the printer's default
+    default: pub.dmColor = DMCOLOR_MONOCHROME; break;
   }
 
   const int dpi = options.printer_resolution[0];

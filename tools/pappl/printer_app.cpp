@@ -34,8 +34,8 @@ bool OpenPrinterApp(const std::string& stateDirectory, PrinterApp* app, std::str
     }
     if (!stored) qd5293::AddPrinter(app->storePrinter, directory);
     qd5293::PrinterSession session(app->storePrinter, "");
-    if (!ReadPrinterProfile(session.handle(), session.model(), session.description(),
-                            &app->profile, error)) {
+    if (!ReadPrinterProfile(session.handle(), session.model(), session.description(), &app->profile,
+                            error)) {
       return false;
     }
     app->mediaNames = MediaNames(app->profile);

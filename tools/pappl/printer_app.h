@@ -25,8 +25,8 @@ struct PrinterApp {
   std::string deviceId;
   AdminPolicy admin;
   std::string adminGroupOption;  // admin-group as given ("none": none), empty when not given
-  bool dnssd = false;  // whether an Avahi daemon answered at start
-  mode_t socketMode = 0600;  // of the domain socket
+  bool dnssd = false;            // whether an Avahi daemon answered at start
+  mode_t socketMode = 0600;      // of the domain socket
 };
 
 // Points the platform home at <stateDirectory>/platform (unless $QD5293_HOME names one),

@@ -92,8 +92,7 @@ DriverDevmode PaperRecord(const DriverDevmode& defaults, int code) {
 
 int HundredthsMm(LONG pixels, double dpi) { return static_cast<int>(pixels * 2540.0 / dpi + 0.5); }
 
-bool ReadMargins(HANDLE printer, const DriverDevmode& defaults, Paper* paper,
-                 std::string* error) {
+bool ReadMargins(HANDLE printer, const DriverDevmode& defaults, Paper* paper, std::string* error) {
   bool sane = false;
   auto read = [&](const platform::DocumentDriver& driver) {
     const GDIINFO& info = driver.gdiInfo();
@@ -144,9 +143,8 @@ void ReadPapers(Capabilities& caps, const EpdInfo* model, PrinterProfile* profil
   for (size_t i = 0; i < codes.size(); ++i) {
     Paper paper;
     paper.code = codes[i];
-    paper.label = i * CCHPAPERNAME < names.size()
-                      ? Label(&names[i * CCHPAPERNAME], CCHPAPERNAME)
-                      : std::to_string(paper.code);
+    paper.label = i * CCHPAPERNAME < names.size() ? Label(&names[i * CCHPAPERNAME], CCHPAPERNAME)
+                                                  : std::to_string(paper.code);
     if (paper.code == kCustomPaper) continue;
     // The sizes of DC_PAPERSIZE leave out a paper without a physical entry; the entry itself
     // keeps each size with its code.

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-
 namespace qdpappl {
 namespace {
 
@@ -52,7 +51,11 @@ std::string PanelMessageJob(const std::string& message) {
     const unsigned char c = static_cast<unsigned char>(message[i]);
     field[i] = c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
   }
-  return "\x1bVQD5293" "\x1bR1," + field + "," "\x1bG";
+  return "\x1bVQD5293"
+         "\x1bR1," +
+         field +
+         ","
+         "\x1bG";
 }
 
 void SetPrinterSupplies(pappl_printer_t* printer, bool colour) {

@@ -52,8 +52,8 @@ PrinterApp* AppOf(pappl_job_t* job) {
 bool DrawStrip(pappl_job_t* job, RasterJob* r) {
   if (r->strip.empty()) return true;
   std::string error;
-  const bool drawn = r->driver->DrawSheetRows(r->strip.bitmap(), r->strip.top(), r->dpiX,
-                                              r->dpiY, &error);
+  const bool drawn =
+      r->driver->DrawSheetRows(r->strip.bitmap(), r->strip.top(), r->dpiX, r->dpiY, &error);
   r->strip.Clear();
   return drawn || Fail(job, "the driver set refused the page: " + error);
 }
@@ -69,8 +69,7 @@ bool FollowPageHeader(pappl_job_t* job, RasterJob* r, const pappl_pr_options_t& 
   const double length = header.cupsPageSize[1] > 0 ? header.cupsPageSize[1] : header.PageSize[1];
   page.media.size_width = static_cast<int>(width * 2540.0 / 72.0 + 0.5);
   page.media.size_length = static_cast<int>(length * 2540.0 / 72.0 + 0.5);
-  std::snprintf(page.media.size_name, sizeof page.media.size_name, "%s",
-                header.cupsPageSizeName);
+  std::snprintf(page.media.size_name, sizeof page.media.size_name, "%s", header.cupsPageSizeName);
   page.printer_resolution[0] = static_cast<int>(header.HWResolution[0]);
   page.printer_resolution[1] = static_cast<int>(header.HWResolution[1]);
   if (page.media.size_width <= 0 || page.media.size_length <= 0) return true;
@@ -104,8 +103,8 @@ bool StartRasterJob(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_
   if (r->claim == nullptr) return earlier;
   r->sink = JobSink::Open(job, device);
   const char* name = papplJobGetName(job);
-  r->driver = DriverJob::Start(*app, record, name != nullptr ? name : "", r->sink->Output(),
-                               &error);
+  r->driver =
+      DriverJob::Start(*app, record, name != nullptr ? name : "", r->sink->Output(), &error);
   if (r->driver == nullptr) return FailJob(job, "the driver set refused the job: " + error);
   r->record = record;
   papplJobSetData(job, r.release());

@@ -23,8 +23,8 @@ std::vector<platform::Rgb> GreyPalette(bool inkIsZero) {
 bool RasterStrip::Setup(const cups_page_header2_t& header, std::string* error) {
   const cups_cspace_t space = header.cupsColorSpace;
   const unsigned bits = header.cupsBitsPerPixel;
-  const bool rgbSpace = space == CUPS_CSPACE_RGB || space == CUPS_CSPACE_SRGB ||
-                        space == CUPS_CSPACE_ADOBERGB;
+  const bool rgbSpace =
+      space == CUPS_CSPACE_RGB || space == CUPS_CSPACE_SRGB || space == CUPS_CSPACE_ADOBERGB;
   const bool whiteSpace = space == CUPS_CSPACE_W || space == CUPS_CSPACE_SW;
   const bool blackSpace = space == CUPS_CSPACE_K;
   rgb_ = rgbSpace && bits == 24;

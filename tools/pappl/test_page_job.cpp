@@ -37,8 +37,8 @@ const char* MakeTestPageFile(pappl_printer_t* printer, char* buffer, size_t size
   std::snprintf(buffer, size, "%s/test-page-XXXXXX", app->spoolDirectory.c_str());
   const int fd = ::mkstemp(buffer);
   if (fd < 0) return nullptr;
-  const bool written = ::write(fd, kMarker, sizeof kMarker - 1) ==
-                       static_cast<ssize_t>(sizeof kMarker - 1);
+  const bool written =
+      ::write(fd, kMarker, sizeof kMarker - 1) == static_cast<ssize_t>(sizeof kMarker - 1);
   ::close(fd);
   if (!written) {
     ::unlink(buffer);
@@ -89,7 +89,8 @@ bool PrintTestPage(pappl_job_t* job, pappl_device_t* device, PrinterApp* app) {
 }  // namespace
 
 bool PrintTestPageJob(pappl_job_t* job, pappl_device_t* device, void* data) {
-  return PrintInLane(job, [&] { return PrintTestPage(job, device, static_cast<PrinterApp*>(data)); });
+  return PrintInLane(job,
+                     [&] { return PrintTestPage(job, device, static_cast<PrinterApp*>(data)); });
 }
 
 }  // namespace qdpappl

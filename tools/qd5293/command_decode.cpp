@@ -135,7 +135,8 @@ int Decode(const Arguments& args) {
     bool shipped = epd.empty();
     if (!ReadPaperTable(shipped ? ShippedEpdFile() : epd, options.sheets, error)) {
       if (!shipped) throw CommandError(error);
-      std::fprintf(stderr, "qd5293 decode: no paper table (%s); pictures show the page image alone\n",
+      std::fprintf(stderr,
+                   "qd5293 decode: no paper table (%s); pictures show the page image alone\n",
                    error.c_str());
     }
   }
@@ -161,10 +162,11 @@ int Decode(const Arguments& args) {
     std::printf("report: %s\n", (fs::path(directory) / "report.json").c_str());
   }
   if (report.streamFailed) {
-    std::fprintf(stderr, "qd5293 decode: %s: error at offset %zu: %s\n", file.c_str(), report.error.offset,
-                 report.error.message.c_str());
+    std::fprintf(stderr, "qd5293 decode: %s: error at offset %zu: %s\n", file.c_str(),
+                 report.error.offset, report.error.message.c_str());
   }
-  if (!report.outputError.empty()) std::fprintf(stderr, "qd5293 decode: %s\n", report.outputError.c_str());
+  if (!report.outputError.empty())
+    std::fprintf(stderr, "qd5293 decode: %s\n", report.outputError.c_str());
   if (!reportWritten) std::fprintf(stderr, "qd5293 decode: %s\n", error.c_str());
   return report.complete() && reportWritten ? 0 : 1;
 }

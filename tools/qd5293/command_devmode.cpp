@@ -72,8 +72,8 @@ long SizeOption(const std::string& option, const std::string& value, long max) {
   char* end = nullptr;
   long n = std::strtol(value.c_str(), &end, 10);
   if (value.empty() || *end != 0 || n < 0 || n > max) {
-    throw UsageError(option + " needs a size of 0 to " + std::to_string(max) + ", not '" +
-                     value + "'");
+    throw UsageError(option + " needs a size of 0 to " + std::to_string(max) + ", not '" + value +
+                     "'");
   }
   return n;
 }
@@ -105,8 +105,9 @@ Options Parse(const Arguments& args) {
   if (!takesFile && !o.file.empty()) throw UsageError("defaults takes no FILE");
   if (o.fromDriver && o.action != "defaults") throw UsageError("--from-driver belongs to defaults");
   if (o.fromDriver && o.printer.empty()) {
-    throw UsageError("--from-driver needs --printer (the printer interface opens the printer "
-                     "by name)");
+    throw UsageError(
+        "--from-driver needs --printer (the printer interface opens the printer "
+        "by name)");
   }
   if ((o.action == "show" || o.action == "validate") && o.file.empty()) {
     throw UsageError(o.action + " needs a FILE");
@@ -186,11 +187,14 @@ struct PublicSetting {
   DWORD bit;
   const char* field;
 };
-constexpr PublicSetting kPublicSettings[] = {
-    {DM_ORIENTATION, "dmOrientation"}, {DM_PAPERSIZE, "dmPaperSize"},
-    {DM_PAPERLENGTH, "dmPaperLength"}, {DM_PAPERWIDTH, "dmPaperWidth"},
-    {DM_COPIES, "dmCopies"},           {DM_DEFAULTSOURCE, "dmDefaultSource"},
-    {DM_COLOR, "dmColor"},             {DM_DUPLEX, "dmDuplex"}};
+constexpr PublicSetting kPublicSettings[] = {{DM_ORIENTATION, "dmOrientation"},
+                                             {DM_PAPERSIZE, "dmPaperSize"},
+                                             {DM_PAPERLENGTH, "dmPaperLength"},
+                                             {DM_PAPERWIDTH, "dmPaperWidth"},
+                                             {DM_COPIES, "dmCopies"},
+                                             {DM_DEFAULTSOURCE, "dmDefaultSource"},
+                                             {DM_COLOR, "dmColor"},
+                                             {DM_DUPLEX, "dmDuplex"}};
 
 int Validate(const Options& o) {
   std::vector<BYTE> input = ReadRecordFile(o.file);
@@ -217,8 +221,9 @@ int Validate(const Options& o) {
   const PrivateDevmode* callerPrivate = CallerPrivateDevmode(caller, inputBytes);
   const bool privateTaken = IsPrivateDevmodeValid(callerPrivate);
   if (callerPrivate == nullptr) {
-    notes.push_back("the record has no private part of this driver: the private settings are "
-                    "the defaults");
+    notes.push_back(
+        "the record has no private part of this driver: the private settings are "
+        "the defaults");
   } else if (!privateTaken) {
     refused.push_back({{"field", "private part"},
                        {"reason", "its signatures are not valid; the defaults are kept"}});
@@ -230,8 +235,8 @@ int Validate(const Options& o) {
                     std::to_string(result.dmPublic.dmColor));
   }
   const bool accepted = refused.empty();
-  ordered_json report = {{"file", o.file}, {"accepted", accepted}, {"refused", refused},
-                         {"notes", notes}};
+  ordered_json report = {
+      {"file", o.file}, {"accepted", accepted}, {"refused", refused}, {"notes", notes}};
   if (!o.json) {
     for (const auto& r : refused) {
       if (r.contains("asked")) {
@@ -243,8 +248,7 @@ int Validate(const Options& o) {
       }
     }
     for (const auto& n : notes) std::printf("note: %s\n", n.get<std::string>().c_str());
-    std::printf("%s: %s\n", o.file.c_str(),
-                accepted ? "accepted" : "some settings were refused");
+    std::printf("%s: %s\n", o.file.c_str(), accepted ? "accepted" : "some settings were refused");
   }
   // The text report stands alone; the settled record goes to -o or into the JSON.
   if (!o.output.empty()) WriteOutputFile(o.output, Bytes(&result, sizeof result));
@@ -297,11 +301,10 @@ int Convert(const Options& o) {
     to->dmSpecVersion = from->dmSpecVersion;
     to->dmSize = static_cast<WORD>(publicSize);
     to->dmDriverExtra = static_cast<WORD>(privateSize);
-    to->dmDriverVersion = privateSize == psDriverVersions.CurrentPrivateSize
-                              ? psDriverVersions.CurrentVersion
-                          : privateSize == psDriverVersions.EarlierPrivateSize
-                              ? psDriverVersions.EarlierVersion
-                              : from->dmDriverVersion;
+    to->dmDriverVersion =
+        privateSize == psDriverVersions.CurrentPrivateSize   ? psDriverVersions.CurrentVersion
+        : privateSize == psDriverVersions.EarlierPrivateSize ? psDriverVersions.EarlierVersion
+                                                             : from->dmDriverVersion;
     size = static_cast<DWORD>(destination.size());
   } else {
     // Asked first for the size, as the printer interface's callers do.
@@ -313,8 +316,8 @@ int Convert(const Options& o) {
     destination.assign(size, 0);
   }
   auto* to = reinterpret_cast<DEVMODEW*>(destination.data());
-  LONG result = CommonDrvConvertDevmode(nullptr, from, sourceBytes, to, &size, mode,
-                                        &psDriverVersions);
+  LONG result =
+      CommonDrvConvertDevmode(nullptr, from, sourceBytes, to, &size, mode, &psDriverVersions);
   if (result == 0) {
     throw CommandError((o.file.empty() ? std::string("conversion") : o.file) +
                        ": cannot be converted (" + LastErrorText(GetLastError()) + ")");

@@ -33,13 +33,13 @@ struct LogicalName {
   LONG id;
 };
 constexpr LogicalName kLogical[] = {
-    {"PaperSize", 1},   {"PrintPaper", 2},     {"PrintSource", 3},   {"PaperMedia", 4},
-    {"Copies", 5},      {"WidthMm", 6},        {"LengthMm", 7},      {"WidthInch", 8},
-    {"LengthInch", 9},  {"Layout", 10},        {"LineType", 11},     {"Binding", 12},
-    {"Preview", 13},    {"BaseColor", 14},     {"Lightness", 15},    {"Satruration", 16},
-    {"Contrast", 17},   {"Red", 18},           {"Green", 19},        {"Blue", 20},
-    {"Black", 21},      {"Cyan", 22},          {"Magenta", 23},      {"Yellow", 24},
-    {"FontSize", 25},   {"Density", 26},       {"Angle", 27},        {"StampStyle", 28},
+    {"PaperSize", 1},      {"PrintPaper", 2}, {"PrintSource", 3}, {"PaperMedia", 4},
+    {"Copies", 5},         {"WidthMm", 6},    {"LengthMm", 7},    {"WidthInch", 8},
+    {"LengthInch", 9},     {"Layout", 10},    {"LineType", 11},   {"Binding", 12},
+    {"Preview", 13},       {"BaseColor", 14}, {"Lightness", 15},  {"Satruration", 16},
+    {"Contrast", 17},      {"Red", 18},       {"Green", 19},      {"Blue", 20},
+    {"Black", 21},         {"Cyan", 22},      {"Magenta", 23},    {"Yellow", 24},
+    {"FontSize", 25},      {"Density", 26},   {"Angle", 27},      {"StampStyle", 28},
     {"StampPosition", 29}, {"StampColor", 30}};
 
 // "Default:" keywords and the record fields they seed.
@@ -47,32 +47,49 @@ struct DefaultName {
   const char* keyword;
   const char* field;
 };
-constexpr DefaultName kDefaults[] = {
-    {"Orientation", "dmOrientation"},   {"PaperSize", "dmPaperSize"},
-    {"Color", "dmColor"},               {"Copies", "dmCopies"},
-    {"PaperWidth", "dmPaperWidth"},     {"PaperLength", "dmPaperLength"},
-    {"Resolution", "dmPrintQuality"},   {"Duplex", "dmDuplex"},
-    {"Source", "dmDefaultSource"},      {"PrintPaper", "PrintPaper"},
-    {"PaperMedia", "PaperMedia"},       {"SizeUnit", "SizeUnit"},
-    {"CustomPaperWidthMm", "CustomPaperWidthMm"},
-    {"CustomPaperLengthMm", "CustomPaperLengthMm"},
-    {"CustomPaperWidthInch", "CustomPaperWidthInch"},
-    {"CustomPaperLengthInch", "CustomPaperLengthInch"},
-    {"Layout", "Layout"},               {"Layout2Order", "Layout2Order"},
-    {"Layout4Order", "Layout4Order"},   {"LayoutFrame", "LayoutFrame"},
-    {"Binding", "Binding"},             {"BindingValue", "BindingValue"},
-    {"ColorMode", "ColorMode"},         {"CustomColorMode", "CustomColorMode"},
-    {"ColorLevel", "ColorLevel"},       {"BGUCR", "BGUCR"},
-    {"Stamp", "Stamp"},                 {"StampText", "StampText"},
-    {"Smoothing", "Smoothing"},         {"TonerSave", "TonerSave"},
-    {"WhitePaper", "WhitePaper"},       {"WakeUp", "WakeUp"},
-    {"EMFSpool", "EMFSpool"},           {"SpecialText", "SpecialText"},
-    {"TagPaper", "TagPaper"},           {"TagPaperSource", "TagPaperSource"},
-    {"PaperChange", "PaperChange"},     {"PaperChangeMessage", "PaperChangeMessage"},
-    {"UserInfomation", "UserInfomation"},
-    {"UserInfomationMessage", "UserInfomationMessage"},
-    {"DuplexUnit", "DuplexUnit"},       {"Fine", "Fine"},
-    {"Compress", "Compress"}};
+constexpr DefaultName kDefaults[] = {{"Orientation", "dmOrientation"},
+                                     {"PaperSize", "dmPaperSize"},
+                                     {"Color", "dmColor"},
+                                     {"Copies", "dmCopies"},
+                                     {"PaperWidth", "dmPaperWidth"},
+                                     {"PaperLength", "dmPaperLength"},
+                                     {"Resolution", "dmPrintQuality"},
+                                     {"Duplex", "dmDuplex"},
+                                     {"Source", "dmDefaultSource"},
+                                     {"PrintPaper", "PrintPaper"},
+                                     {"PaperMedia", "PaperMedia"},
+                                     {"SizeUnit", "SizeUnit"},
+                                     {"CustomPaperWidthMm", "CustomPaperWidthMm"},
+                                     {"CustomPaperLengthMm", "CustomPaperLengthMm"},
+                                     {"CustomPaperWidthInch", "CustomPaperWidthInch"},
+                                     {"CustomPaperLengthInch", "CustomPaperLengthInch"},
+                                     {"Layout", "Layout"},
+                                     {"Layout2Order", "Layout2Order"},
+                                     {"Layout4Order", "Layout4Order"},
+                                     {"LayoutFrame", "LayoutFrame"},
+                                     {"Binding", "Binding"},
+                                     {"BindingValue", "BindingValue"},
+                                     {"ColorMode", "ColorMode"},
+                                     {"CustomColorMode", "CustomColorMode"},
+                                     {"ColorLevel", "ColorLevel"},
+                                     {"BGUCR", "BGUCR"},
+                                     {"Stamp", "Stamp"},
+                                     {"StampText", "StampText"},
+                                     {"Smoothing", "Smoothing"},
+                                     {"TonerSave", "TonerSave"},
+                                     {"WhitePaper", "WhitePaper"},
+                                     {"WakeUp", "WakeUp"},
+                                     {"EMFSpool", "EMFSpool"},
+                                     {"SpecialText", "SpecialText"},
+                                     {"TagPaper", "TagPaper"},
+                                     {"TagPaperSource", "TagPaperSource"},
+                                     {"PaperChange", "PaperChange"},
+                                     {"PaperChangeMessage", "PaperChangeMessage"},
+                                     {"UserInfomation", "UserInfomation"},
+                                     {"UserInfomationMessage", "UserInfomationMessage"},
+                                     {"DuplexUnit", "DuplexUnit"},
+                                     {"Fine", "Fine"},
+                                     {"Compress", "Compress"}};
 
 ordered_json ModuleJson(const EpdInfo& m) {
   ordered_json j;
@@ -152,8 +169,8 @@ void PrintText(const ordered_json& j) {
   if (j.contains("default")) {
     std::printf("Default:\n");
     for (auto& [k, v] : j["default"].items()) {
-      std::printf("  %-22s %s\n", k.c_str(), v.is_string() ? v.get<std::string>().c_str()
-                                                           : v.dump().c_str());
+      std::printf("  %-22s %s\n", k.c_str(),
+                  v.is_string() ? v.get<std::string>().c_str() : v.dump().c_str());
     }
   }
   if (j.contains("physical")) {
@@ -183,11 +200,16 @@ LONG SectionFlags(const std::string& sections) {
   LONG flags = 0;
   std::stringstream list(sections);
   for (std::string s; std::getline(list, s, ',');) {
-    if (s == "module") flags |= EPD_READ_MODULE;
-    else if (s == "logical") flags |= EPD_READ_LOGICAL;
-    else if (s == "default") flags |= EPD_READ_DEFAULT;
-    else if (s == "physical") flags |= EPD_READ_PHYSICAL;
-    else throw UsageError("unknown section '" + s + "' (module, logical, default, physical)");
+    if (s == "module")
+      flags |= EPD_READ_MODULE;
+    else if (s == "logical")
+      flags |= EPD_READ_LOGICAL;
+    else if (s == "default")
+      flags |= EPD_READ_DEFAULT;
+    else if (s == "physical")
+      flags |= EPD_READ_PHYSICAL;
+    else
+      throw UsageError("unknown section '" + s + "' (module, logical, default, physical)");
   }
   return flags;
 }

@@ -1,9 +1,9 @@
 // qd5293 print [FILE [--pages RANGES] [--fit|--fill|--actual-size] | --test-page | --blank N]
 //               [-o FILE|-] [--printer NAME] [--devmode FILE] [--set FIELD=VALUE]...
 //               [--raw-spool] [--name TEXT]
-// Prints a document (a PDF file or a picture, else the built-in test page) through the driver set: the job settings come from the printer (or a
-// record file) and the --set options, and go to the graphics driver as an application's
-// record.
+// Prints a document (a PDF file or a picture, else the built-in test page) through the driver set:
+// the job settings come from the printer (or a record file) and the --set options, and go to the
+// graphics driver as an application's record.
 #include <unistd.h>
 
 #include <charconv>
@@ -154,7 +154,8 @@ Options Parse(const Arguments& args) {
     throw UsageError("--pages, --fit, --fill and --actual-size go with a FILE");
   }
   o.testPage = o.blankPages < 0 && o.file.empty();
-  if (o.name.empty()) o.name = o.testPage ? "QD5293 test page" : !o.file.empty() ? o.file : "qd5293";
+  if (o.name.empty())
+    o.name = o.testPage ? "QD5293 test page" : !o.file.empty() ? o.file : "qd5293";
   return o;
 }
 
@@ -242,7 +243,8 @@ std::unique_ptr<platform::JobOutput> OutputOf(const Options& o) {
   if (toStdout && ::isatty(STDOUT_FILENO)) {
     throw CommandError("the printer data would go to a terminal; give -o FILE");
   }
-  return toStdout ? platform::DescriptorJobOutput(STDOUT_FILENO) : platform::FileJobOutput(o.output);
+  return toStdout ? platform::DescriptorJobOutput(STDOUT_FILENO)
+                  : platform::FileJobOutput(o.output);
 }
 
 // What a job prints: its pages go into the started document. A failed page throws

@@ -92,15 +92,15 @@ int List(const Arguments& args) {
     }
     ordered_json data = ordered_json::object();
     for (const auto& [valueName, value] : r->data) data[valueName] = ValueJson(value);
-    list.push_back({{"name", r->name},
-                    {"driverName", r->driverName},
-                    {"driverDirectory", r->driverDirectory},
-                    {"dataFile", r->dataFile},
-                    {"driverFile", r->driverFile},
-                    {"configFile", r->configFile},
-                    {"printerData", data},
-                    {"storedDevmodeBytes",
-                     devmode ? ordered_json(devmode->size()) : ordered_json()}});
+    list.push_back(
+        {{"name", r->name},
+         {"driverName", r->driverName},
+         {"driverDirectory", r->driverDirectory},
+         {"dataFile", r->dataFile},
+         {"driverFile", r->driverFile},
+         {"configFile", r->configFile},
+         {"printerData", data},
+         {"storedDevmodeBytes", devmode ? ordered_json(devmode->size()) : ordered_json()}});
   }
   if (json) std::printf("%s\n", list.dump(2).c_str());
   return 0;
@@ -139,14 +139,14 @@ int SetDevmode(const Arguments& args) {
   DriverDevmode record{};
   if (bytes.size() != sizeof record) {
     throw CommandError(file + ": " + std::to_string(bytes.size()) +
-                       " bytes is not a record of this driver (" +
-                       std::to_string(sizeof record) +
+                       " bytes is not a record of this driver (" + std::to_string(sizeof record) +
                        " bytes); convert it with 'qd5293 devmode convert'");
   }
   std::memcpy(&record, bytes.data(), sizeof record);
   if (record.dmPublic.dmSize != DRIVER_PUBLIC_SIZE || !IsPrivateDevmodeValid(&record.dmPrivate)) {
-    throw CommandError(file + ": not a record of this driver (its private part's "
-                                 "signatures are not valid)");
+    throw CommandError(file +
+                       ": not a record of this driver (its private part's "
+                       "signatures are not valid)");
   }
   if (!platform::SavePrinterDevmode(name, bytes.data(), bytes.size(), &error)) {
     throw CommandError("cannot store the job settings of printer '" + name + "': " + error);

@@ -3,8 +3,8 @@
 // server on 127.0.0.1 serves the live sheet to the page that carries the run's token, and
 // the page's actions reach the dialog procedures as the platform's messages. OK stores the
 // settings, Cancel (or closing the page) discards them; the program then ends.
-#include <csignal>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -164,8 +164,9 @@ void RunSheet(const Options& o, PrinterSession& session, const PrinterInterfaceM
                          LastErrorText(GetLastError()) + ")");
     }
     if (end->result == CPSUI_OK) {
-      const std::vector<BYTE> record = o.device ? PrinterSettings(documentSheets, session.handle(), name)
-                                                : WrittenRecord(output);
+      const std::vector<BYTE> record = o.device
+                                           ? PrinterSettings(documentSheets, session.handle(), name)
+                                           : WrittenRecord(output);
       end->outcome = StoreSettings(o, record, session);
       end->ended = "ok";
     } else {
@@ -187,7 +188,8 @@ int Run(const Options& o) {
   PrinterInterfaceModule module(session.handle(), session.description());
   SheetEntries entries;
   entries.document = module.Entry<PFN_DrvDocumentPropertySheets>("DrvDocumentPropertySheets");
-  if (o.device) entries.device = module.Entry<PFN_DrvDocumentPropertySheets>("DrvDevicePropertySheets");
+  if (o.device)
+    entries.device = module.Entry<PFN_DrvDocumentPropertySheets>("DrvDevicePropertySheets");
   entries.name =
       platform::ToUtf16(o.printer.empty() ? ReadDriverModules(o.driver).deviceName : o.printer);
 

@@ -146,8 +146,7 @@ std::string RecordText(std::span<const BYTE> data, const SpoolStreamRecord& r) {
   std::span<const BYTE> payload = data.subspan(r.payloadOffset, r.payloadBytes);
   char line[160];
   if (r.id == 0) {
-    std::snprintf(line, sizeof line, "%10zu  (printer data) %7zu  %s%s", r.offset,
-                  r.payloadBytes,
+    std::snprintf(line, sizeof line, "%10zu  (printer data) %7zu  %s%s", r.offset, r.payloadBytes,
                   Hex(payload.first(std::min(payload.size(), kShownDataBytes))).c_str(),
                   payload.size() > kShownDataBytes ? "..." : "");
     return line;
@@ -162,15 +161,13 @@ std::string RecordText(std::span<const BYTE> data, const SpoolStreamRecord& r) {
               "x" + std::to_string(p->ImageLengthPixels) + ", band " +
               std::to_string(p->SurfaceWidth) + "x" + std::to_string(p->BandHeight);
   } else if (auto s = ImageSizeOf(data, r)) {
-    details = std::to_string(s->ImageBytes) + " bytes in " + std::to_string(s->ImageRows) +
-              " rows";
+    details = std::to_string(s->ImageBytes) + " bytes in " + std::to_string(s->ImageRows) + " rows";
   } else if (r.id >= SpoolRecord::ColorImage && r.id <= SpoolRecord::BlackText) {
     details = std::to_string(r.imageRows) + " lines of " + std::to_string(r.lineBytes) + " bytes";
   } else if (r.id == SpoolRecord::Devmode) {
     ordered_json d = DevmodeJson(payload);
-    details = "paper " + d["dmPaperSize"].dump() + ", orientation " +
-              d["dmOrientation"].dump() + ", copies " + d["dmCopies"].dump() + ", colour " +
-              d["dmColor"].dump();
+    details = "paper " + d["dmPaperSize"].dump() + ", orientation " + d["dmOrientation"].dump() +
+              ", copies " + d["dmCopies"].dump() + ", colour " + d["dmColor"].dump();
     if (d["privatePartValid"].get<bool>()) {
       details += ", resolution " + d["Resolution"].dump() + ", print paper " +
                  d["PrintPaper"].dump() + ", layout " + d["Layout"].dump() + ", colour mode " +
@@ -181,8 +178,7 @@ std::string RecordText(std::span<const BYTE> data, const SpoolStreamRecord& r) {
   } else if (r.id == SpoolRecord::JobName) {
     details = "\"" + JobNameOf(payload) + "\"";
   }
-  std::snprintf(line, sizeof line, "%10zu  %-14s %7zu  ", r.offset, r.name.c_str(),
-                r.payloadBytes);
+  std::snprintf(line, sizeof line, "%10zu  %-14s %7zu  ", r.offset, r.name.c_str(), r.payloadBytes);
   return line + details;
 }
 

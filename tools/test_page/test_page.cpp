@@ -206,7 +206,8 @@ class Drawing {
   }
 
   bool Outline(const RECTL& r, const Pen& pen, const char* what) {
-    const POINTL corners[] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+    const POINTL corners[] = {
+        {r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
     return Ok(d_.DrawPolygon(corners, &pen, Brush::None()), what);
   }
 
@@ -219,7 +220,8 @@ class Drawing {
     pen.width = w;
     pen.join = platform::LineJoin::Miter;
     pen.colour = {0, 0, 128};
-    if (!Outline({half, half, width_ - 1 - half, height_ - 1 - half}, pen, "page border")) return false;
+    if (!Outline({half, half, width_ - 1 - half, height_ - 1 - half}, pen, "page border"))
+      return false;
     const LONG mark = std::max<LONG>(4, std::lround(Px(40)));
     const LONG in = std::lround(w) + 4;
     Pen thin;
@@ -228,7 +230,8 @@ class Drawing {
         {{in, in + mark}, {in, in}, {in + mark, in}},
         {{width_ - 1 - in - mark, in}, {width_ - 1 - in, in}, {width_ - 1 - in, in + mark}},
         {{in, height_ - 1 - in - mark}, {in, height_ - 1 - in}, {in + mark, height_ - 1 - in}},
-        {{width_ - 1 - in - mark, height_ - 1 - in}, {width_ - 1 - in, height_ - 1 - in},
+        {{width_ - 1 - in - mark, height_ - 1 - in},
+         {width_ - 1 - in, height_ - 1 - in},
          {width_ - 1 - in, height_ - 1 - in - mark}},
     };
     for (const auto& c : corners) {
@@ -239,8 +242,8 @@ class Drawing {
 
   bool Header(int page, const char* about) {
     char line[200];
-    std::snprintf(line, sizeof line, "page %d of %d  -  %ld x %ld pixels at %ld dpi  -  %s", page + 1,
-                  kPageCount, static_cast<long>(width_), static_cast<long>(height_),
+    std::snprintf(line, sizeof line, "page %d of %d  -  %ld x %ld pixels at %ld dpi  -  %s",
+                  page + 1, kPageCount, static_cast<long>(width_), static_cast<long>(height_),
                   static_cast<long>(dpi_), about);
     return Text(80, 120, "QD5293 test page", 26, kBlack, "DejaVu Sans", true) &&
            Text(80, 168, line, 9, {64, 64, 64});
@@ -253,17 +256,19 @@ class Drawing {
         !TextOverColour()) {
       return false;
     }
-    return Text(80, 3340, "If the bars, ramps and pictures look smooth and the text is sharp, the driver set works.",
-                7, {80, 80, 80});
+    return Text(
+        80, 3340,
+        "If the bars, ramps and pictures look smooth and the text is sharp, the driver set works.",
+        7, {80, 80, 80});
   }
 
   bool ColourBars() {
     struct Bar {
       Rgb colour;
       const char* name;
-    } bars[] = {{kRed, "red"},         {kGreen, "green"},   {kBlue, "blue"},
-                {kCyan, "cyan"},       {kMagenta, "magenta"}, {kYellow, "yellow"},
-                {kBlack, "black"},     {{255, 128, 0}, "orange"}};
+    } bars[] = {{kRed, "red"},     {kGreen, "green"},        {kBlue, "blue"},
+                {kCyan, "cyan"},   {kMagenta, "magenta"},    {kYellow, "yellow"},
+                {kBlack, "black"}, {{255, 128, 0}, "orange"}};
     const double w = 2208.0 / 8;
     for (int i = 0; i < 8; ++i) {
       const double left = 80 + i * w;
@@ -286,14 +291,17 @@ class Drawing {
     if (!Outline(R(80, 420, 2288, 510), frame, "grey ramp frame")) return false;
     std::vector<Rgb> greys(256);
     for (int i = 0; i < 256; ++i) greys[i] = {BYTE(i), BYTE(i), BYTE(i)};
-    Dib ramp(256, 1, 8, [](LONG x, LONG) { return ULONG(x); }, greys);
+    Dib ramp(
+        256, 1, 8, [](LONG x, LONG) { return ULONG(x); }, greys);
     Dib hues(360, 1, 24, [](LONG x, LONG) {
       const Rgb c = Hue(x / 360.0);
       return ULONG{c.red} << 16 | ULONG{c.green} << 8 | c.blue;
     });
-    return Ok(d_.StretchBitmap(R(80, 520, 2288, 580), ramp.dib, {0, 0, 256, 1}, StretchMode::ColorOnColor),
+    return Ok(d_.StretchBitmap(R(80, 520, 2288, 580), ramp.dib, {0, 0, 256, 1},
+                               StretchMode::ColorOnColor),
               "grey ramp") &&
-           Ok(d_.StretchBitmap(R(80, 590, 2288, 650), hues.dib, {0, 0, 360, 1}, StretchMode::ColorOnColor),
+           Ok(d_.StretchBitmap(R(80, 590, 2288, 650), hues.dib, {0, 0, 360, 1},
+                               StretchMode::ColorOnColor),
               "hue ramp");
   }
 
@@ -301,7 +309,8 @@ class Drawing {
     constexpr LONG kW = 320, kH = 240;
     Dib photo(kW, kH, 24, [](LONG x, LONG y) { return Photo(x, y, kW, kH); });
     // Enlarged and halftoned; the same copied pixel for pixel; mirrored; shrunk.
-    if (!Ok(d_.StretchBitmap(R(80, 690, 1120, 1470), photo.dib, {0, 0, kW, kH}, StretchMode::Halftone),
+    if (!Ok(d_.StretchBitmap(R(80, 690, 1120, 1470), photo.dib, {0, 0, kW, kH},
+                             StretchMode::Halftone),
             "halftoned photo") ||
         !Text(80, 1500, "photo enlarged (halftone)", 7)) {
       return false;
@@ -312,7 +321,8 @@ class Drawing {
     const POINTL at = P(1200, 690);
     const RECTL copy{at.x, at.y, at.x + cw, at.y + ch};
     if (!Ok(d_.DrawBitmap(copy, sharp.dib, {0, 0}), "copied photo")) return false;
-    if (!Ok(d_.StretchBitmap(R(2288, 690, 1760, 1086), photo.dib, {0, 0, kW, kH}, StretchMode::ColorOnColor),
+    if (!Ok(d_.StretchBitmap(R(2288, 690, 1760, 1086), photo.dib, {0, 0, kW, kH},
+                             StretchMode::ColorOnColor),
             "mirrored photo")) {
       return false;
     }
@@ -324,7 +334,8 @@ class Drawing {
       return false;
     }
     // Upside down (source rectangle reversed), enlarged.
-    return Ok(d_.StretchBitmap(R(1760, 1120, 2288, 1470), photo.dib, {0, kH, kW, 0}, StretchMode::ColorOnColor),
+    return Ok(d_.StretchBitmap(R(1760, 1120, 2288, 1470), photo.dib, {0, kH, kW, 0},
+                               StretchMode::ColorOnColor),
               "flipped photo") &&
            Text(1200, 1500, "copied 1:1, mirrored, shrunk, flipped", 7);
   }
@@ -335,38 +346,48 @@ class Drawing {
     for (int i = 0; i < 16; ++i) palette[i] = Hue(i / 16.0);
     palette[0] = kBlack;
     palette[15] = kWhite;
-    Dib checker(8, 8, 4, [](LONG x, LONG y) { return ULONG((x + 2 * y) % 16); }, palette);
-    if (!Ok(d_.StretchBitmap(R(80, 1540, 500, 1960), checker.dib, {0, 0, 8, 8}, StretchMode::ColorOnColor),
+    Dib checker(
+        8, 8, 4, [](LONG x, LONG y) { return ULONG((x + 2 * y) % 16); }, palette);
+    if (!Ok(d_.StretchBitmap(R(80, 1540, 500, 1960), checker.dib, {0, 0, 8, 8},
+                             StretchMode::ColorOnColor),
             "enlarged checker")) {
       return false;
     }
     // A 1-bit target of rings, enlarged in colour.
     const std::vector<Rgb> duo = {{0, 0, 160}, {255, 255, 200}};
-    Dib rings(64, 64, 1, [](LONG x, LONG y) {
-      const double r = std::hypot(x - 31.5, y - 31.5);
-      return ULONG(static_cast<int>(r / 4) % 2);
-    }, duo);
-    if (!Ok(d_.StretchBitmap(R(560, 1540, 980, 1960), rings.dib, {0, 0, 64, 64}, StretchMode::ColorOnColor),
+    Dib rings(
+        64, 64, 1,
+        [](LONG x, LONG y) {
+          const double r = std::hypot(x - 31.5, y - 31.5);
+          return ULONG(static_cast<int>(r / 4) % 2);
+        },
+        duo);
+    if (!Ok(d_.StretchBitmap(R(560, 1540, 980, 1960), rings.dib, {0, 0, 64, 64},
+                             StretchMode::ColorOnColor),
             "enlarged rings")) {
       return false;
     }
     // Fine black lines on white, shrunk to a quarter in each mode (the modes differ only when
     // shrinking): the black-on-white mode keeps the lines, white-on-black keeps the gaps.
     const std::vector<Rgb> bw = {kBlack, kWhite};
-    Dib lines(512, 512, 1, [](LONG x, LONG y) { return ULONG((x % 6 != 0 && (x + y) % 9 != 0) ? 1 : 0); }, bw);
+    Dib lines(
+        512, 512, 1, [](LONG x, LONG y) { return ULONG((x % 6 != 0 && (x + y) % 9 != 0) ? 1 : 0); },
+        bw);
     const LONG side = std::lround(Px(128));
     const StretchMode modes[] = {StretchMode::BlackOnWhite, StretchMode::WhiteOnBlack,
                                  StretchMode::ColorOnColor, StretchMode::Halftone};
     const char* names[] = {"black on white", "white on black", "colour on colour", "halftone"};
     for (int i = 0; i < 4; ++i) {
       const POINTL at = P(1060 + i * 310, 1560);
-      if (!Ok(d_.StretchBitmap({at.x, at.y, at.x + side, at.y + side}, lines.dib, {0, 0, 512, 512}, modes[i]),
+      if (!Ok(d_.StretchBitmap({at.x, at.y, at.x + side, at.y + side}, lines.dib, {0, 0, 512, 512},
+                               modes[i]),
               "shrunk lines") ||
           !Text(1060 + i * 310, 1720, names[i], 7)) {
         return false;
       }
     }
-    return Text(80, 1990, "bitmaps enlarged (4-bit, 1-bit) and shrunk in the four stretch modes", 7);
+    return Text(80, 1990, "bitmaps enlarged (4-bit, 1-bit) and shrunk in the four stretch modes",
+                7);
   }
 
   bool Masks() {
@@ -376,10 +397,13 @@ class Drawing {
     Dib photo(kW, kH, 24, [kW, kH](LONG x, LONG y) { return Photo(x, y, kW, kH); });
     Dib small(kSmallW, kSmallH, 24, [](LONG x, LONG y) { return Photo(x, y, kSmallW, kSmallH); });
     const std::vector<Rgb> bw = {kBlack, kWhite};
-    Dib oval(kW, kH, 1, [kW, kH](LONG x, LONG y) {
-      const double u = (x - kW / 2.0) / (kW / 2.0), v = (y - kH / 2.0) / (kH / 2.0);
-      return ULONG(u * u + v * v <= 1 ? 1 : 0);
-    }, bw);
+    Dib oval(
+        kW, kH, 1,
+        [kW, kH](LONG x, LONG y) {
+          const double u = (x - kW / 2.0) / (kW / 2.0), v = (y - kH / 2.0) / (kH / 2.0);
+          return ULONG(u * u + v * v <= 1 ? 1 : 0);
+        },
+        bw);
     auto starShape = [](LONG w, LONG h) {
       return [w, h](LONG x, LONG y) {
         const double dx = (x - w / 2.0) * 320 / w, dy = (y - h / 2.0) * 240 / h;
@@ -391,19 +415,21 @@ class Drawing {
     Dib star(kW, kH, 1, starShape(kW, kH), bw);
     Dib smallStar(kSmallW, kSmallH, 1, starShape(kSmallW, kSmallH), bw);
     // A hatched backdrop so that what the masks leave shows.
-    if (!Fill(R(80, 2040, 2288, 2460), Brush::Hatched(HatchStyle::Cross, {120, 160, 255}), "mask backdrop")) {
+    if (!Fill(R(80, 2040, 2288, 2460), Brush::Hatched(HatchStyle::Cross, {120, 160, 255}),
+              "mask backdrop")) {
       return false;
     }
     const POINTL at = P(120, 2080);
     // Where the mask is 1 the photo (SRCCOPY), elsewhere the page stays (0xAA).
-    if (!Ok(d_.DrawMaskedBitmap({at.x, at.y, at.x + kW, at.y + kH}, photo.dib, {0, 0}, oval.dib, {0, 0}, 0xAACC),
+    if (!Ok(d_.DrawMaskedBitmap({at.x, at.y, at.x + kW, at.y + kH}, photo.dib, {0, 0}, oval.dib,
+                                {0, 0}, 0xAACC),
             "masked photo")) {
       return false;
     }
     // The same with a brush where the mask is 0 (PATCOPY).
     const POINTL at2 = P(800, 2080);
-    if (!Ok(d_.DrawMaskedBitmap({at2.x, at2.y, at2.x + kW, at2.y + kH}, photo.dib, {0, 0}, star.dib, {0, 0},
-                                0xF0CC, Brush::Solid({255, 220, 120})),
+    if (!Ok(d_.DrawMaskedBitmap({at2.x, at2.y, at2.x + kW, at2.y + kH}, photo.dib, {0, 0}, star.dib,
+                                {0, 0}, 0xF0CC, Brush::Solid({255, 220, 120})),
             "masked photo with a brush")) {
       return false;
     }
@@ -411,7 +437,8 @@ class Drawing {
     return Ok(d_.StretchBitmap(R(1500, 2060, 2260, 2440), small.dib, {0, 0, kSmallW, kSmallH},
                                StretchMode::ColorOnColor, &smallStar.dib, {0, 0}),
               "stretched masked photo") &&
-           Text(80, 2490, "masked bitmaps: an oval mask, a star mask with a brush, a stretched star mask", 7);
+           Text(80, 2490,
+                "masked bitmaps: an oval mask, a star mask with a brush, a stretched star mask", 7);
   }
 
   bool TextOverColour() {
@@ -458,16 +485,20 @@ class Drawing {
     for (int i = 0; i < 6; ++i) {
       if (!Text(80 + i * 300, 3050, words[i], 16, rainbow[i], "DejaVu Sans", true)) return false;
     }
-    return Text(80, 3160, "Small print, 6 pt: the quick brown fox jumps over the lazy dog 0123456789", 6) &&
+    return Text(80, 3160,
+                "Small print, 6 pt: the quick brown fox jumps over the lazy dog 0123456789", 6) &&
            Text(80, 3240, "Large print, 20 pt", 20, kBlack, "DejaVu Serif");
   }
 
   // ---- Page 2: brushes, raster operations, lines, polygons, text ----
   bool PageTwo() {
-    if (!Header(1, "hatches, pattern brush, raster operations, lines, polygons, text")) return false;
+    if (!Header(1, "hatches, pattern brush, raster operations, lines, polygons, text"))
+      return false;
     if (!Hatches() || !RasterOperations() || !Lines() || !Polygons() || !Faces()) return false;
-    return Text(80, 3340, "Every swatch is labelled with what it shows; the page border marks the printable area.", 7,
-                {80, 80, 80});
+    return Text(
+        80, 3340,
+        "Every swatch is labelled with what it shows; the page border marks the printable area.", 7,
+        {80, 80, 80});
   }
 
   bool Hatches() {
@@ -478,12 +509,14 @@ class Drawing {
     const Rgb colours[] = {kRed, {0, 128, 0}, kBlue, {128, 0, 128}, kBlack, {200, 100, 0}};
     const double w = 2208.0 / 7;
     // Under the last three hatches (which have no background) a pale strip shows through.
-    if (!Fill(80 + 3 * w, 200, 80 + 6 * w - 20, 520, {255, 250, 190}, "strip under hatches")) return false;
+    if (!Fill(80 + 3 * w, 200, 80 + 6 * w - 20, 520, {255, 250, 190}, "strip under hatches"))
+      return false;
     for (int i = 0; i < 6; ++i) {
       const double left = 80 + i * w;
       Brush brush = i < 3 ? Brush::Hatched(styles[i], colours[i], Rgb{230, 240, 255})
                           : Brush::Hatched(styles[i], colours[i]);
-      if (!Fill(R(left, 220, left + w - 20, 500), brush, "hatch") || !Text(left, 550, names[i], 7)) return false;
+      if (!Fill(R(left, 220, left + w - 20, 500), brush, "hatch") || !Text(left, 550, names[i], 7))
+        return false;
     }
     // A pattern brush: a 16 x 16 colour tile.
     Dib tile(16, 16, 24, [](LONG x, LONG y) {
@@ -500,7 +533,8 @@ class Drawing {
     // A region of three rectangles painted with a hatch under a background NOP mix over a
     // colour ramp: between the lines the ramp stays.
     Dib ramp(256, 1, 24, [](LONG x, LONG) { return Pack(255 - x / 2, 180 + x / 4, x); });
-    if (!Ok(d_.StretchBitmap(R(80, 590, 2288, 700), ramp.dib, {0, 0, 256, 1}, StretchMode::ColorOnColor),
+    if (!Ok(d_.StretchBitmap(R(80, 590, 2288, 700), ramp.dib, {0, 0, 256, 1},
+                             StretchMode::ColorOnColor),
             "ramp under the region")) {
       return false;
     }
@@ -508,7 +542,10 @@ class Drawing {
     return Ok(d_.PaintRegion(region, Brush::Hatched(HatchStyle::DiagonalCross, kBlack, kWhite),
                              R2_COPYPEN | (R2_NOP << 8)),
               "region under a NOP background mix") &&
-           Text(80, 740, "six hatches (three with a background), a pattern brush, a hatched region with a NOP background mix", 7);
+           Text(80, 740,
+                "six hatches (three with a background), a pattern brush, a hatched region with a "
+                "NOP background mix",
+                7);
   }
 
   bool RasterOperations() {
@@ -517,11 +554,11 @@ class Drawing {
       bool source;
       const char* name;
     } swatches[] = {
-        {0xF0, false, "F0 P"},      {0x5A, false, "5A PxD"},    {0x0F, false, "0F ~P"},
-        {0xA0, false, "A0 P&D"},    {0xFA, false, "FA P|D"},    {0x55, false, "55 ~D"},
-        {0x00, false, "00 black"},  {0xFF, false, "FF white"},  {0xCC, true, "CC S"},
-        {0x66, true, "66 SxD"},     {0x88, true, "88 S&D"},     {0xEE, true, "EE S|D"},
-        {0x33, true, "33 ~S"},      {0xB8, true, "B8 PSDPxax"}, {0xE2, true, "E2 DSPDxax"},
+        {0xF0, false, "F0 P"},     {0x5A, false, "5A PxD"},    {0x0F, false, "0F ~P"},
+        {0xA0, false, "A0 P&D"},   {0xFA, false, "FA P|D"},    {0x55, false, "55 ~D"},
+        {0x00, false, "00 black"}, {0xFF, false, "FF white"},  {0xCC, true, "CC S"},
+        {0x66, true, "66 SxD"},    {0x88, true, "88 S&D"},     {0xEE, true, "EE S|D"},
+        {0x33, true, "33 ~S"},     {0xB8, true, "B8 PSDPxax"}, {0xE2, true, "E2 DSPDxax"},
         {0x99, true, "99 ~(SxD)"},
     };
     const double w = 2208.0 / 8;
@@ -532,8 +569,8 @@ class Drawing {
       const LONG stripe = (area.right - area.left) / 4;
       const Rgb backdrop[] = {kBlack, kRed, kWhite, kBlue};
       for (int s = 0; s < 4; ++s) {
-        const RECTL r{area.left + s * stripe, area.top, s == 3 ? area.right : area.left + (s + 1) * stripe,
-                      area.bottom};
+        const RECTL r{area.left + s * stripe, area.top,
+                      s == 3 ? area.right : area.left + (s + 1) * stripe, area.bottom};
         if (!Fill(r, Brush::Solid(backdrop[s]), "backdrop")) return false;
       }
       Outline(area, Pen{}, "swatch outline");
@@ -541,19 +578,24 @@ class Drawing {
                        area.bottom - (area.bottom - area.top) / 4};
       const Brush brush = Brush::Solid({0, 200, 120});
       if (!swatches[i].source) {
-        if (!Ok(d_.PatternBlit(over, brush, swatches[i].rop), "pattern raster operation")) return false;
+        if (!Ok(d_.PatternBlit(over, brush, swatches[i].rop), "pattern raster operation"))
+          return false;
       } else {
         const LONG bw = over.right - over.left, bh = over.bottom - over.top;
         Dib source(bw, bh, 24, [bw, bh](LONG x, LONG y) {
-          return (y < bh / 2) ? Pack(255, 255 * x / std::max<LONG>(1, bw), 0) : Pack(x % 8 < 4 ? 255 : 0, 255, 255);
+          return (y < bh / 2) ? Pack(255, 255 * x / std::max<LONG>(1, bw), 0)
+                              : Pack(x % 8 < 4 ? 255 : 0, 255, 255);
         });
-        if (!Ok(d_.DrawBitmap(over, source.dib, {0, 0}, swatches[i].rop, brush), "source raster operation")) {
+        if (!Ok(d_.DrawBitmap(over, source.dib, {0, 0}, swatches[i].rop, brush),
+                "source raster operation")) {
           return false;
         }
       }
       if (!Text(left, top + 228, swatches[i].name, 7)) return false;
     }
-    return Text(80, 1340, "raster operations of a green brush (P) and a yellow/cyan bitmap (S) over stripes (D)", 7);
+    return Text(
+        80, 1340,
+        "raster operations of a green brush (P) and a yellow/cyan bitmap (S) over stripes (D)", 7);
   }
 
   bool Lines() {
@@ -564,15 +606,17 @@ class Drawing {
       Pen pen;
       pen.colour = Hue(i / 25.0);
       if (i % 6 == 0) pen.colour = kBlack;
-      if (!Ok(d_.DrawLine(centre, P(80 + 480 * std::cos(a), 1880 - 480 * std::sin(a)), pen), "fan line")) {
+      if (!Ok(d_.DrawLine(centre, P(80 + 480 * std::cos(a), 1880 - 480 * std::sin(a)), pen),
+              "fan line")) {
         return false;
       }
     }
     // The dash styles of a cosmetic pen.
-    const platform::LineStyle styles[] = {platform::LineStyle::Solid,     platform::LineStyle::Dash,
-                                          platform::LineStyle::Dot,       platform::LineStyle::DashDot,
-                                          platform::LineStyle::DashDotDot, platform::LineStyle::Alternate,
-                                          platform::LineStyle::Custom};
+    const platform::LineStyle styles[] = {
+        platform::LineStyle::Solid,      platform::LineStyle::Dash,
+        platform::LineStyle::Dot,        platform::LineStyle::DashDot,
+        platform::LineStyle::DashDotDot, platform::LineStyle::Alternate,
+        platform::LineStyle::Custom};
     for (int i = 0; i < 7; ++i) {
       Pen pen;
       pen.style = styles[i];
@@ -582,7 +626,8 @@ class Drawing {
       if (!Ok(d_.DrawLine(P(640, y), P(1140, y), pen), "styled line")) return false;
     }
     // Thick lines: widths 1 to 32 design pixels, each cap.
-    const platform::LineCap caps[] = {platform::LineCap::Round, platform::LineCap::Square, platform::LineCap::Flat};
+    const platform::LineCap caps[] = {platform::LineCap::Round, platform::LineCap::Square,
+                                      platform::LineCap::Flat};
     const double widths[] = {1, 2, 4, 8, 16, 32};
     for (int i = 0; i < 6; ++i) {
       const double y = 1420 + i * 72;
@@ -595,17 +640,21 @@ class Drawing {
     for (int i = 0; i < 3; ++i) {
       const double x = 1790 + i * 170;
       const POINTL zig[] = {P(x, 1440), P(x + 120, 1520), P(x, 1600), P(x + 120, 1680), P(x, 1760)};
-      if (!Ok(d_.DrawPolyline(zig, Thick(22, {0, 90, 160}, platform::LineCap::Flat, joins[i])), "zigzag")) {
+      if (!Ok(d_.DrawPolyline(zig, Thick(22, {0, 90, 160}, platform::LineCap::Flat, joins[i])),
+              "zigzag")) {
         return false;
       }
     }
     Pen dashed = Thick(10, {0, 140, 0});
     dashed.style = platform::LineStyle::Dash;
-    const POINTL wave[] = {P(640, 1880), P(800, 1830), P(960, 1880), P(1120, 1830), P(1280, 1880),
-                           P(1440, 1830), P(1600, 1880), P(1760, 1830), P(1920, 1880), P(2080, 1830),
-                           P(2240, 1880)};
+    const POINTL wave[] = {P(640, 1880),  P(800, 1830),  P(960, 1880),  P(1120, 1830),
+                           P(1280, 1880), P(1440, 1830), P(1600, 1880), P(1760, 1830),
+                           P(1920, 1880), P(2080, 1830), P(2240, 1880)};
     return Ok(d_.DrawPolyline(wave, dashed), "dashed polyline") &&
-           Text(640, 1940, "thin lines, the cosmetic dash styles, widths 1 to 32 with round, square and flat caps, round, bevel and miter joins", 7);
+           Text(640, 1940,
+                "thin lines, the cosmetic dash styles, widths 1 to 32 with round, square and flat "
+                "caps, round, bevel and miter joins",
+                7);
   }
 
   bool Polygons() {
@@ -620,15 +669,19 @@ class Drawing {
     const Pen outline = Thick(4);
     const auto star1 = starPoints(260, 2200, 180);
     const auto star2 = starPoints(660, 2200, 180);
-    if (!Ok(d_.DrawPolygon(star1, &outline, Brush::Solid({255, 160, 0}), platform::FillMode::Alternate),
+    if (!Ok(d_.DrawPolygon(star1, &outline, Brush::Solid({255, 160, 0}),
+                           platform::FillMode::Alternate),
             "star, alternate") ||
-        !Ok(d_.DrawPolygon(star2, &outline, Brush::Solid({255, 160, 0}), platform::FillMode::Winding),
+        !Ok(d_.DrawPolygon(star2, &outline, Brush::Solid({255, 160, 0}),
+                           platform::FillMode::Winding),
             "star, winding")) {
       return false;
     }
     const POINTL triangle[] = {P(900, 2380), P(1100, 2020), P(1300, 2380)};
-    const Pen purple = Thick(12, {110, 0, 140}, platform::LineCap::Round, platform::LineJoin::Miter);
-    if (!Ok(d_.DrawPolygon(triangle, &purple, Brush::Hatched(HatchStyle::ForwardDiagonal, {110, 0, 140})),
+    const Pen purple =
+        Thick(12, {110, 0, 140}, platform::LineCap::Round, platform::LineJoin::Miter);
+    if (!Ok(d_.DrawPolygon(triangle, &purple,
+                           Brush::Hatched(HatchStyle::ForwardDiagonal, {110, 0, 140})),
             "hatched triangle")) {
       return false;
     }
@@ -639,7 +692,8 @@ class Drawing {
     }
     Pen cosmetic;
     cosmetic.colour = kBlue;
-    if (!Ok(d_.DrawPolygon(hexagon, &cosmetic, Brush::Solid({180, 220, 255})), "hexagon")) return false;
+    if (!Ok(d_.DrawPolygon(hexagon, &cosmetic, Brush::Solid({180, 220, 255})), "hexagon"))
+      return false;
     // A heart of curves, filled; a circle of four curves, stroked dashed.
     platform::Path heart;
     const double hx = 1850, hy = 2100;
@@ -663,13 +717,18 @@ class Drawing {
     Pen ring = Thick(8, kBlack);
     ring.style = platform::LineStyle::DashDot;
     return Ok(d_.DrawPath(circle, &ring, Brush::None()), "dashed circle") &&
-           Text(80, 2440, "stars filled by the alternate and winding rules, a hatched triangle, a hexagon, curves", 7);
+           Text(80, 2440,
+                "stars filled by the alternate and winding rules, a hatched triangle, a hexagon, "
+                "curves",
+                7);
   }
 
   bool Faces() {
-    const char* faces[] = {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono", "Nimbus Roman", "URW Gothic"};
+    const char* faces[] = {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono", "Nimbus Roman",
+                           "URW Gothic"};
     for (int i = 0; i < 5; ++i) {
-      const std::string line = std::string(faces[i]) + ": The quick brown fox jumps over the lazy dog 0123456789";
+      const std::string line =
+          std::string(faces[i]) + ": The quick brown fox jumps over the lazy dog 0123456789";
       if (!Text(80, 2540 + i * 60, line, 11, kBlack, faces[i])) return false;
     }
     // Sizes.
@@ -704,7 +763,8 @@ class Drawing {
     if (!Text(1620, 3040, "white text in a blue box", boxed)) return false;
     const RECTL clip = R(80, 3120, 2288, 3210);
     if (!Ok(d_.SetClipRectangles({&clip, 1}), "clip")) return false;
-    if (!Text(80, 3240, "Clipped: the upper half", 34, {0, 80, 160}, "DejaVu Sans", true)) return false;
+    if (!Text(80, 3240, "Clipped: the upper half", 34, {0, 80, 160}, "DejaVu Sans", true))
+      return false;
     if (!Ok(d_.ClearClip(), "clip")) return false;
     Pen thin;
     thin.colour = {200, 0, 0};

@@ -59,7 +59,7 @@ static_assert(offsetof(DEVMODEW, dmFormName) == 102);
 static_assert(offsetof(DEVMODEW, dmLogPixels) == 166);
 static_assert(offsetof(DEVMODEW, dmBitsPerPel) == 168);
 static_assert(offsetof(DEVMODEW, dmDisplayFrequency) == 184);
-static_assert(offsetof(DEVMODEW, dmICMMethod) == 188);  // end of the 188-byte version
+static_assert(offsetof(DEVMODEW, dmICMMethod) == 188);     // end of the 188-byte version
 static_assert(offsetof(DEVMODEW, dmPanningWidth) == 212);  // end of the 212-byte version
 
 // The header every version of the record starts with, up to and including dmDriverExtra:

@@ -61,9 +61,9 @@ struct GraphicsDriverEntries {
 struct PageBand {
   SURFOBJ* surface = nullptr;  // the device surface: the target of every drawing call
   HSURF surfaceHandle = nullptr;
-  FLONG hooks = 0;             // the drawing calls the driver takes over (HOOK_...)
-  RECTL page{};                // the page pixels this band covers (right, bottom exclusive)
-  LONG index = 0;              // 0 for the first band of the page
+  FLONG hooks = 0;  // the drawing calls the driver takes over (HOOK_...)
+  RECTL page{};     // the page pixels this band covers (right, bottom exclusive)
+  LONG index = 0;   // 0 for the first band of the page
   HDEV device = nullptr;
   DHPDEV pdev = nullptr;
   HPALETTE palette = nullptr;  // the device's palette: the colours drawing calls use

@@ -100,8 +100,14 @@ class QD_PLATFORM_API BitmapRows {
   virtual bool Rows(LONG top, LONG bottom, const Take& take, std::string* error) = 0;
 };
 
-enum class HatchStyle { Horizontal, Vertical, ForwardDiagonal, BackwardDiagonal, Cross,
-                        DiagonalCross };
+enum class HatchStyle {
+  Horizontal,
+  Vertical,
+  ForwardDiagonal,
+  BackwardDiagonal,
+  Cross,
+  DiagonalCross
+};
 
 // A brush: nothing, a solid colour, one of the six hatches (lines in colour; between them the
 // background colour, or what lies below when there is none), or a pattern bitmap repeated from
@@ -277,7 +283,9 @@ class QD_PLATFORM_API PrintDocument {
   // The rectangle under a ternary raster operation of the brush (no source): PATCOPY 0xF0
   // fills it, 0x5A (PATINVERT) inverts by it, 0x55 inverts the page, ...
   bool PatternBlit(const RECTL& rect, const Brush& brush, BYTE rop3 = 0xF0);
-  bool FillRectangle(const RECTL& rect, const Brush& brush) { return PatternBlit(rect, brush, 0xF0); }
+  bool FillRectangle(const RECTL& rect, const Brush& brush) {
+    return PatternBlit(rect, brush, 0xF0);
+  }
   // The region (union of the rectangles) painted with the brush under a mix (foreground in the
   // low byte, background in the next: the background applies where a hatch has no line).
   bool PaintRegion(std::span<const RECTL> rectangles, const Brush& brush,
@@ -295,10 +303,9 @@ class QD_PLATFORM_API PrintDocument {
   // The source rectangle of the bitmap stretched onto rect (either reversed: mirrored). The
   // mask, when given, is 1 bpp in source coordinates (maskAt for source's top-left): 1 copies,
   // 0 leaves the page. adjustment is the halftone's colour adjustment (none: the driver's).
-  bool StretchBitmap(const RECTL& rect, const DeviceIndependentBitmap& bitmap,
-                     const RECTL& source, StretchMode mode,
-                     const DeviceIndependentBitmap* mask = nullptr, POINTL maskAt = {0, 0},
-                     const COLORADJUSTMENT* adjustment = nullptr);
+  bool StretchBitmap(const RECTL& rect, const DeviceIndependentBitmap& bitmap, const RECTL& source,
+                     StretchMode mode, const DeviceIndependentBitmap* mask = nullptr,
+                     POINTL maskAt = {0, 0}, const COLORADJUSTMENT* adjustment = nullptr);
   // The bitmap that `rows` makes, of the size, depth, palette and stride of `format` (rows
   // top-down; its bits and owner are not used), with its top-left at `at`: copied as DrawBitmap
   // copies (SRCCOPY), or with `halftone` through the driver's halftone at its own size, as

@@ -32,10 +32,9 @@ QD_PLATFORM_API HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, void
                                    DWORD creation, DWORD flags, HANDLE templateFile);
 QD_PLATFORM_API BOOL ReadFile(HANDLE file, void* buffer, DWORD bytes, DWORD* bytesRead,
                               void* overlapped);
-QD_PLATFORM_API BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytes,
-                               DWORD* bytesWritten, void* overlapped);
-QD_PLATFORM_API DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh,
-                                     DWORD method);
+QD_PLATFORM_API BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytes, DWORD* bytesWritten,
+                               void* overlapped);
+QD_PLATFORM_API DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method);
 QD_PLATFORM_API BOOL FlushFileBuffers(HANDLE file);
 QD_PLATFORM_API BOOL CloseHandle(HANDLE object);
 QD_PLATFORM_API DWORD GetFileAttributesW(LPCWSTR path);
@@ -100,9 +99,8 @@ QD_PLATFORM_API UINT GetSystemDirectoryW(LPWSTR buffer, UINT size);
 // cut to fit, and returns the units copied without the final terminator (size - 1, or
 // size - 2 for a list, when cut: last error ERROR_MORE_DATA). A missing file, section or key
 // gives defaultValue (null: empty).
-QD_PLATFORM_API DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key,
-                                               LPCWSTR defaultValue, LPWSTR buffer, DWORD size,
-                                               LPCWSTR fileName);
+QD_PLATFORM_API DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue,
+                                               LPWSTR buffer, DWORD size, LPCWSTR fileName);
 // Sets key in section to value, creating the file and section when needed; a null value
 // removes the key, a null key the whole section. The file is replaced as a whole (never
 // half-written), and writers of one directory are serialised. Texts that would break the

@@ -49,8 +49,8 @@ QD_PLATFORM_API bool SetPrinterDataValue(const std::string& name, const std::str
 // The printer's stored job settings. A record is kept only when it is whole: at least the
 // header (DEVMODE_HEADER_SIZE bytes), and exactly dmSize + dmDriverExtra bytes. Loading gives
 // nothing when the printer has none (or the stored file is not such a record).
-QD_PLATFORM_API bool SavePrinterDevmode(const std::string& name, const void* record,
-                                        size_t bytes, std::string* error);
+QD_PLATFORM_API bool SavePrinterDevmode(const std::string& name, const void* record, size_t bytes,
+                                        std::string* error);
 QD_PLATFORM_API bool ClearPrinterDevmode(const std::string& name, std::string* error);
 QD_PLATFORM_API std::optional<std::vector<BYTE>> LoadPrinterDevmode(const std::string& name);
 
@@ -60,7 +60,7 @@ QD_PLATFORM_API std::optional<std::vector<BYTE>> LoadPrinterDevmode(const std::s
 QD_PLATFORM_API HANDLE OpenUnlistedPrinter(const PrinterRecord& printer);
 
 // Writes bytes to a fresh temporary file beside path, flushes it and renames it over path.
-QD_PLATFORM_API bool WriteFileAtomically(const std::string& path, const void* data,
-                                         size_t bytes, std::string* error);
+QD_PLATFORM_API bool WriteFileAtomically(const std::string& path, const void* data, size_t bytes,
+                                         std::string* error);
 
 }  // namespace platform

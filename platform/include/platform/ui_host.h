@@ -20,11 +20,11 @@
 // clicking a button.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <condition_variable>
 #include <string>
 #include <vector>
 
@@ -52,8 +52,8 @@ struct WindowInfo {
   bool visible = true;
   bool focused = false;
   bool ownerDrawn = false;
-  int checked = 0;             // buttons
-  int selected = -1;           // list and combo boxes
+  int checked = 0;              // buttons
+  int selected = -1;            // list and combo boxes
   std::vector<ItemInfo> items;  // list and combo boxes
   bool dropped = false;         // combo boxes
   int selectionStart = 0;       // edits and combo edit fields
@@ -91,7 +91,7 @@ QD_PLATFORM_API std::vector<HWND> Children(HWND window);  // z-order, including 
 QD_PLATFORM_API HWND FindControl(HWND topLevel, int id);
 
 // User actions, delivered as the platform's messages.
-QD_PLATFORM_API bool Click(HWND control);  // buttons; list boxes: the first item
+QD_PLATFORM_API bool Click(HWND control);                  // buttons; list boxes: the first item
 QD_PLATFORM_API bool SelectItem(HWND control, int index);  // list and combo boxes
 // Combo boxes: the user opens or closes the list (CB_SHOWDROPDOWN, which notifies the owner
 // with CBN_DROPDOWN or CBN_CLOSEUP); the combo box takes the focus.
@@ -101,13 +101,13 @@ QD_PLATFORM_API bool ShowDropDown(HWND control, bool dropped);
 QD_PLATFORM_API bool TypeText(HWND control, const std::u16string& text);
 QD_PLATFORM_API bool PressKey(HWND control, UINT key, bool shift = false, bool control_ = false);
 QD_PLATFORM_API bool Paste(HWND control, const std::u16string& text);  // clipboard + WM_PASTE
-QD_PLATFORM_API bool ClearText(HWND control);  // select all, then delete
+QD_PLATFORM_API bool ClearText(HWND control);                          // select all, then delete
 // Trackbars: TB_ codes; scroll bars and list boxes (their own scroll bar, by whole items):
 // SB_ codes; up-down controls: SB_LINEUP, SB_LINEDOWN or SB_THUMBPOSITION. position is used
 // by the thumb codes.
 QD_PLATFORM_API bool Scroll(HWND control, WORD code, int position = 0);
 QD_PLATFORM_API bool Focus(HWND control);
-QD_PLATFORM_API bool RequestHelp(HWND control);       // F1: WM_HELP
+QD_PLATFORM_API bool RequestHelp(HWND control);  // F1: WM_HELP
 // Alt+key on the top-level window (a letter or digit): the dialog manager's mnemonics, as
 // the control whose text marks the key with '&' takes it (a button is clicked, a label gives
 // the focus to the control after it). False, with a beep, when no control has the key.

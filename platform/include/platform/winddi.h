@@ -25,8 +25,8 @@ QD_PLATFORM_API void EngUnloadImage(HANDLE image);
 // Code pages. EngMultiByteToWideChar converts bytes of the given code page into at most
 // wideBytes bytes of UTF-16 and returns the bytes written, or -1.
 QD_PLATFORM_API void EngGetCurrentCodePage(USHORT* oemCodePage, USHORT* ansiCodePage);
-QD_PLATFORM_API INT EngMultiByteToWideChar(UINT codePage, LPWSTR wide, INT wideBytes,
-                                           LPSTR text, INT textBytes);
+QD_PLATFORM_API INT EngMultiByteToWideChar(UINT codePage, LPWSTR wide, INT wideBytes, LPSTR text,
+                                           INT textBytes);
 
 // The full path of the data file of the device's printer, owned by the engine.
 QD_PLATFORM_API LPWSTR EngGetPrinterDataFileName(HDEV device);
@@ -46,8 +46,8 @@ QD_PLATFORM_API BOOL EngDeleteSurface(HSURF hsurf);
 
 // Palettes: pulColors lists the colours of PAL_INDEXED; flRed, flGreen and flBlue are the
 // masks of PAL_BITFIELDS.
-QD_PLATFORM_API HPALETTE EngCreatePalette(ULONG iMode, ULONG cColors, ULONG* pulColors,
-                                          FLONG flRed, FLONG flGreen, FLONG flBlue);
+QD_PLATFORM_API HPALETTE EngCreatePalette(ULONG iMode, ULONG cColors, ULONG* pulColors, FLONG flRed,
+                                          FLONG flGreen, FLONG flBlue);
 QD_PLATFORM_API BOOL EngDeletePalette(HPALETTE hpal);
 
 // The destination value of a source value. Translated values are colours or indices of at
@@ -63,8 +63,8 @@ QD_PLATFORM_API ULONG XLATEOBJ_iXlate(XLATEOBJ* pxlo, ULONG iColor);
 // more follow.
 QD_PLATFORM_API CLIPOBJ* EngCreateClip();
 QD_PLATFORM_API void EngDeleteClip(CLIPOBJ* pco);
-QD_PLATFORM_API ULONG CLIPOBJ_cEnumStart(CLIPOBJ* pco, BOOL bAll, ULONG iType,
-                                         ULONG iDirection, ULONG cLimit);
+QD_PLATFORM_API ULONG CLIPOBJ_cEnumStart(CLIPOBJ* pco, BOOL bAll, ULONG iType, ULONG iDirection,
+                                         ULONG cLimit);
 QD_PLATFORM_API BOOL CLIPOBJ_bEnum(CLIPOBJ* pco, ULONG cj, ULONG* pul);
 
 // Brush realizations. BRUSHOBJ_pvAllocRbrush gives the driver, inside its DrvRealizeBrush, a
@@ -93,10 +93,10 @@ QD_PLATFORM_API BOOL PATHOBJ_bEnum(PATHOBJ* ppo, PATHDATA* ppd);
 // brush without one draws the foreground byte everywhere. A source or mask rectangle that
 // runs off its surface shrinks the target rectangle.
 QD_PLATFORM_API BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
-                               XLATEOBJ* pxlo, RECTL* prclTrg, POINTL* pptlSrc,
-                               POINTL* pptlMask, BRUSHOBJ* pbo, POINTL* pptlBrush, ROP4 rop4);
-QD_PLATFORM_API BOOL EngCopyBits(SURFOBJ* psoDst, SURFOBJ* psoSrc, CLIPOBJ* pco,
-                                 XLATEOBJ* pxlo, RECTL* prclDst, POINTL* pptlSrc);
+                               XLATEOBJ* pxlo, RECTL* prclTrg, POINTL* pptlSrc, POINTL* pptlMask,
+                               BRUSHOBJ* pbo, POINTL* pptlBrush, ROP4 rop4);
+QD_PLATFORM_API BOOL EngCopyBits(SURFOBJ* psoDst, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo,
+                                 RECTL* prclDst, POINTL* pptlSrc);
 // Stretching by pixel replication and, when shrinking, dropping (COLORONCOLOR) or folding
 // with AND (BLACKONWHITE) or OR (WHITEONBLACK) of the target values. HALFTONE takes the mean
 // colour of the source pixels of each target pixel (through the translation's palettes when
@@ -131,21 +131,21 @@ QD_PLATFORM_API BOOL EngFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSH
 QD_PLATFORM_API BOOL EngStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo,
                                    BRUSHOBJ* pbo, POINTL* pptlBrushOrg, LINEATTRS* plineattrs,
                                    MIX mix);
-QD_PLATFORM_API BOOL EngStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco,
-                                          XFORMOBJ* pxo, BRUSHOBJ* pboStroke,
-                                          LINEATTRS* plineattrs, BRUSHOBJ* pboFill,
-                                          POINTL* pptlBrushOrg, MIX mixFill, FLONG flOptions);
+QD_PLATFORM_API BOOL EngStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo,
+                                          BRUSHOBJ* pboStroke, LINEATTRS* plineattrs,
+                                          BRUSHOBJ* pboFill, POINTL* pptlBrushOrg, MIX mixFill,
+                                          FLONG flOptions);
 // A cosmetic line from (x1, y1) up to, not including, (x2, y2) in a solid colour.
-QD_PLATFORM_API BOOL EngLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1,
-                               LONG x2, LONG y2, RECTL* prclBounds, MIX mix);
+QD_PLATFORM_API BOOL EngLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1, LONG x2,
+                               LONG y2, RECTL* prclBounds, MIX mix);
 // Non-zero once the print job of the surface's device has been cancelled.
 QD_PLATFORM_API BOOL EngCheckAbort(SURFOBJ* pso);
 
 // The printer's information (level 2, with its stored job settings) for a printer handle of
 // the spooler; asked first for the size (ERROR_INSUFFICIENT_BUFFER, *needed set), then into
 // a buffer of that size, like the spooler's GetPrinterW.
-QD_PLATFORM_API BOOL EngGetPrinter(HANDLE printer, DWORD level, LPBYTE buffer,
-                                   DWORD bufferSize, LPDWORD needed);
+QD_PLATFORM_API BOOL EngGetPrinter(HANDLE printer, DWORD level, LPBYTE buffer, DWORD bufferSize,
+                                   LPDWORD needed);
 
 }  // extern "C"
 

@@ -87,9 +87,7 @@ constexpr BYTE GetBValue(COLORREF color) { return static_cast<BYTE>((color >> 16
 inline LPCWSTR MAKEINTRESOURCEW(WORD id) {
   return reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(id));
 }
-inline bool IS_INTRESOURCE(LPCWSTR name) {
-  return (reinterpret_cast<ULONG_PTR>(name) >> 16) == 0;
-}
+inline bool IS_INTRESOURCE(LPCWSTR name) { return (reinterpret_cast<ULONG_PTR>(name) >> 16) == 0; }
 
 // Last-error codes of the window manager and GDI.
 inline constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;

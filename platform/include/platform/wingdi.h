@@ -373,8 +373,8 @@ QD_PLATFORM_API HFONT CreateFontIndirectW(const LOGFONTW* font);
 QD_PLATFORM_API HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel,
                                      const void* bits);
 QD_PLATFORM_API HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
-QD_PLATFORM_API HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage,
-                                         void** bits, HANDLE section, DWORD offset);
+QD_PLATFORM_API HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits,
+                                         HANDLE section, DWORD offset);
 QD_PLATFORM_API HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init,
                                        const void* bits, const BITMAPINFO* info, UINT usage);
 QD_PLATFORM_API int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits,
@@ -427,20 +427,19 @@ QD_PLATFORM_API BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD r
 // 1 its background colour. A monochrome DIB section gives its colour table instead.
 QD_PLATFORM_API BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source,
                             int sourceX, int sourceY, DWORD rop);
-QD_PLATFORM_API BOOL StretchBlt(HDC destination, int x, int y, int width, int height,
-                                HDC source, int sourceX, int sourceY, int sourceWidth,
-                                int sourceHeight, DWORD rop);
+QD_PLATFORM_API BOOL StretchBlt(HDC destination, int x, int y, int width, int height, HDC source,
+                                int sourceX, int sourceY, int sourceWidth, int sourceHeight,
+                                DWORD rop);
 // Source rectangle in DIB coordinates: from the bottom-left corner for bottom-up DIBs, from
 // the top-left for top-down ones. Returns the number of lines drawn, 0 on failure.
 QD_PLATFORM_API int StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX,
-                                  int sourceY, int sourceWidth, int sourceHeight,
-                                  const void* bits, const BITMAPINFO* info, UINT usage,
-                                  DWORD rop);
+                                  int sourceY, int sourceWidth, int sourceHeight, const void* bits,
+                                  const BITMAPINFO* info, UINT usage, DWORD rop);
 
 // Text.
 QD_PLATFORM_API BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int count);
-QD_PLATFORM_API BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect,
-                                 LPCWSTR text, UINT count, const INT* advances);
+QD_PLATFORM_API BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text,
+                                 UINT count, const INT* advances);
 QD_PLATFORM_API BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size);
 QD_PLATFORM_API BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
 QD_PLATFORM_API int GetTextFaceW(HDC dc, int count, LPWSTR face);

@@ -67,8 +67,7 @@ using PFN_ImpersonatePrinterClient = BOOL (*)(HANDLE token);
 
 extern "C" {
 
-QD_PLATFORM_API BOOL OpenPrinterW(LPWSTR printerName, HANDLE* printer,
-                                  PRINTER_DEFAULTSW* defaults);
+QD_PLATFORM_API BOOL OpenPrinterW(LPWSTR printerName, HANDLE* printer, PRINTER_DEFAULTSW* defaults);
 QD_PLATFORM_API BOOL ClosePrinter(HANDLE printer);
 
 // The two queries below are asked once with a too small buffer for the size
@@ -84,9 +83,9 @@ QD_PLATFORM_API BOOL GetPrinterW(HANDLE printer, DWORD level, LPBYTE buffer, DWO
 // ERROR_SUCCESS on success. Setting a value needs PRINTER_ACCESS_ADMINISTER and is written
 // to the store at once. Reading asks for the size like the queries above, but reports a too
 // small buffer as ERROR_MORE_DATA; a value that does not exist is ERROR_FILE_NOT_FOUND.
-QD_PLATFORM_API DWORD SetPrinterDataW(HANDLE printer, LPWSTR valueName, DWORD type,
-                                      LPBYTE data, DWORD bytes);
-QD_PLATFORM_API DWORD GetPrinterDataW(HANDLE printer, LPWSTR valueName, LPDWORD type,
-                                      LPBYTE data, DWORD bufferSize, LPDWORD needed);
+QD_PLATFORM_API DWORD SetPrinterDataW(HANDLE printer, LPWSTR valueName, DWORD type, LPBYTE data,
+                                      DWORD bytes);
+QD_PLATFORM_API DWORD GetPrinterDataW(HANDLE printer, LPWSTR valueName, LPDWORD type, LPBYTE data,
+                                      DWORD bufferSize, LPDWORD needed);
 
 }  // extern "C"

@@ -481,20 +481,18 @@ extern "C" {
 
 // Windows. The class names are "BUTTON", "EDIT", "COMBOBOX", "LISTBOX", "STATIC",
 // "SCROLLBAR", "#32770" (dialog) and those of commctrl.h.
-QD_PLATFORM_API HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR text,
-                                     DWORD style, int x, int y, int width, int height,
-                                     HWND parent, HMENU idOrMenu, HINSTANCE instance,
-                                     LPVOID parameter);
+QD_PLATFORM_API HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style,
+                                     int x, int y, int width, int height, HWND parent,
+                                     HMENU idOrMenu, HINSTANCE instance, LPVOID parameter);
 QD_PLATFORM_API BOOL DestroyWindow(HWND window);
 QD_PLATFORM_API BOOL IsWindow(HWND window);
 QD_PLATFORM_API LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Posted messages are delivered by the modal loop (or platform::ui::DeliverPosted) before
 // the next host action.
 QD_PLATFORM_API BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-QD_PLATFORM_API LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message,
-                                        WPARAM wParam, LPARAM lParam);
-QD_PLATFORM_API LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam,
-                                       LPARAM lParam);
+QD_PLATFORM_API LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
+                                        LPARAM lParam);
+QD_PLATFORM_API LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 QD_PLATFORM_API LONG_PTR GetWindowLongPtrW(HWND window, int index);
 QD_PLATFORM_API LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
 QD_PLATFORM_API HWND GetParent(HWND window);
@@ -516,8 +514,7 @@ QD_PLATFORM_API HWND GetFocus();
 QD_PLATFORM_API HWND GetActiveWindow();
 QD_PLATFORM_API BOOL GetWindowRect(HWND window, LPRECT rect);  // screen coordinates
 QD_PLATFORM_API BOOL GetClientRect(HWND window, LPRECT rect);
-QD_PLATFORM_API BOOL MoveWindow(HWND window, int x, int y, int width, int height,
-                                BOOL repaint);
+QD_PLATFORM_API BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 QD_PLATFORM_API BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 QD_PLATFORM_API BOOL UpdateWindow(HWND window);
 QD_PLATFORM_API BOOL RedrawWindow(HWND window, const RECT* rect, void* region, UINT flags);
@@ -556,8 +553,7 @@ QD_PLATFORM_API HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previou
 // Scroll bars.
 QD_PLATFORM_API int SetScrollPos(HWND window, int bar, int position, BOOL redraw);
 QD_PLATFORM_API int GetScrollPos(HWND window, int bar);
-QD_PLATFORM_API BOOL SetScrollRange(HWND window, int bar, int minimum, int maximum,
-                                    BOOL redraw);
+QD_PLATFORM_API BOOL SetScrollRange(HWND window, int bar, int minimum, int maximum, BOOL redraw);
 QD_PLATFORM_API BOOL GetScrollRange(HWND window, int bar, int* minimum, int* maximum);
 QD_PLATFORM_API int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw);
 QD_PLATFORM_API BOOL GetScrollInfo(HWND window, int bar, SCROLLINFO* info);
@@ -586,8 +582,8 @@ QD_PLATFORM_API HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name);
 QD_PLATFORM_API HANDLE LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int width,
                                   int height, UINT flags);
 QD_PLATFORM_API BOOL DestroyIcon(HICON icon);
-QD_PLATFORM_API BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height,
-                                UINT step, HBRUSH flickerFreeBrush, UINT flags);
+QD_PLATFORM_API BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step,
+                                HBRUSH flickerFreeBrush, UINT flags);
 
 // System colours and brushes; rectangles.
 QD_PLATFORM_API DWORD GetSysColor(int index);

@@ -91,9 +91,9 @@ bool ReplayBand(const std::vector<std::unique_ptr<DrawCommand>>& commands, const
     if (clip == nullptr) continue;
     std::string failed;
     if (!commands[i]->Replay(replay, clip, &failed)) {
-      *error = failed + " failed for drawing call " + std::to_string(i + 1) + " of the page (band " +
-               std::to_string(band.index + 1) + ", page lines " + std::to_string(band.page.top) +
-               " to " + std::to_string(band.page.bottom) + ")";
+      *error = failed + " failed for drawing call " + std::to_string(i + 1) +
+               " of the page (band " + std::to_string(band.index + 1) + ", page lines " +
+               std::to_string(band.page.top) + " to " + std::to_string(band.page.bottom) + ")";
       return false;
     }
   }

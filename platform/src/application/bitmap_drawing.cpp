@@ -36,7 +36,9 @@ constexpr BYTE kLeaveTarget = 0xAA;
 RECTL ReachOfSource(const RECTL& rect, POINTL source, LONG width, LONG height) {
   const int64_t left = int64_t{rect.left} - source.x;
   const int64_t top = int64_t{rect.top} - source.y;
-  auto clamp = [](int64_t v) { return static_cast<LONG>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  auto clamp = [](int64_t v) {
+    return static_cast<LONG>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
   return Intersect(rect, {clamp(left), clamp(top), clamp(left + width), clamp(top + height)});
 }
 
@@ -44,7 +46,8 @@ RECTL ReachOfSource(const RECTL& rect, POINTL source, LONG width, LONG height) {
 
 bool PrintDocument::PatternBlit(const RECTL& rect, const Brush& brush, BYTE rop3) {
   if (!Drawing()) return false;
-  if (UsesSource(rop3)) return Refuse("a pattern blit has no source, but the raster operation uses one");
+  if (UsesSource(rop3))
+    return Refuse("a pattern blit has no source, but the raster operation uses one");
   const bool pattern = UsesPattern(rop3);
   if (pattern && !UsableBrush(brush)) return false;
   const RECTL area = Ordered(rect);
@@ -67,7 +70,8 @@ bool PrintDocument::PaintRegion(std::span<const RECTL> rectangles, const Brush& 
   const ULONG foreground = mix & 0xFF;
   ULONG background = (mix >> 8) & 0xFF;
   if (!IsMixByte(foreground) || (background != 0 && !IsMixByte(background)) || (mix >> 16) != 0) {
-    return Refuse("a mix of " + std::to_string(mix) + " is not one or two raster operations (1 to 16)");
+    return Refuse("a mix of " + std::to_string(mix) +
+                  " is not one or two raster operations (1 to 16)");
   }
   if (!UsableBrush(brush)) return false;
   if (application::IsTransparent(brush)) background = R2_NOP;
@@ -83,11 +87,11 @@ bool PrintDocument::PaintRegion(std::span<const RECTL> rectangles, const Brush& 
     }
     for (const RECTL& p : parts) {
       if (IsEmpty(p)) continue;
-      region->bounds = region->rects.empty()
-                           ? p
-                           : RECTL{std::min(region->bounds.left, p.left), std::min(region->bounds.top, p.top),
-                                   std::max(region->bounds.right, p.right),
-                                   std::max(region->bounds.bottom, p.bottom)};
+      region->bounds = region->rects.empty() ? p
+                                             : RECTL{std::min(region->bounds.left, p.left),
+                                                     std::min(region->bounds.top, p.top),
+                                                     std::max(region->bounds.right, p.right),
+                                                     std::max(region->bounds.bottom, p.bottom)};
       region->rects.push_back(p);
     }
   }
@@ -125,8 +129,8 @@ bool PrintDocument::DrawBitmap(const RECTL& rect, const DeviceIndependentBitmap&
   command->brushOrigin = page_->brushOrigin;
   // Bands the source cannot reach are skipped; a band that the rectangle only partly covers
   // still gets a clip object (a driver may draw the whole rectangle).
-  const RECTL reach = UsesSource(rop3) ? ReachOfSource(area, source, engine->width(), engine->height())
-                                       : area;
+  const RECTL reach =
+      UsesSource(rop3) ? ReachOfSource(area, source, engine->width(), engine->height()) : area;
   page_->bitmaps.push_back(std::move(engine));
   Record(std::move(command), reach, area);
   return true;
@@ -143,7 +147,8 @@ bool PrintDocument::DrawBitmapRows(POINTL at, const DeviceIndependentBitmap& for
   auto command = std::make_unique<application::BitmapRowsCommand>();
   command->xlate = page_->brushes.TranslationFrom(checked->palette(), &lastError_);
   if (command->xlate == nullptr) return false;
-  const RECTL area{at.x, at.y, static_cast<LONG>(std::min<int64_t>(int64_t{at.x} + format.width, INT32_MAX)),
+  const RECTL area{at.x, at.y,
+                   static_cast<LONG>(std::min<int64_t>(int64_t{at.x} + format.width, INT32_MAX)),
                    static_cast<LONG>(std::min<int64_t>(int64_t{at.y} + format.height, INT32_MAX))};
   command->at = at;
   command->format = std::move(checked);

@@ -72,8 +72,8 @@ HPALETTE CreatePaletteOf(const DeviceIndependentBitmap& dib, std::string* why) {
              std::to_string(dib.bitsPerPixel) + " bits a pixel";
       return nullptr;
     }
-    palette = EngCreatePalette(PAL_INDEXED, static_cast<ULONG>(colours.size()), colours.data(), 0,
-                               0, 0);
+    palette =
+        EngCreatePalette(PAL_INDEXED, static_cast<ULONG>(colours.size()), colours.data(), 0, 0, 0);
   } else if (dib.redMask != 0 || dib.greenMask != 0 || dib.blueMask != 0 ||
              dib.bitsPerPixel == 16) {
     ULONG r = dib.redMask, g = dib.greenMask, bl = dib.blueMask;
@@ -119,7 +119,8 @@ std::unique_ptr<EngineBitmap> EngineBitmap::Import(const DeviceIndependentBitmap
   const FLONG flags = (dib.topDown ? BMF_TOPDOWN : 0) | BMF_NOZEROINIT;
   b->bitmap_ = EngCreateBitmap({dib.width, dib.height}, static_cast<LONG>(stride), format, flags,
                                shared ? const_cast<BYTE*>(dib.bits.data()) : nullptr);
-  b->surface_ = b->bitmap_ != nullptr ? EngLockSurface(reinterpret_cast<HSURF>(b->bitmap_)) : nullptr;
+  b->surface_ =
+      b->bitmap_ != nullptr ? EngLockSurface(reinterpret_cast<HSURF>(b->bitmap_)) : nullptr;
   if (b->surface_ == nullptr) return fail("its pixels do not fit in memory");
   if (shared) {
     b->owner_ = dib.owner;
@@ -128,8 +129,8 @@ std::unique_ptr<EngineBitmap> EngineBitmap::Import(const DeviceIndependentBitmap
   // The engine's bitmap has the same rows in the same order in memory.
   auto* bits = static_cast<BYTE*>(b->surface_->pvBits);
   for (LONG i = 0; i < dib.height; ++i) {
-    std::memcpy(bits + stride * static_cast<size_t>(i), dib.bits.data() + stride * static_cast<size_t>(i),
-                rowBytes);
+    std::memcpy(bits + stride * static_cast<size_t>(i),
+                dib.bits.data() + stride * static_cast<size_t>(i), rowBytes);
     std::memset(bits + stride * static_cast<size_t>(i) + rowBytes, 0, stride - rowBytes);
   }
   return b;

@@ -58,7 +58,9 @@ class ScratchBitmap {
   ScratchBitmap(const ScratchBitmap&) = delete;
   ScratchBitmap& operator=(const ScratchBitmap&) = delete;
   SURFOBJ* so() const { return so_; }
-  BYTE* Row(LONG y) const { return static_cast<BYTE*>(so_->pvScan0) + static_cast<ptrdiff_t>(y) * so_->lDelta; }
+  BYTE* Row(LONG y) const {
+    return static_cast<BYTE*>(so_->pvScan0) + static_cast<ptrdiff_t>(y) * so_->lDelta;
+  }
 
  private:
   HBITMAP handle_ = nullptr;
@@ -71,8 +73,7 @@ bool IsTransparent(const Brush& brush) {
   return brush.kind() == Brush::Kind::Hatch && !brush.background().has_value();
 }
 
-DeviceBrushes::DeviceBrushes(const DocumentDriver& driver, HPALETTE rgbPalette)
-    : driver_(driver) {
+DeviceBrushes::DeviceBrushes(const DocumentDriver& driver, HPALETTE rgbPalette) : driver_(driver) {
   toDevice_ = CreateXlateObj(rgbPalette, driver_.devInfo().hpalDefault);
   const FLONG caps = driver_.devInfo().flGraphicsCaps;
   dither_ = (caps & (GCAPS_COLOR_DITHER | GCAPS_MONO_DITHER)) != 0 &&
@@ -170,8 +171,9 @@ BRUSHOBJ* DeviceBrushes::Dithered(Rgb colour, std::string* error) {
 }
 
 BRUSHOBJ* DeviceBrushes::Hatch(const Brush& brush, std::string* error) {
-  const auto key = std::make_tuple(static_cast<int>(brush.hatch()), RgbValue(brush.colour()),
-                                   brush.background() ? static_cast<long>(RgbValue(*brush.background())) : -1L);
+  const auto key =
+      std::make_tuple(static_cast<int>(brush.hatch()), RgbValue(brush.colour()),
+                      brush.background() ? static_cast<long>(RgbValue(*brush.background())) : -1L);
   auto it = hatches_.find(key);
   if (it != hatches_.end()) return it->second;
   ScratchBitmap pattern({kHatchSize, kHatchSize}, 0, BMF_1BPP);

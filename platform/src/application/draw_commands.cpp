@@ -50,8 +50,8 @@ bool BitmapCommand::Replay(BandReplay& band, CLIPOBJ* clip, std::string* failed)
   const GraphicsDriverEntries& d = band.driver();
   if (rop4 == kSourceCopy && mask == nullptr) {
     if (band.Hooked(HOOK_COPYBITS, d.DrvCopyBits != nullptr)) {
-      return Done(d.DrvCopyBits(band.surface(), source, clip, xlate, &target, &from),
-                  "DrvCopyBits", failed);
+      return Done(d.DrvCopyBits(band.surface(), source, clip, xlate, &target, &from), "DrvCopyBits",
+                  failed);
     }
     return Done(EngCopyBits(band.surface(), source, clip, xlate, &target, &from), "EngCopyBits",
                 failed);
@@ -167,7 +167,8 @@ bool TextCommand::Replay(BandReplay& band, CLIPOBJ* clip, std::string* failed) c
 PathCommand::~PathCommand() { DeletePathObject(path); }
 
 bool PathCommand::Replay(BandReplay& band, CLIPOBJ* clip, std::string* failed) const {
-  PATHOBJ* moved = band.dx() == 0 && band.dy() == 0 ? path : CreateMovedPath(path, band.dx(), band.dy());
+  PATHOBJ* moved =
+      band.dx() == 0 && band.dy() == 0 ? path : CreateMovedPath(path, band.dx(), band.dy());
   if (moved == nullptr) {
     *failed = "the path object";
     return false;
@@ -188,8 +189,8 @@ bool PathCommand::Replay(BandReplay& band, CLIPOBJ* clip, std::string* failed) c
       ok = band.Hooked(HOOK_FILLPATH, d.DrvFillPath != nullptr)
                ? Done(d.DrvFillPath(so, moved, clip, fill, &onPage, fillMix, fillMode),
                       "DrvFillPath", failed)
-               : Done(EngFillPath(so, moved, clip, fill, &inBand, fillMix, fillMode),
-                      "EngFillPath", failed);
+               : Done(EngFillPath(so, moved, clip, fill, &inBand, fillMix, fillMode), "EngFillPath",
+                      failed);
     }
     if (ok && stroke != nullptr) {
       ok = band.Hooked(HOOK_STROKEPATH, d.DrvStrokePath != nullptr)
@@ -205,7 +206,8 @@ bool PathCommand::Replay(BandReplay& band, CLIPOBJ* clip, std::string* failed) c
 
 bool LineCommand::Replay(BandReplay& band, CLIPOBJ* clip, std::string* failed) const {
   const GraphicsDriverEntries& d = band.driver();
-  if (!band.Hooked(HOOK_LINETO, d.DrvLineTo != nullptr)) return PathCommand::Replay(band, clip, failed);
+  if (!band.Hooked(HOOK_LINETO, d.DrvLineTo != nullptr))
+    return PathCommand::Replay(band, clip, failed);
   const POINTL a = band.Move(from);
   const POINTL b = band.Move(to);
   RECTL reach = band.Move(bounds);

@@ -117,7 +117,7 @@ class PathCommand : public DrawCommand {
   BRUSHOBJ* stroke = nullptr;  // none: not stroked
   LINEATTRS attributes{};
   std::vector<FLOAT_LONG> style;  // attributes.pstyle points here
-  BRUSHOBJ* fill = nullptr;  // none: not filled
+  BRUSHOBJ* fill = nullptr;       // none: not filled
   FLONG fillMode = FP_ALTERNATEMODE;
   MIX fillMix = 0x0D0D;
   MIX strokeMix = 0x0D0D;

@@ -67,9 +67,8 @@ RealizedFont* GlyphCache::Realize(const Font& font, LONG dpi, std::string* error
              fonts::kFallbackFamily + ")";
     return nullptr;
   }
-  auto realized = std::make_unique<RealizedFont>(static_cast<ULONG>(fonts_.size() + 1),
-                                                 std::move(face), std::move(scaled),
-                                                 font.points, dpi);
+  auto realized = std::make_unique<RealizedFont>(
+      static_cast<ULONG>(fonts_.size() + 1), std::move(face), std::move(scaled), font.points, dpi);
   RealizedFont* out = realized.get();
   fonts_.emplace(key, std::move(realized));
   return out;

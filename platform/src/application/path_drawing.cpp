@@ -50,7 +50,8 @@ bool AttributesOf(const Pen& pen, LINEATTRS* la, std::vector<FLOAT_LONG>* style,
     return false;
   }
   la->eMiterLimit = static_cast<FLOATL>(pen.miterLimit);
-  std::vector<double> dashes = pen.style == LineStyle::Custom ? pen.dashes : StandardDashes(pen.style);
+  std::vector<double> dashes =
+      pen.style == LineStyle::Custom ? pen.dashes : StandardDashes(pen.style);
   if (pen.style == LineStyle::Custom && dashes.empty()) {
     *error = "a custom line style without dashes";
     return false;
@@ -109,9 +110,7 @@ double ReachOf(const Pen& pen) {
   return pen.width / 2 * miter + 2;
 }
 
-LONG Whole(double v) {
-  return static_cast<LONG>(std::clamp(v, -2147483648.0, 2147483647.0));
-}
+LONG Whole(double v) { return static_cast<LONG>(std::clamp(v, -2147483648.0, 2147483647.0)); }
 
 }  // namespace
 
@@ -173,11 +172,12 @@ void Path::Close() {
   figures_.back().closed = true;
 }
 
-bool PrintDocument::RecordPath(const Path& path, const Pen* pen, const Brush& brush,
-                               FillMode mode, bool closeFigures, const POINTL* line) {
+bool PrintDocument::RecordPath(const Path& path, const Pen* pen, const Brush& brush, FillMode mode,
+                               bool closeFigures, const POINTL* line) {
   if (!path.valid()) {
-    return Refuse("the path has a point beyond 2^27 pixels or not a number, or a segment "
-                  "before its first MoveTo");
+    return Refuse(
+        "the path has a point beyond 2^27 pixels or not a number, or a segment "
+        "before its first MoveTo");
   }
   const bool filled = brush.kind() != Brush::Kind::None;
   if (filled && !UsableBrush(brush)) return false;

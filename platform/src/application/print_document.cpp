@@ -164,11 +164,11 @@ bool PrintDocument::SetClipRectangles(std::span<const RECTL> rectangles) {
   auto region = std::make_shared<application::ClipRegion>();
   for (const RECTL& r : rectangles) {
     if (IsEmpty(r)) continue;
-    region->bounds = region->rects.empty()
-                         ? r
-                         : RECTL{std::min(region->bounds.left, r.left), std::min(region->bounds.top, r.top),
-                                 std::max(region->bounds.right, r.right),
-                                 std::max(region->bounds.bottom, r.bottom)};
+    region->bounds = region->rects.empty() ? r
+                                           : RECTL{std::min(region->bounds.left, r.left),
+                                                   std::min(region->bounds.top, r.top),
+                                                   std::max(region->bounds.right, r.right),
+                                                   std::max(region->bounds.bottom, r.bottom)};
     region->rects.push_back(r);
   }
   page_->clip = std::move(region);

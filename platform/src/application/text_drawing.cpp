@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "glyph_cache.h"
 #include "document_resources.h"
+#include "glyph_cache.h"
 #include "page_recording.h"
 #include "platform/drawing_api.h"
 
@@ -117,11 +117,13 @@ bool PrintDocument::DrawText(POINTL origin, std::string_view utf8, const TextSty
   for (char32_t c : text) {
     const application::Glyph& glyph = font->GlyphOf(c);
     const POINTL at{Clamped(pen), origin.y};
-    command->glyphs.push_back({static_cast<HGLYPH>(c), const_cast<GLYPHDEF*>(&glyph.definition), at});
+    command->glyphs.push_back(
+        {static_cast<HGLYPH>(c), const_cast<GLYPHDEF*>(&glyph.definition), at});
     if (glyph.box.left < glyph.box.right) {
-      glyphs = Union(glyphs, {Clamped(int64_t{at.x} + glyph.box.left), Clamped(int64_t{at.y} + glyph.box.top),
-                              Clamped(int64_t{at.x} + glyph.box.right),
-                              Clamped(int64_t{at.y} + glyph.box.bottom)});
+      glyphs = Union(
+          glyphs,
+          {Clamped(int64_t{at.x} + glyph.box.left), Clamped(int64_t{at.y} + glyph.box.top),
+           Clamped(int64_t{at.x} + glyph.box.right), Clamped(int64_t{at.y} + glyph.box.bottom)});
     }
     pen += glyph.advance;
   }
@@ -146,8 +148,8 @@ bool PrintDocument::DrawText(POINTL origin, std::string_view utf8, const TextSty
   if (command->opaqueBrush == nullptr) return false;
   if (style.opaque.has_value()) {
     RECTL box = style.box.value_or(cell);
-    box = {std::min(box.left, box.right), std::min(box.top, box.bottom), std::max(box.left, box.right),
-           std::max(box.top, box.bottom)};
+    box = {std::min(box.left, box.right), std::min(box.top, box.bottom),
+           std::max(box.left, box.right), std::max(box.top, box.bottom)};
     command->opaque = box;
     reach = Union(reach, box);
   }

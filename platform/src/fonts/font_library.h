@@ -85,8 +85,8 @@ class ScaledFont {
  public:
   // emPixels: the character height; widthPixels 0 keeps the face's proportions;
   // angleTenths: the baseline's angle, counter-clockwise in tenths of a degree.
-  static std::unique_ptr<ScaledFont> Open(const ResolvedFace& face, int emPixels,
-                                          int widthPixels, int angleTenths);
+  static std::unique_ptr<ScaledFont> Open(const ResolvedFace& face, int emPixels, int widthPixels,
+                                          int angleTenths);
   // The em height that gives the cell height (ascent + descent) asked for.
   static int EmForCellHeight(const ResolvedFace& face, int cellPixels);
   ~ScaledFont();

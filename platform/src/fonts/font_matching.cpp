@@ -70,8 +70,7 @@ Match MatchFamily(const std::string& family, int weight, bool italic, bool trueT
   FcPatternDestroy(pattern);
   if (match == nullptr) return result;
   FcChar8* file = nullptr;
-  if (status == FcResultMatch && HasFamily(match, family) &&
-      (!trueTypeOnly || IsTrueType(match)) &&
+  if (status == FcResultMatch && HasFamily(match, family) && (!trueTypeOnly || IsTrueType(match)) &&
       FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
     result.found = true;
     result.face.path = reinterpret_cast<const char*>(file);
@@ -111,8 +110,8 @@ std::vector<FamilyStyle> InstalledStyles() {
   std::vector<FamilyStyle> styles;
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT,
-                                          FC_SPACING, FC_FONTFORMAT, FC_FILE, nullptr);
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT, FC_SPACING,
+                                          FC_FONTFORMAT, FC_FILE, nullptr);
   FcFontSet* set = FcFontList(Config(), pattern, objects);
   FcObjectSetDestroy(objects);
   FcPatternDestroy(pattern);

@@ -105,14 +105,17 @@ std::unique_ptr<ScaledFont> ScaledFont::Open(const ResolvedFace& resolved, int e
   if (emPixels < 1) emPixels = 1;
   auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
   long upem = face->units_per_EM > 0 ? face->units_per_EM : 1000;
-  int naturalAverage = os2 != nullptr && os2->xAvgCharWidth > 0
-                           ? static_cast<int>(std::lround(1.0 * os2->xAvgCharWidth * emPixels / upem))
-                           : emPixels / 2;
+  int naturalAverage =
+      os2 != nullptr && os2->xAvgCharWidth > 0
+          ? static_cast<int>(std::lround(1.0 * os2->xAvgCharWidth * emPixels / upem))
+          : emPixels / 2;
   int xPixels = emPixels;
   if (widthPixels > 0 && naturalAverage > 0) {
-    xPixels = std::max(1, static_cast<int>(std::lround(1.0 * emPixels * widthPixels / naturalAverage)));
+    xPixels =
+        std::max(1, static_cast<int>(std::lround(1.0 * emPixels * widthPixels / naturalAverage)));
   }
-  if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(xPixels), static_cast<FT_UInt>(emPixels)) != 0) {
+  if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(xPixels), static_cast<FT_UInt>(emPixels)) !=
+      0) {
     return nullptr;
   }
   long ascent = 0, descent = 0;
@@ -157,8 +160,8 @@ int ScaledFont::Advance(char32_t character) {
   return advance;
 }
 
-GlyphImage ScaledFont::Render(char32_t character, int offsetX64, int offsetY64,
-                              bool antialiased, const PixelWindow* window) {
+GlyphImage ScaledFont::Render(char32_t character, int offsetX64, int offsetY64, bool antialiased,
+                              const PixelWindow* window) {
   GlyphImage image;
   Impl& impl = *impl_;
   double c = std::cos(impl.angle), s = std::sin(impl.angle);

@@ -36,15 +36,14 @@ bool MonochromeFormat(Dc* dc) {
   return s != nullptr && s->bpp == 1;
 }
 
-
 }  // namespace
 }  // namespace platform::gdi
 
 using namespace platform::gdi;
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
-  if (planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 24 && bitsPerPixel != 32) ||
-      width < 0 || height < 0) {
+  if (planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 24 && bitsPerPixel != 32) || width < 0 ||
+      height < 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
@@ -96,8 +95,8 @@ HBITMAP CreateDIBSection(HDC handle, const BITMAPINFO* info, UINT usage, void** 
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  auto surface = Surface::Create(h.biWidth, h.biHeight < 0 ? -h.biHeight : h.biHeight,
-                                 h.biBitCount, h.biHeight < 0);
+  auto surface = Surface::Create(h.biWidth, h.biHeight < 0 ? -h.biHeight : h.biHeight, h.biBitCount,
+                                 h.biHeight < 0);
   if (surface == nullptr) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
@@ -119,7 +118,8 @@ HBITMAP CreateDIBitmap(HDC handle, const BITMAPINFOHEADER* header, DWORD init, c
     return nullptr;
   }
   int height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
-  HBITMAP bitmap = RegisterBitmap(DeviceBitmap(header->biWidth, height, MonochromeFormat(dc)), false);
+  HBITMAP bitmap =
+      RegisterBitmap(DeviceBitmap(header->biWidth, height, MonochromeFormat(dc)), false);
   if (bitmap != nullptr && (init & CBM_INIT) && bits != nullptr && info != nullptr) {
     if (SetDIBits(handle, bitmap, 0, static_cast<UINT>(height), bits, info, usage) == 0) {
       DeleteObject(bitmap);
@@ -154,8 +154,8 @@ int GetDIBits(HDC handle, HBITMAP bitmapHandle, UINT start, UINT lines, LPVOID b
   BITMAPINFOHEADER request = h;
   request.biCompression = BI_RGB;
   request.biPlanes = 1;
-  if (!ValidDibHeader(request) || (h.biBitCount != 1 && h.biBitCount < 24 &&
-                                   !(s.bpp == h.biBitCount && s.bpp <= 8))) {
+  if (!ValidDibHeader(request) ||
+      (h.biBitCount != 1 && h.biBitCount < 24 && !(s.bpp == h.biBitCount && s.bpp <= 8))) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
@@ -191,7 +191,9 @@ int GetDIBits(HDC handle, HBITMAP bitmapHandle, UINT start, UINT lines, LPVOID b
     // Scan lines count in the DIB's own order: from the top for a top-down DIB.
     int scan = static_cast<int>(start + i);
     int sourceRow = topDown ? scan : s.height - 1 - scan;
-    uint8_t* row = bits != nullptr ? static_cast<uint8_t*>(bits) + static_cast<ptrdiff_t>(i) * stride : nullptr;
+    uint8_t* row = bits != nullptr
+                       ? static_cast<uint8_t*>(bits) + static_cast<ptrdiff_t>(i) * stride
+                       : nullptr;
     std::memset(row, 0, static_cast<size_t>(stride));
     for (int x = 0; x < h.biWidth && x < s.width; ++x) {
       uint32_t raw = s.Get(x, sourceRow);

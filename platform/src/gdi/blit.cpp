@@ -12,8 +12,8 @@ RECT DeviceRect(const DcState& state, int x, int y, int width, int height) {
   return {a.x, a.y, b.x, b.y};
 }
 
-BOOL StretchBetween(HDC destination, int x, int y, int width, int height, HDC source,
-                    int sourceX, int sourceY, int sourceWidth, int sourceHeight, DWORD rop) {
+BOOL StretchBetween(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
+                    int sourceY, int sourceWidth, int sourceHeight, DWORD rop) {
   Dc* dst = FindDc(destination);
   if (dst == nullptr) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -43,8 +43,8 @@ BOOL StretchBetween(HDC destination, int x, int y, int width, int height, HDC so
 
 BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
             int sourceY, DWORD rop) {
-  return StretchBetween(destination, x, y, width, height, source, sourceX, sourceY, width,
-                        height, rop);
+  return StretchBetween(destination, x, y, width, height, source, sourceX, sourceY, width, height,
+                        rop);
 }
 
 BOOL StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,

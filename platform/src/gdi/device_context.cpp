@@ -51,8 +51,8 @@ DeviceCaps PrinterCaps(const DEVMODEW* settings) {
     if ((settings->dmFields & DM_PAPERLENGTH) && settings->dmPaperLength > 0) {
       lengthTenths = settings->dmPaperLength;
     }
-    landscape = (settings->dmFields & DM_ORIENTATION) &&
-                settings->dmOrientation == DMORIENT_LANDSCAPE;
+    landscape =
+        (settings->dmFields & DM_ORIENTATION) && settings->dmOrientation == DMORIENT_LANDSCAPE;
   }
   if (landscape) std::swap(widthTenths, lengthTenths);
   caps.logPixelsX = caps.logPixelsY = dpi;
@@ -101,7 +101,8 @@ HDC CreateSurfaceDc(std::shared_ptr<Surface> surface, RECT bounds) {
 using namespace platform::gdi;
 
 HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR, const DEVMODEW* settings) {
-  if (SameNameIgnoringCase(driver, "DISPLAY")) return NewDc(DcKind::Information, ScreenCaps(), false);
+  if (SameNameIgnoringCase(driver, "DISPLAY"))
+    return NewDc(DcKind::Information, ScreenCaps(), false);
   if (!SameNameIgnoringCase(driver, "WINSPOOL") || device == nullptr || device[0] == 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -155,46 +156,27 @@ int GetDeviceCaps(HDC handle, int index) {
     if (Surface* s = dc->Target(); s != nullptr) bits = s->bpp;
   }
   switch (index) {
-    case DRIVERVERSION:
-      return 0x400;
-    case TECHNOLOGY:
-      return c.technology;
-    case HORZSIZE:
-      return c.horzSize;
-    case VERTSIZE:
-      return c.vertSize;
-    case HORZRES:
-      return c.horzRes;
-    case VERTRES:
-      return c.vertRes;
-    case BITSPIXEL:
-      return bits;
-    case PLANES:
-      return 1;
-    case NUMCOLORS:
-      return c.palette ? 20 : (bits <= 8 ? 1 << bits : -1);
+    case DRIVERVERSION: return 0x400;
+    case TECHNOLOGY: return c.technology;
+    case HORZSIZE: return c.horzSize;
+    case VERTSIZE: return c.vertSize;
+    case HORZRES: return c.horzRes;
+    case VERTRES: return c.vertRes;
+    case BITSPIXEL: return bits;
+    case PLANES: return 1;
+    case NUMCOLORS: return c.palette ? 20 : (bits <= 8 ? 1 << bits : -1);
     case RASTERCAPS:
       return RC_BITBLT | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB | (c.palette ? RC_PALETTE : 0);
-    case LOGPIXELSX:
-      return c.logPixelsX;
-    case LOGPIXELSY:
-      return c.logPixelsY;
-    case SIZEPALETTE:
-      return c.palette ? 256 : 0;
-    case NUMRESERVED:
-      return c.palette ? 20 : 0;
-    case COLORRES:
-      return c.palette ? 18 : 24;
-    case PHYSICALWIDTH:
-      return c.physicalWidth;
-    case PHYSICALHEIGHT:
-      return c.physicalHeight;
-    case PHYSICALOFFSETX:
-      return c.offsetX;
-    case PHYSICALOFFSETY:
-      return c.offsetY;
-    default:
-      return 0;
+    case LOGPIXELSX: return c.logPixelsX;
+    case LOGPIXELSY: return c.logPixelsY;
+    case SIZEPALETTE: return c.palette ? 256 : 0;
+    case NUMRESERVED: return c.palette ? 20 : 0;
+    case COLORRES: return c.palette ? 18 : 24;
+    case PHYSICALWIDTH: return c.physicalWidth;
+    case PHYSICALHEIGHT: return c.physicalHeight;
+    case PHYSICALOFFSETX: return c.offsetX;
+    case PHYSICALOFFSETY: return c.offsetY;
+    default: return 0;
   }
 }
 
@@ -302,7 +284,9 @@ BOOL SetExtent(HDC handle, SIZE DcState::*field, int x, int y, LPSIZE previous) 
 
 }  // namespace
 
-BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT p) { return SetPoint(dc, &DcState::windowOrg, x, y, p); }
+BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT p) {
+  return SetPoint(dc, &DcState::windowOrg, x, y, p);
+}
 BOOL SetViewportOrgEx(HDC handle, int x, int y, LPPOINT p) {
   Dc* dc = FindDc(handle);
   if (dc == nullptr) return FALSE;
@@ -313,8 +297,12 @@ BOOL SetViewportOrgEx(HDC handle, int x, int y, LPPOINT p) {
   dc->state.viewportOrg = {x + ox, y + oy};
   return TRUE;
 }
-BOOL SetWindowExtEx(HDC dc, int x, int y, LPSIZE p) { return SetExtent(dc, &DcState::windowExt, x, y, p); }
-BOOL SetViewportExtEx(HDC dc, int x, int y, LPSIZE p) { return SetExtent(dc, &DcState::viewportExt, x, y, p); }
+BOOL SetWindowExtEx(HDC dc, int x, int y, LPSIZE p) {
+  return SetExtent(dc, &DcState::windowExt, x, y, p);
+}
+BOOL SetViewportExtEx(HDC dc, int x, int y, LPSIZE p) {
+  return SetExtent(dc, &DcState::viewportExt, x, y, p);
+}
 BOOL GetWindowOrgEx(HDC handle, LPPOINT p) {
   Dc* dc = FindDc(handle);
   if (dc == nullptr || p == nullptr) return FALSE;
@@ -409,7 +397,8 @@ COLORREF GetPixel(HDC handle, int x, int y) {
   Surface* s = dc->Target();
   RECT area = DrawableArea(*dc);
   POINT d = ToDevice(dc->state, x, y);
-  if (s == nullptr || d.x < area.left || d.y < area.top || d.x >= area.right || d.y >= area.bottom) {
+  if (s == nullptr || d.x < area.left || d.y < area.top || d.x >= area.right ||
+      d.y >= area.bottom) {
     return CLR_INVALID;
   }
   return s->ColorOf(s->Get(d.x, d.y));
@@ -421,7 +410,8 @@ COLORREF SetPixel(HDC handle, int x, int y, COLORREF color) {
   Surface* s = dc->Target();
   RECT area = DrawableArea(*dc);
   POINT d = ToDevice(dc->state, x, y);
-  if (s == nullptr || d.x < area.left || d.y < area.top || d.x >= area.right || d.y >= area.bottom) {
+  if (s == nullptr || d.x < area.left || d.y < area.top || d.x >= area.right ||
+      d.y >= area.bottom) {
     return CLR_INVALID;
   }
   uint32_t raw = RawFor(*s, color);

@@ -134,10 +134,10 @@ size_t LiveObjects() {
 const fonts::ResolvedFace& Font::Face() {
   if (!resolved) {
     fonts::FaceRequest request;
-    request.family = ToUtf8(std::u16string_view(
-        logfont.lfFaceName, WideLength(logfont.lfFaceName) < LF_FACESIZE
-                                ? WideLength(logfont.lfFaceName)
-                                : LF_FACESIZE));
+    request.family =
+        ToUtf8(std::u16string_view(logfont.lfFaceName, WideLength(logfont.lfFaceName) < LF_FACESIZE
+                                                           ? WideLength(logfont.lfFaceName)
+                                                           : LF_FACESIZE));
     request.weight = logfont.lfWeight == 0 ? 400 : logfont.lfWeight;
     request.italic = logfont.lfItalic != 0;
     request.trueTypeOnly = logfont.lfOutPrecision == OUT_TT_ONLY_PRECIS;
@@ -267,10 +267,8 @@ bool ValidDibHeader(const BITMAPINFOHEADER& h) {
     case 8:
     case 16:
     case 24:
-    case 32:
-      return true;
-    default:
-      return false;
+    case 32: return true;
+    default: return false;
   }
 }
 
@@ -350,8 +348,7 @@ HGDIOBJ SelectObject(HDC dcHandle, HGDIOBJ handle) {
       dc->state.bitmap = handle;
       return previous;
     }
-    default:
-      return nullptr;
+    default: return nullptr;
   }
 }
 
@@ -373,18 +370,12 @@ DWORD GetObjectType(HGDIOBJ handle) {
   Object* object = Find(handle);
   if (object == nullptr) return 0;
   switch (object->kind) {
-    case Kind::Pen:
-      return OBJ_PEN;
-    case Kind::Brush:
-      return OBJ_BRUSH;
-    case Kind::Font:
-      return OBJ_FONT;
-    case Kind::Bitmap:
-      return OBJ_BITMAP;
-    case Kind::Palette:
-      return OBJ_PAL;
-    case Kind::Dc:
-      return static_cast<Dc*>(object)->dcKind == DcKind::Memory ? OBJ_MEMDC : OBJ_DC;
+    case Kind::Pen: return OBJ_PEN;
+    case Kind::Brush: return OBJ_BRUSH;
+    case Kind::Font: return OBJ_FONT;
+    case Kind::Bitmap: return OBJ_BITMAP;
+    case Kind::Palette: return OBJ_PAL;
+    case Kind::Dc: return static_cast<Dc*>(object)->dcKind == DcKind::Memory ? OBJ_MEMDC : OBJ_DC;
   }
   return 0;
 }
@@ -393,18 +384,12 @@ HGDIOBJ GetCurrentObject(HDC dcHandle, UINT type) {
   Dc* dc = FindDc(dcHandle);
   if (dc == nullptr) return nullptr;
   switch (type) {
-    case OBJ_PEN:
-      return dc->state.pen;
-    case OBJ_BRUSH:
-      return dc->state.brush;
-    case OBJ_FONT:
-      return dc->state.font;
-    case OBJ_BITMAP:
-      return dc->state.bitmap;
-    case OBJ_PAL:
-      return dc->state.palette;
-    default:
-      return nullptr;
+    case OBJ_PEN: return dc->state.pen;
+    case OBJ_BRUSH: return dc->state.brush;
+    case OBJ_FONT: return dc->state.font;
+    case OBJ_BITMAP: return dc->state.bitmap;
+    case OBJ_PAL: return dc->state.palette;
+    default: return nullptr;
   }
 }
 
@@ -434,8 +419,7 @@ int GetObjectW(HGDIOBJ handle, int size, LPVOID buffer) {
       LOGBRUSH record{brush->style, brush->color, static_cast<ULONG_PTR>(brush->hatch)};
       return give(&record, sizeof record);
     }
-    case Kind::Font:
-      return give(&static_cast<Font*>(object)->logfont, sizeof(LOGFONTW));
+    case Kind::Font: return give(&static_cast<Font*>(object)->logfont, sizeof(LOGFONTW));
     case Kind::Palette: {
       WORD count = static_cast<WORD>(static_cast<Palette*>(object)->entries.size());
       return give(&count, sizeof count);
@@ -444,19 +428,30 @@ int GetObjectW(HGDIOBJ handle, int size, LPVOID buffer) {
       auto* bitmap = static_cast<Bitmap*>(object);
       const Surface& s = *bitmap->surface;
       DIBSECTION record{};
-      record.dsBm = {0, s.width, s.height, s.stride, 1, static_cast<WORD>(s.bpp),
+      record.dsBm = {0,
+                     s.width,
+                     s.height,
+                     s.stride,
+                     1,
+                     static_cast<WORD>(s.bpp),
                      bitmap->dibSection ? s.bits : nullptr};
       if (bitmap->dibSection && size >= static_cast<int>(sizeof(DIBSECTION))) {
-        record.dsBmih = {sizeof(BITMAPINFOHEADER), s.width, s.topDown ? -s.height : s.height, 1,
-                         static_cast<WORD>(s.bpp), BI_RGB,
-                         static_cast<DWORD>(s.stride * s.height), 0, 0,
-                         static_cast<DWORD>(s.bpp <= 8 ? s.colors.size() : 0), 0};
+        record.dsBmih = {sizeof(BITMAPINFOHEADER),
+                         s.width,
+                         s.topDown ? -s.height : s.height,
+                         1,
+                         static_cast<WORD>(s.bpp),
+                         BI_RGB,
+                         static_cast<DWORD>(s.stride * s.height),
+                         0,
+                         0,
+                         static_cast<DWORD>(s.bpp <= 8 ? s.colors.size() : 0),
+                         0};
         return give(&record, sizeof record);
       }
       return give(&record.dsBm, sizeof(BITMAP));
     }
-    case Kind::Dc:
-      break;
+    case Kind::Dc: break;
   }
   return 0;
 }
@@ -474,8 +469,9 @@ HPEN CreatePen(int style, int width, COLORREF color) {
 }
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* record) {
-  if (record == nullptr || (record->lbStyle != BS_SOLID && record->lbStyle != BS_NULL &&
-                            record->lbStyle != BS_HATCHED) ||
+  if (record == nullptr ||
+      (record->lbStyle != BS_SOLID && record->lbStyle != BS_NULL &&
+       record->lbStyle != BS_HATCHED) ||
       (record->lbStyle == BS_HATCHED && record->lbHatch > HS_DIAGCROSS)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -512,10 +508,9 @@ HFONT CreateFontIndirectW(const LOGFONTW* record) {
   return static_cast<HFONT>(Register(std::move(font)));
 }
 
-HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight,
-                  DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
-                  DWORD outPrecision, DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily,
-                  LPCWSTR faceName) {
+HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
+                  DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCWSTR faceName) {
   LOGFONTW record{};
   record.lfHeight = height;
   record.lfWidth = width;

@@ -27,20 +27,11 @@ struct PenPlot {
     const int* pattern = nullptr;
     int count = 0;
     switch (style) {
-      case PS_DASH:
-        pattern = dash, count = 2;
-        break;
-      case PS_DOT:
-        pattern = dot, count = 2;
-        break;
-      case PS_DASHDOT:
-        pattern = dashDot, count = 4;
-        break;
-      case PS_DASHDOTDOT:
-        pattern = dashDotDot, count = 6;
-        break;
-      default:
-        return true;
+      case PS_DASH: pattern = dash, count = 2; break;
+      case PS_DOT: pattern = dot, count = 2; break;
+      case PS_DASHDOT: pattern = dashDot, count = 4; break;
+      case PS_DASHDOTDOT: pattern = dashDotDot, count = 6; break;
+      default: return true;
     }
     int total = 0;
     for (int i = 0; i < count; ++i) total += pattern[i];
@@ -93,8 +84,12 @@ bool WithPen(HDC handle, const std::function<void(PenPlot&)>& draw) {
   if (s == nullptr) return false;
   auto* pen = FindAs<Pen>(dc->state.pen, Kind::Pen);
   if (pen == nullptr || pen->style == PS_NULL) return true;
-  PenPlot plot{*dc, *s, DrawableArea(*dc), RawFor(*s, pen->color),
-               std::max(1, ScaleX(dc->state, pen->width)), pen->style};
+  PenPlot plot{*dc,
+               *s,
+               DrawableArea(*dc),
+               RawFor(*s, pen->color),
+               std::max(1, ScaleX(dc->state, pen->width)),
+               pen->style};
   draw(plot);
   return true;
 }
@@ -141,12 +136,13 @@ BOOL LineTo(HDC handle, int x, int y) {
 BOOL Polyline(HDC handle, const POINT* points, int count) {
   Dc* dc = FindDc(handle);
   if (dc == nullptr || points == nullptr || count < 2) return FALSE;
-  return WithPen(handle, [&](PenPlot& plot) {
-           for (int i = 1; i < count; ++i) {
-             plot.Line(ToDevice(dc->state, points[i - 1].x, points[i - 1].y),
-                       ToDevice(dc->state, points[i].x, points[i].y));
-           }
-         })
+  return WithPen(handle,
+                 [&](PenPlot& plot) {
+                   for (int i = 1; i < count; ++i) {
+                     plot.Line(ToDevice(dc->state, points[i - 1].x, points[i - 1].y),
+                               ToDevice(dc->state, points[i].x, points[i].y));
+                   }
+                 })
              ? TRUE
              : FALSE;
 }
@@ -178,7 +174,8 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
 
 int FillRect(HDC handle, const RECT* rect, HBRUSH brush) {
   Dc* dc = FindDc(handle);
-  if (dc == nullptr || rect == nullptr || FindAs<Brush>(ResolveBrush(brush), Kind::Brush) == nullptr) {
+  if (dc == nullptr || rect == nullptr ||
+      FindAs<Brush>(ResolveBrush(brush), Kind::Brush) == nullptr) {
     return 0;
   }
   return FillDevice(*dc, DeviceBox(dc->state, *rect), brush, PATCOPY) ? 1 : 0;
@@ -186,7 +183,8 @@ int FillRect(HDC handle, const RECT* rect, HBRUSH brush) {
 
 int FrameRect(HDC handle, const RECT* rect, HBRUSH brush) {
   Dc* dc = FindDc(handle);
-  if (dc == nullptr || rect == nullptr || FindAs<Brush>(ResolveBrush(brush), Kind::Brush) == nullptr) {
+  if (dc == nullptr || rect == nullptr ||
+      FindAs<Brush>(ResolveBrush(brush), Kind::Brush) == nullptr) {
     return 0;
   }
   RECT r = DeviceBox(dc->state, *rect);

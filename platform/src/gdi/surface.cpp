@@ -38,14 +38,10 @@ Surface Surface::View(const BITMAPINFOHEADER& header, const void* bits,
 uint32_t Surface::Get(int x, int y) const {
   const uint8_t* row = Row(y);
   switch (bpp) {
-    case 1:
-      return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case 4:
-      return (x & 1) ? row[x >> 1] & 0xF : row[x >> 1] >> 4;
-    case 8:
-      return row[x];
-    case 16:
-      return static_cast<uint32_t>(row[2 * x] | (row[2 * x + 1] << 8));
+    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4: return (x & 1) ? row[x >> 1] & 0xF : row[x >> 1] >> 4;
+    case 8: return row[x];
+    case 16: return static_cast<uint32_t>(row[2 * x] | (row[2 * x + 1] << 8));
     case 24: {
       const uint8_t* p = row + 3 * x;
       return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
@@ -75,9 +71,7 @@ void Surface::Set(int x, int y, uint32_t raw) {
                   : static_cast<uint8_t>((b & 0x0F) | ((raw & 0xF) << 4));
       break;
     }
-    case 8:
-      row[x] = static_cast<uint8_t>(raw);
-      break;
+    case 8: row[x] = static_cast<uint8_t>(raw); break;
     case 16:
       row[2 * x] = static_cast<uint8_t>(raw);
       row[2 * x + 1] = static_cast<uint8_t>(raw >> 8);

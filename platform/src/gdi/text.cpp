@@ -32,7 +32,8 @@ ActiveFont Realize(Dc& dc) {
     auto known = active.font->emForCell.find(height);
     if (known == active.font->emForCell.end()) {
       known = active.font->emForCell
-                  .emplace(height, platform::fonts::ScaledFont::EmForCellHeight(active.font->Face(), height))
+                  .emplace(height, platform::fonts::ScaledFont::EmForCellHeight(active.font->Face(),
+                                                                                height))
                   .first;
     }
     em = known->second;
@@ -48,7 +49,8 @@ std::u32string Decode(LPCWSTR text, int count) {
   std::u32string out;
   for (int i = 0; i < count; ++i) {
     char32_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < count && text[i + 1] >= 0xDC00 &&
+        text[i + 1] < 0xE000) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
     }
@@ -77,9 +79,12 @@ void BlendGlyph(Surface& s, const RECT& clip, const platform::fonts::GlyphImage&
         continue;
       }
       COLORREF d = s.ColorOf(s.Get(x, y));
-      auto mix = [a](int fg, int bg) { return static_cast<BYTE>((fg * a + bg * (255 - a) + 127) / 255); };
-      s.Set(x, y, s.RawOf(RGB(mix(GetRValue(color), GetRValue(d)), mix(GetGValue(color), GetGValue(d)),
-                              mix(GetBValue(color), GetBValue(d)))));
+      auto mix = [a](int fg, int bg) {
+        return static_cast<BYTE>((fg * a + bg * (255 - a) + 127) / 255);
+      };
+      s.Set(x, y,
+            s.RawOf(RGB(mix(GetRValue(color), GetRValue(d)), mix(GetGValue(color), GetGValue(d)),
+                        mix(GetBValue(color), GetBValue(d)))));
     }
   }
 }
@@ -112,8 +117,8 @@ void FillTextBox(Surface& s, const RECT& clip, double ox, double oy, double ex, 
 
 }  // namespace
 
-BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, LPCWSTR text,
-                 UINT count, const INT* advances) {
+BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
+                 const INT* advances) {
   Dc* dc = FindDc(handle);
   if (dc == nullptr) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -160,7 +165,8 @@ BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, LPCWS
   double nx = -ey, ny = ex;                            // downwards across it
   UINT align = dc->state.textAlign;
   POINT reference = ToDevice(dc->state, x, y);
-  if (align & TA_UPDATECP) reference = ToDevice(dc->state, dc->state.current.x, dc->state.current.y);
+  if (align & TA_UPDATECP)
+    reference = ToDevice(dc->state, dc->state.current.x, dc->state.current.y);
   double u0 = 0;
   if ((align & TA_CENTER) == TA_CENTER) {
     u0 = -total / 2;
@@ -280,7 +286,8 @@ int GetTextFaceW(HDC handle, int count, LPWSTR face) {
 int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format) {
   Dc* dc = FindDc(handle);
   if (dc == nullptr || rect == nullptr) return 0;
-  std::u16string all(text == nullptr ? u"" : std::u16string(text, static_cast<size_t>(CountOf(text, count))));
+  std::u16string all(
+      text == nullptr ? u"" : std::u16string(text, static_cast<size_t>(CountOf(text, count))));
   // Lines, with the mnemonic prefix removed ("&&" stands for "&").
   std::vector<std::u16string> lines(1);
   for (size_t i = 0; i < all.size(); ++i) {
@@ -387,7 +394,8 @@ int EnumerateFamilies(HDC handle, const std::u16string& family, FONTENUMPROCW ca
                               style.family.find("Sans") == std::string::npos
                           ? FF_ROMAN
                           : FF_SWISS;
-    lf.lfPitchAndFamily = static_cast<BYTE>((style.fixedPitch ? FIXED_PITCH : VARIABLE_PITCH) | familyKind);
+    lf.lfPitchAndFamily =
+        static_cast<BYTE>((style.fixedPitch ? FIXED_PITCH : VARIABLE_PITCH) | familyKind);
     platform::CopyWide(lf.lfFaceName, LF_FACESIZE, platform::ToUtf16(style.family));
     platform::CopyWide(font.elfFullName, 64, platform::ToUtf16(style.family + " " + style.style));
     platform::CopyWide(font.elfStyle, 32, platform::ToUtf16(style.style));
@@ -399,8 +407,9 @@ int EnumerateFamilies(HDC handle, const std::u16string& family, FONTENUMPROCW ca
     metrics.tm.tmWeight = style.weight;
     metrics.tm.tmItalic = lf.lfItalic;
     metrics.tm.tmCharSet = ANSI_CHARSET;
-    metrics.tm.tmPitchAndFamily = static_cast<BYTE>(
-        (style.fixedPitch ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | (style.trueType ? TMPF_TRUETYPE : 0) | familyKind);
+    metrics.tm.tmPitchAndFamily =
+        static_cast<BYTE>((style.fixedPitch ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR |
+                          (style.trueType ? TMPF_TRUETYPE : 0) | familyKind);
     metrics.ntmSizeEM = 2048;
     DWORD type = style.trueType ? TRUETYPE_FONTTYPE : 0;
     result = callback(&font.elfLogFont, &metrics.tm, type, parameter);
@@ -411,8 +420,7 @@ int EnumerateFamilies(HDC handle, const std::u16string& family, FONTENUMPROCW ca
 
 }  // namespace
 
-int EnumFontFamiliesExW(HDC dc, LOGFONTW* filter, FONTENUMPROCW callback, LPARAM parameter,
-                        DWORD) {
+int EnumFontFamiliesExW(HDC dc, LOGFONTW* filter, FONTENUMPROCW callback, LPARAM parameter, DWORD) {
   std::u16string family;
   if (filter != nullptr) {
     size_t n = 0;
@@ -423,6 +431,7 @@ int EnumFontFamiliesExW(HDC dc, LOGFONTW* filter, FONTENUMPROCW callback, LPARAM
 }
 
 int EnumFontFamiliesW(HDC dc, LPCWSTR family, FONTENUMPROCW callback, LPARAM parameter) {
-  return EnumerateFamilies(dc, family == nullptr ? u"" : std::u16string(family, platform::WideLength(family)),
-                           callback, parameter);
+  return EnumerateFamilies(
+      dc, family == nullptr ? u"" : std::u16string(family, platform::WideLength(family)), callback,
+      parameter);
 }

@@ -10,18 +10,12 @@ namespace {
 bool HatchBit(int hatch, int x, int y) {
   int u = x & 7, v = y & 7;
   switch (hatch) {
-    case HS_HORIZONTAL:
-      return v == 0;
-    case HS_VERTICAL:
-      return u == 0;
-    case HS_FDIAGONAL:
-      return u == v;
-    case HS_BDIAGONAL:
-      return u + v == 7;
-    case HS_CROSS:
-      return u == 0 || v == 0;
-    default:
-      return u == v || u + v == 7;
+    case HS_HORIZONTAL: return v == 0;
+    case HS_VERTICAL: return u == 0;
+    case HS_FDIAGONAL: return u == v;
+    case HS_BDIAGONAL: return u + v == 7;
+    case HS_CROSS: return u == 0 || v == 0;
+    default: return u == v || u + v == 7;
   }
 }
 
@@ -70,8 +64,8 @@ class Converter {
 
 }  // namespace
 
-bool Transfer(Dc& dc, RECT target, int sourceX, int sourceY, int sourceWidth,
-              int sourceHeight, const TransferSource* source, DWORD ropCode, int mode) {
+bool Transfer(Dc& dc, RECT target, int sourceX, int sourceY, int sourceWidth, int sourceHeight,
+              const TransferSource* source, DWORD ropCode, int mode) {
   Surface* dst = dc.Target();
   if (dst == nullptr) return false;
   uint8_t rop = static_cast<uint8_t>((ropCode >> 16) & 0xFF);
@@ -175,8 +169,8 @@ bool Transfer(Dc& dc, RECT target, int sourceX, int sourceY, int sourceWidth,
             }
           }
           if (n == 0) continue;
-          s = dst->RawOf(RGB(static_cast<BYTE>(r / n), static_cast<BYTE>(g / n),
-                             static_cast<BYTE>(b / n)));
+          s = dst->RawOf(
+              RGB(static_cast<BYTE>(r / n), static_cast<BYTE>(g / n), static_cast<BYTE>(b / n)));
         } else {
           bool any = false;
           uint32_t acc = mode == BLACKONWHITE ? mask : 0;

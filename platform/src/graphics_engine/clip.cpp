@@ -122,8 +122,7 @@ std::vector<RECTL> OrderRegion(const std::vector<RECTL>& region, ULONG direction
   return out;
 }
 
-bool ClipRectanglesFor(CLIPOBJ* pco, const RECTL& area, ULONG direction,
-                       std::vector<RECTL>* out) {
+bool ClipRectanglesFor(CLIPOBJ* pco, const RECTL& area, ULONG direction, std::vector<RECTL>* out) {
   out->clear();
   if (pco == nullptr || pco->iDComplexity == DC_TRIVIAL) {
     if (!IsEmpty(area)) out->push_back(area);
@@ -158,15 +157,15 @@ void EngDeleteClip(CLIPOBJ* pco) {
   g_clips.erase(it);
 }
 
-ULONG CLIPOBJ_cEnumStart(CLIPOBJ* pco, BOOL bAll, ULONG iType, ULONG iDirection,
-                         ULONG cLimit) {
+ULONG CLIPOBJ_cEnumStart(CLIPOBJ* pco, BOOL bAll, ULONG iType, ULONG iDirection, ULONG cLimit) {
   std::lock_guard lock(g_mutex);
   EngineClip* clip = FindLocked(pco);
   if (clip == nullptr) return 0;
   clip->next = 0;
   clip->enumeration.clear();
   if (iType != CT_RECTANGLES) return 0;
-  clip->enumeration = RectanglesOf(clip, clip->co, iDirection, bAll ? nullptr : &clip->co.rclBounds);
+  clip->enumeration =
+      RectanglesOf(clip, clip->co, iDirection, bAll ? nullptr : &clip->co.rclBounds);
   ULONG count = static_cast<ULONG>(clip->enumeration.size());
   return count <= cLimit ? count : 0xFFFFFFFFu;
 }

@@ -22,7 +22,6 @@ std::vector<RECTL> OrderRegion(const std::vector<RECTL>& region, ULONG direction
 
 // The parts of area that the clip object leaves, in the CD_... order direction; false for a
 // complex clip whose region the engine does not know (an object it did not make).
-bool ClipRectanglesFor(CLIPOBJ* pco, const RECTL& area, ULONG direction,
-                       std::vector<RECTL>* out);
+bool ClipRectanglesFor(CLIPOBJ* pco, const RECTL& area, ULONG direction, std::vector<RECTL>* out);
 
 }  // namespace engine

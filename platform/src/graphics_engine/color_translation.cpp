@@ -148,8 +148,8 @@ XLATEOBJ* CreateXlateObj(HPALETTE source, HPALETTE destination) {
     x->xlo.flXlate = XO_TRIVIAL;
     return Register(std::move(x));
   }
-  const bool known = engine::PaletteOf(source, &x->source) &&
-                     engine::PaletteOf(destination, &x->destination);
+  const bool known =
+      engine::PaletteOf(source, &x->source) && engine::PaletteOf(destination, &x->destination);
   if (source == destination) {
     x->palettes = known;
     x->xlo.flXlate = XO_TRIVIAL;

@@ -17,7 +17,7 @@ struct Rgb {
 
 struct PaletteData {
   ULONG mode = PAL_RGB;
-  std::vector<ULONG> colors;  // PAL_INDEXED: PAL_RGB values
+  std::vector<ULONG> colors;   // PAL_INDEXED: PAL_RGB values
   ULONG masks[3] = {0, 0, 0};  // PAL_BITFIELDS: red, green, blue
 
   Rgb Decode(ULONG value) const;

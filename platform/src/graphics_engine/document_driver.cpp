@@ -99,8 +99,8 @@ GraphicsDriverEntries EntriesOf(const DRVENABLEDATA& table) {
 // The entries without which no document can be printed.
 bool HasDocumentEntries(const GraphicsDriverEntries& e) {
   return e.DrvEnablePDEV && e.DrvCompletePDEV && e.DrvDisablePDEV && e.DrvEnableSurface &&
-         e.DrvDisableSurface && e.DrvStartDoc && e.DrvEndDoc && e.DrvStartPage &&
-         e.DrvSendPage && e.DrvStartBanding && e.DrvNextBand;
+         e.DrvDisableSurface && e.DrvStartDoc && e.DrvEndDoc && e.DrvStartPage && e.DrvSendPage &&
+         e.DrvStartBanding && e.DrvNextBand;
 }
 
 // The application's record as the engine hands it to the driver: exactly the bytes it
@@ -118,8 +118,8 @@ bool CheckedSettings(std::span<const BYTE> settings, std::vector<BYTE>* record,
   std::memcpy(&header, settings.data(), DEVMODE_HEADER_SIZE);
   const size_t declared = size_t{header.dmSize} + header.dmDriverExtra;
   if (header.dmSize < DEVMODE_HEADER_SIZE || declared > settings.size()) {
-    *error = "the job settings record declares " + std::to_string(declared) +
-             " bytes (dmSize " + std::to_string(header.dmSize) + " + dmDriverExtra " +
+    *error = "the job settings record declares " + std::to_string(declared) + " bytes (dmSize " +
+             std::to_string(header.dmSize) + " + dmDriverExtra " +
              std::to_string(header.dmDriverExtra) + ") but holds " +
              std::to_string(settings.size());
     return false;
@@ -130,8 +130,7 @@ bool CheckedSettings(std::span<const BYTE> settings, std::vector<BYTE>* record,
 
 }  // namespace
 
-std::unique_ptr<DocumentDriver> DocumentDriver::Open(HANDLE printer,
-                                                     std::span<const BYTE> settings,
+std::unique_ptr<DocumentDriver> DocumentDriver::Open(HANDLE printer, std::span<const BYTE> settings,
                                                      std::string* error) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
@@ -180,8 +179,8 @@ DocumentDriver::~DocumentDriver() {
   EngUnloadImage(image_);
 }
 
-std::unique_ptr<DocumentDriver::Device> DocumentDriver::EnableDevice(
-    std::span<const BYTE> settings, std::string* error) {
+std::unique_ptr<DocumentDriver::Device> DocumentDriver::EnableDevice(std::span<const BYTE> settings,
+                                                                     std::string* error) {
   auto d = std::make_unique<Device>();
   if (!CheckedSettings(settings, &d->settings, error)) return nullptr;
   d->device = CreateDevice(printer_);
@@ -191,12 +190,13 @@ std::unique_ptr<DocumentDriver::Device> DocumentDriver::EnableDevice(
   }
   auto* record = d->settings.empty() ? nullptr : reinterpret_cast<DEVMODEW*>(d->settings.data());
   std::u16string name = printerName_;
-  d->pdev = entries_.DrvEnablePDEV(record, nullptr, 0, nullptr, sizeof d->gdi, &d->gdi,
-                                   sizeof d->devinfo, &d->devinfo, d->device, name.data(),
-                                   printer_);
+  d->pdev =
+      entries_.DrvEnablePDEV(record, nullptr, 0, nullptr, sizeof d->gdi, &d->gdi, sizeof d->devinfo,
+                             &d->devinfo, d->device, name.data(), printer_);
   if (d->pdev == nullptr) {
-    *error = "the graphics driver cannot enable the device for these job settings "
-             "(DrvEnablePDEV failed)";
+    *error =
+        "the graphics driver cannot enable the device for these job settings "
+        "(DrvEnablePDEV failed)";
     DeleteDevice(d->device);
     return nullptr;
   }
@@ -280,9 +280,15 @@ bool DocumentDriver::EndPage(const PageReplay& replay, std::string* error) {
   if (banded()) {
     if (!ReplayBanded(replay, error)) return false;
   } else {
-    PageBand band{device_->so, device_->surface, SurfaceHooks(device_->surface),
+    PageBand band{device_->so,
+                  device_->surface,
+                  SurfaceHooks(device_->surface),
                   {0, 0, device_->so->sizlBitmap.cx, device_->so->sizlBitmap.cy},
-                  0, device_->device, device_->pdev, device_->devinfo.hpalDefault, &entries_};
+                  0,
+                  device_->device,
+                  device_->pdev,
+                  device_->devinfo.hpalDefault,
+                  &entries_};
     if (replay && !replay(band)) return FailDocument("drawing the page failed", error);
     if (!entries_.DrvSendPage(device_->so)) {
       return FailDocument("the graphics driver failed the page (DrvSendPage failed)", error);
@@ -300,8 +306,7 @@ bool DocumentDriver::ReplayBanded(const PageReplay& replay, std::string* error) 
   const LONG mostBands = size.cy > 0 ? pageLines / size.cy + 2 : 1;
   POINTL at{0, 0};
   if (!entries_.DrvStartBanding(device_->so, &at)) {
-    return FailDocument("the graphics driver cannot band the page (DrvStartBanding failed)",
-                        error);
+    return FailDocument("the graphics driver cannot band the page (DrvStartBanding failed)", error);
   }
   for (LONG index = 0;; ++index) {
     if (index >= mostBands) {
@@ -309,8 +314,9 @@ bool DocumentDriver::ReplayBanded(const PageReplay& replay, std::string* error) 
     }
     RECTL page{at.x, at.y, at.x + size.cx, at.y + size.cy};
     if (pageLines > 0 && page.bottom > pageLines) page.bottom = std::max(pageLines, page.top);
-    PageBand band{device_->so, device_->surface, SurfaceHooks(device_->surface), page, index,
-                  device_->device, device_->pdev, device_->devinfo.hpalDefault, &entries_};
+    PageBand band{
+        device_->so,     device_->surface, SurfaceHooks(device_->surface), page,     index,
+        device_->device, device_->pdev,    device_->devinfo.hpalDefault,   &entries_};
     if (replay && !replay(band)) return FailDocument("drawing the page failed", error);
     if (!entries_.DrvNextBand(device_->so, &at)) {
       return FailDocument("the graphics driver failed a band (DrvNextBand failed)", error);
@@ -377,15 +383,13 @@ bool DocumentDriver::ResetSettings(std::span<const BYTE> settings, std::string* 
     // document's first page starts it afresh under its own settings.
     std::u16string name = documentName_;
     if (!entries_.DrvStartDoc(device_->so, name.data(), jobId_)) {
-      return FailDocument("the graphics driver refused the document (DrvStartDoc failed)",
-                          error);
+      return FailDocument("the graphics driver refused the document (DrvStartDoc failed)", error);
     }
   }
   return true;
 }
 
-ULONG DocumentDriver::Escape(ULONG escape, std::span<const BYTE> input,
-                             std::span<BYTE> output) {
+ULONG DocumentDriver::Escape(ULONG escape, std::span<const BYTE> input, std::span<BYTE> output) {
   if (device_ == nullptr || entries_.DrvEscape == nullptr) return 0;
   return entries_.DrvEscape(device_->so, escape, static_cast<ULONG>(input.size()),
                             input.empty() ? nullptr : const_cast<BYTE*>(input.data()),

@@ -70,12 +70,9 @@ ULONG PaletteData::Encode(Rgb c) const {
       return best;
     }
     case PAL_BITFIELDS:
-      return ByteToField(c.r, masks[0]) | ByteToField(c.g, masks[1]) |
-             ByteToField(c.b, masks[2]);
-    case PAL_BGR:
-      return (ULONG{c.r} << 16) | (ULONG{c.g} << 8) | c.b;
-    default:
-      return (ULONG{c.b} << 16) | (ULONG{c.g} << 8) | c.r;
+      return ByteToField(c.r, masks[0]) | ByteToField(c.g, masks[1]) | ByteToField(c.b, masks[2]);
+    case PAL_BGR: return (ULONG{c.r} << 16) | (ULONG{c.g} << 8) | c.b;
+    default: return (ULONG{c.b} << 16) | (ULONG{c.g} << 8) | c.r;
   }
 }
 
@@ -89,8 +86,8 @@ bool PaletteOf(HPALETTE hpal, PaletteData* data) {
 
 }  // namespace engine
 
-HPALETTE EngCreatePalette(ULONG iMode, ULONG cColors, ULONG* pulColors, FLONG flRed,
-                          FLONG flGreen, FLONG flBlue) {
+HPALETTE EngCreatePalette(ULONG iMode, ULONG cColors, ULONG* pulColors, FLONG flRed, FLONG flGreen,
+                          FLONG flBlue) {
   auto palette = std::make_unique<engine::PaletteData>();
   palette->mode = iMode;
   switch (iMode) {
@@ -106,10 +103,8 @@ HPALETTE EngCreatePalette(ULONG iMode, ULONG cColors, ULONG* pulColors, FLONG fl
       palette->masks[2] = flBlue;
       break;
     case PAL_RGB:
-    case PAL_BGR:
-      break;
-    default:
-      return nullptr;
+    case PAL_BGR: break;
+    default: return nullptr;
   }
   std::lock_guard lock(g_mutex);
   g_nextHandle += 0x10;

@@ -70,9 +70,7 @@ FIX Moved(FIX v, LONG pixels) {
 
 namespace engine {
 
-double OnGrid(double v) {
-  return std::round(std::clamp(v, -1e12, 1e12) * kGridSteps) / kGridSteps;
-}
+double OnGrid(double v) { return std::round(std::clamp(v, -1e12, 1e12) * kGridSteps) / kGridSteps; }
 
 bool FiguresOfPath(PATHOBJ* ppo, std::vector<Figure>* figures) {
   std::lock_guard lock(g_mutex);

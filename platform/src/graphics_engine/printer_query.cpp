@@ -3,7 +3,6 @@
 #include "platform/winddi.h"
 #include "platform/winspool.h"
 
-BOOL EngGetPrinter(HANDLE printer, DWORD level, LPBYTE buffer, DWORD bufferSize,
-                   LPDWORD needed) {
+BOOL EngGetPrinter(HANDLE printer, DWORD level, LPBYTE buffer, DWORD bufferSize, LPDWORD needed) {
   return GetPrinterW(printer, level, buffer, bufferSize, needed);
 }

@@ -55,8 +55,10 @@ namespace engine {
 ULONG BitsPerPixelOfFormat(ULONG format) {
   switch (format) {
     case BMF_1BPP: return 1;
-    case BMF_4BPP: case BMF_4RLE: return 4;
-    case BMF_8BPP: case BMF_8RLE: return 8;
+    case BMF_4BPP:
+    case BMF_4RLE: return 4;
+    case BMF_8BPP:
+    case BMF_8RLE: return 8;
     case BMF_16BPP: return 16;
     case BMF_24BPP: return 24;
     case BMF_32BPP: return 32;

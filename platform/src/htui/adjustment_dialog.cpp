@@ -63,7 +63,8 @@ void ShowValue(HWND dialog, DialogState* state, int index) {
                       field.maximum);
   SendDlgItemMessageW(dialog, kValueUpDown, UDM_SETPOS32, 0, value);
   SetDlgItemInt(dialog, kValue, static_cast<UINT>(value), TRUE);
-  const std::u16string range = u"(" + Number(field.minimum) + u" to " + Number(field.maximum) + u")";
+  const std::u16string range =
+      u"(" + Number(field.minimum) + u" to " + Number(field.maximum) + u")";
   SetDlgItemTextW(dialog, kRange, range.c_str());
   state->filling = false;
 }
@@ -151,8 +152,8 @@ LONG RunAdjustmentDialog(const AdjustmentRequest& request) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return -1;
   }
-  DialogState state{&request, std::vector<BYTE>(request.record, request.record + request.size),
-                    {}, -1, false};
+  DialogState state{
+      &request, std::vector<BYTE>(request.record, request.record + request.size), {}, -1, false};
   const INT_PTR result = DialogBoxParamW(g_htuiModule, MAKEINTRESOURCEW(kTemplate), nullptr,
                                          AdjustmentProc, reinterpret_cast<LPARAM>(&state));
   return result < 0 ? -1 : static_cast<LONG>(result);

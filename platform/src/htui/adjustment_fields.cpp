@@ -64,13 +64,12 @@ constexpr AdjustmentField kColourFields[] = {
     {u"Flags", offsetof(COLORADJUSTMENT, caFlags), FieldWidth::Word, 0, 3, false},
     {u"Illuminant", offsetof(COLORADJUSTMENT, caIlluminantIndex), FieldWidth::Word, 0, 8, false},
     {u"Red gamma", offsetof(COLORADJUSTMENT, caRedGamma), FieldWidth::Word, 2500, 65000, false},
-    {u"Green gamma", offsetof(COLORADJUSTMENT, caGreenGamma), FieldWidth::Word, 2500, 65000,
-     false},
+    {u"Green gamma", offsetof(COLORADJUSTMENT, caGreenGamma), FieldWidth::Word, 2500, 65000, false},
     {u"Blue gamma", offsetof(COLORADJUSTMENT, caBlueGamma), FieldWidth::Word, 2500, 65000, false},
     {u"Reference black", offsetof(COLORADJUSTMENT, caReferenceBlack), FieldWidth::Word, 0, 4000,
      false},
-    {u"Reference white", offsetof(COLORADJUSTMENT, caReferenceWhite), FieldWidth::Word, 6000,
-     10000, false},
+    {u"Reference white", offsetof(COLORADJUSTMENT, caReferenceWhite), FieldWidth::Word, 6000, 10000,
+     false},
     {u"Contrast", offsetof(COLORADJUSTMENT, caContrast), FieldWidth::Short, -100, 100, false},
     {u"Brightness", offsetof(COLORADJUSTMENT, caBrightness), FieldWidth::Short, -100, 100, false},
     {u"Colourfulness", offsetof(COLORADJUSTMENT, caColorfulness), FieldWidth::Short, -100, 100,
@@ -117,8 +116,6 @@ void WriteField(BYTE* record, const AdjustmentField& field, LONG value) {
       std::memcpy(record + field.offset, &v, sizeof v);
       break;
     }
-    case FieldWidth::Long:
-      std::memcpy(record + field.offset, &value, sizeof value);
-      break;
+    case FieldWidth::Long: std::memcpy(record + field.offset, &value, sizeof value); break;
   }
 }

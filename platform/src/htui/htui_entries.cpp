@@ -55,8 +55,8 @@ QD_EXPORT LONG HTUI_DeviceColorAdjustmentW(LPWSTR deviceName, DEVHTADJDATA* data
 }
 
 QD_EXPORT LONG HTUI_ColorAdjustmentW(LPWSTR callerTitle, HANDLE, LPWSTR pictureTitle,
-                                      COLORADJUSTMENT* adjustment, BOOL monochromeOnly,
-                                      BOOL updatePermission) {
+                                     COLORADJUSTMENT* adjustment, BOOL monochromeOnly,
+                                     BOOL updatePermission) {
   if (adjustment == nullptr || adjustment->caSize != sizeof(COLORADJUSTMENT)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return -1;

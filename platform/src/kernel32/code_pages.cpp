@@ -36,8 +36,8 @@ iconv_t Converter(UINT codePage, bool toWide) {
   auto key = std::make_pair(codePage, toWide);
   if (auto it = cache.converters.find(key); it != cache.converters.end()) return it->second;
   std::string charset = CharsetOf(codePage);
-  iconv_t cd = toWide ? iconv_open("UTF-16LE", charset.c_str())
-                      : iconv_open(charset.c_str(), "UTF-16LE");
+  iconv_t cd =
+      toWide ? iconv_open("UTF-16LE", charset.c_str()) : iconv_open(charset.c_str(), "UTF-16LE");
   cache.converters[key] = cd;
   return cd;
 }

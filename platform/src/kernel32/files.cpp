@@ -43,8 +43,8 @@ FileObject* AsFile(HANDLE h) {
 
 }  // namespace
 
-HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD /*share*/, void* /*security*/,
-                   DWORD creation, DWORD /*flags*/, HANDLE /*templateFile*/) {
+HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD /*share*/, void* /*security*/, DWORD creation,
+                   DWORD /*flags*/, HANDLE /*templateFile*/) {
   if (path == nullptr || path[0] == 0) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return INVALID_HANDLE_VALUE;

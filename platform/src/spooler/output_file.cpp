@@ -48,8 +48,7 @@ bool ResolveOutputFile(const std::string& path, OutputFile* file, std::string* e
   return false;
 }
 
-bool WriteOutputFile(const std::string& path, const void* data, size_t bytes,
-                     std::string* error) {
+bool WriteOutputFile(const std::string& path, const void* data, size_t bytes, std::string* error) {
   OutputFile file;
   if (!ResolveOutputFile(path, &file, error)) return false;
   if (file.replace) return WriteFileAtomically(file.path, data, bytes, error);

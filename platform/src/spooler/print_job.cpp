@@ -66,8 +66,7 @@ std::u16string SpoolModuleName(HANDLE printer) {
   std::u16string valueName = u"SPLUserModePrinterDriver";
   DWORD type = 0;
   DWORD needed = 0;
-  if (GetPrinterDataW(printer, valueName.data(), &type, nullptr, 0, &needed) !=
-          ERROR_MORE_DATA ||
+  if (GetPrinterDataW(printer, valueName.data(), &type, nullptr, 0, &needed) != ERROR_MORE_DATA ||
       needed < 2) {
     return {};
   }
@@ -147,8 +146,8 @@ bool AppendOutput(PrintJob* job, const void* data, DWORD bytes) {
 
 }  // namespace
 
-HANDLE StartPrintJob(HANDLE printer, std::unique_ptr<JobOutput> output,
-                     const JobOptions& options, std::string* error) {
+HANDLE StartPrintJob(HANDLE printer, std::unique_ptr<JobOutput> output, const JobOptions& options,
+                     std::string* error) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
   PrinterObject* object = PrinterFromHandle(printer);
@@ -163,7 +162,8 @@ HANDLE StartPrintJob(HANDLE printer, std::unique_ptr<JobOutput> output,
   auto* job = new PrintJob;
   job->printer = printer;
   job->output = std::move(output);
-  std::u16string moduleName = options.bypassSpoolModule ? std::u16string() : SpoolModuleName(printer);
+  std::u16string moduleName =
+      options.bypassSpoolModule ? std::u16string() : SpoolModuleName(printer);
   if (!moduleName.empty()) {
     if (!LoadSpoolModule(object, moduleName, &job->module, error)) {
       delete job;

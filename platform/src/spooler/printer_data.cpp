@@ -27,8 +27,8 @@ DWORD SetPrinterDataW(HANDLE printer, LPWSTR valueName, DWORD type, LPBYTE data,
   return ERROR_SUCCESS;
 }
 
-DWORD GetPrinterDataW(HANDLE printer, LPWSTR valueName, LPDWORD type, LPBYTE data,
-                      DWORD bufferSize, LPDWORD needed) {
+DWORD GetPrinterDataW(HANDLE printer, LPWSTR valueName, LPDWORD type, LPBYTE data, DWORD bufferSize,
+                      LPDWORD needed) {
   PrinterObject* object = PrinterFromHandle(printer);
   if (object == nullptr) return ERROR_INVALID_HANDLE;
   if (valueName == nullptr || needed == nullptr) return ERROR_INVALID_PARAMETER;

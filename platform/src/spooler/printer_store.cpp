@@ -62,8 +62,8 @@ std::string ErrnoText(const std::string& path) { return path + ": " + std::strer
 class PrinterLock {
  public:
   explicit PrinterLock(const std::string& name) {
-    fd_ = ::open((PrinterDirectory(name) + "/" + kLockFile).c_str(),
-                 O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    fd_ = ::open((PrinterDirectory(name) + "/" + kLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC,
+                 0644);
     if (fd_ >= 0) {
       while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
       }

@@ -12,17 +12,10 @@ bool IsAutoRadio(const Window* w) {
 void Click(Window* w) {
   HWND handle = w->handle;
   switch (w->Type()) {
-    case BS_AUTOCHECKBOX:
-      w->check = w->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
-      break;
-    case BS_AUTO3STATE:
-      w->check = (w->check + 1) % 3;
-      break;
-    case BS_AUTORADIOBUTTON:
-      CheckInGroup(w);
-      break;
-    default:
-      break;
+    case BS_AUTOCHECKBOX: w->check = w->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED; break;
+    case BS_AUTO3STATE: w->check = (w->check + 1) % 3; break;
+    case BS_AUTORADIOBUTTON: CheckInGroup(w); break;
+    default: break;
   }
   w->invalid = true;
   if (FindLive(handle) != nullptr) NotifyParent(w, BN_CLICKED);
@@ -47,11 +40,11 @@ LRESULT ButtonProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   bool checkable = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON ||
                    type == BS_3STATE || type == BS_AUTO3STATE || type == BS_AUTORADIOBUTTON;
   switch (message) {
-    case BM_GETCHECK:
-      return checkable ? static_cast<LRESULT>(w->check) : 0;
+    case BM_GETCHECK: return checkable ? static_cast<LRESULT>(w->check) : 0;
     case BM_SETCHECK:
       if (checkable) {
-        WPARAM limit = (type == BS_3STATE || type == BS_AUTO3STATE) ? BST_INDETERMINATE : BST_CHECKED;
+        WPARAM limit =
+            (type == BS_3STATE || type == BS_AUTO3STATE) ? BST_INDETERMINATE : BST_CHECKED;
         w->check = wParam > limit ? limit : wParam;
         w->invalid = true;
       }
@@ -84,12 +77,12 @@ LRESULT ButtonProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETDLGCODE:
       if (type == BS_GROUPBOX) return DLGC_STATIC;
-      if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) return DLGC_BUTTON | DLGC_RADIOBUTTON;
+      if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON)
+        return DLGC_BUTTON | DLGC_RADIOBUTTON;
       if (type == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
       if (type == BS_PUSHBUTTON || type == BS_OWNERDRAW) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
       return DLGC_BUTTON;
-    default:
-      return DefWindowProcW(handle, message, wParam, lParam);
+    default: return DefWindowProcW(handle, message, wParam, lParam);
   }
 }
 
@@ -104,8 +97,7 @@ LRESULT StaticProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       w->invalid = true;
       return reinterpret_cast<LRESULT>(previous);
     }
-    case STM_GETICON:
-      return w->imageType == IMAGE_ICON ? reinterpret_cast<LRESULT>(w->image) : 0;
+    case STM_GETICON: return w->imageType == IMAGE_ICON ? reinterpret_cast<LRESULT>(w->image) : 0;
     case STM_SETIMAGE: {
       HANDLE previous = w->image;
       w->image = reinterpret_cast<HANDLE>(lParam);
@@ -115,10 +107,8 @@ LRESULT StaticProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case STM_GETIMAGE:
       return static_cast<UINT>(wParam) == w->imageType ? reinterpret_cast<LRESULT>(w->image) : 0;
-    case WM_GETDLGCODE:
-      return DLGC_STATIC;
-    default:
-      return DefWindowProcW(handle, message, wParam, lParam);
+    case WM_GETDLGCODE: return DLGC_STATIC;
+    default: return DefWindowProcW(handle, message, wParam, lParam);
   }
 }
 

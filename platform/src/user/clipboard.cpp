@@ -116,7 +116,9 @@ HANDLE GetClipboardData(UINT format) {
   return it == b.data.end() ? nullptr : it->second;
 }
 
-BOOL IsClipboardFormatAvailable(UINT format) { return Board().data.count(format) != 0 ? TRUE : FALSE; }
+BOOL IsClipboardFormatAvailable(UINT format) {
+  return Board().data.count(format) != 0 ? TRUE : FALSE;
+}
 
 namespace platform::ui {
 void SetClipboardText(const std::u16string& text) { platform::user::SetClipboardText(text); }

@@ -69,9 +69,7 @@ LRESULT ComboBoxProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case CB_INSERTSTRING:
       w->invalid = true;
       return InsertEntry(list, wParam, EntryFromParam(w, lParam, HasStrings(w)));
-    case CB_DELETESTRING:
-      w->invalid = true;
-      return DeleteEntry(list, wParam);
+    case CB_DELETESTRING: w->invalid = true; return DeleteEntry(list, wParam);
     case CB_RESETCONTENT:
       list.items.clear();
       list.selected = -1;
@@ -82,24 +80,20 @@ LRESULT ComboBoxProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
         if (Window* live = FindLive(handle)) live->list.editNotifyMuted = false;
       }
       return 0;
-    case CB_GETCOUNT:
-      return count;
-    case CB_SETCURSEL:
-      return SetSelection(w, static_cast<intptr_t>(wParam));
-    case CB_GETCURSEL:
-      return list.selected;
-    case CB_GETLBTEXT:
-      return CopyEntryText(list, wParam, lParam);
+    case CB_GETCOUNT: return count;
+    case CB_SETCURSEL: return SetSelection(w, static_cast<intptr_t>(wParam));
+    case CB_GETCURSEL: return list.selected;
+    case CB_GETLBTEXT: return CopyEntryText(list, wParam, lParam);
     case CB_GETLBTEXTLEN:
-      return wParam < list.items.size() ? static_cast<LRESULT>(list.items[wParam].text.size()) : CB_ERR;
+      return wParam < list.items.size() ? static_cast<LRESULT>(list.items[wParam].text.size())
+                                        : CB_ERR;
     case CB_GETITEMDATA:
       return wParam < list.items.size() ? static_cast<LRESULT>(list.items[wParam].data) : CB_ERR;
     case CB_SETITEMDATA:
       if (wParam >= list.items.size()) return CB_ERR;
       list.items[wParam].data = static_cast<ULONG_PTR>(lParam);
       return TRUE;
-    case CB_FINDSTRING:
-      return FindEntry(list, wParam, reinterpret_cast<LPCWSTR>(lParam), false);
+    case CB_FINDSTRING: return FindEntry(list, wParam, reinterpret_cast<LPCWSTR>(lParam), false);
     case CB_FINDSTRINGEXACT:
       return FindEntry(list, wParam, reinterpret_cast<LPCWSTR>(lParam), true);
     case CB_SELECTSTRING: {
@@ -130,11 +124,8 @@ LRESULT ComboBoxProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case CB_GETITEMHEIGHT:
       return static_cast<intptr_t>(wParam) == -1 ? list.fieldHeight : list.itemHeight;
-    case CB_SHOWDROPDOWN:
-      SetDropped(w, wParam != 0);
-      return TRUE;
-    case CB_GETDROPPEDSTATE:
-      return list.dropped ? TRUE : FALSE;
+    case CB_SHOWDROPDOWN: SetDropped(w, wParam != 0); return TRUE;
+    case CB_GETDROPPEDSTATE: return list.dropped ? TRUE : FALSE;
     case WM_SETTEXT:
       if (HasEdit(w)) {
         list.editNotifyMuted = true;
@@ -149,29 +140,32 @@ LRESULT ComboBoxProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXT:
       if (HasEdit(w)) return SendMessageW(list.edit, WM_GETTEXT, wParam, lParam);
       if (wParam == 0 || lParam == 0) return 0;
-      platform::CopyWide(reinterpret_cast<LPWSTR>(lParam), wParam,
-                         list.selected >= 0 ? list.items[static_cast<size_t>(list.selected)].text : u"");
+      platform::CopyWide(
+          reinterpret_cast<LPWSTR>(lParam), wParam,
+          list.selected >= 0 ? list.items[static_cast<size_t>(list.selected)].text : u"");
       return list.selected >= 0
-                 ? static_cast<LRESULT>(std::min<size_t>(list.items[static_cast<size_t>(list.selected)].text.size(), wParam - 1))
+                 ? static_cast<LRESULT>(std::min<size_t>(
+                       list.items[static_cast<size_t>(list.selected)].text.size(), wParam - 1))
                  : 0;
     case WM_GETTEXTLENGTH:
       if (HasEdit(w)) return SendMessageW(list.edit, WM_GETTEXTLENGTH, 0, 0);
-      return list.selected >= 0 ? static_cast<LRESULT>(list.items[static_cast<size_t>(list.selected)].text.size()) : 0;
+      return list.selected >= 0
+                 ? static_cast<LRESULT>(list.items[static_cast<size_t>(list.selected)].text.size())
+                 : 0;
     case WM_COMMAND:
       // From the edit field.
       if (reinterpret_cast<HWND>(lParam) == list.edit && list.edit != nullptr) {
         if (list.editNotifyMuted) return 0;
         switch (HIWORD(wParam)) {
-          case EN_UPDATE:
-            NotifyParent(w, CBN_EDITUPDATE);
-            break;
+          case EN_UPDATE: NotifyParent(w, CBN_EDITUPDATE); break;
           case EN_CHANGE: {
             // Typing leaves no list item selected while the list is closed; with the list
             // open the first item the text begins with is selected.
             Window* edit = FindLive(list.edit);
             if (list.dropped && edit != nullptr) {
               std::u16string text = edit->text;
-              list.selected = text.empty() ? -1 : FindEntry(list, static_cast<WPARAM>(-1), text.c_str(), false);
+              list.selected =
+                  text.empty() ? -1 : FindEntry(list, static_cast<WPARAM>(-1), text.c_str(), false);
             } else {
               list.selected = -1;
             }
@@ -179,14 +173,9 @@ LRESULT ComboBoxProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
             NotifyParent(w, CBN_EDITCHANGE);
             break;
           }
-          case EN_SETFOCUS:
-            NotifyParent(w, CBN_SETFOCUS);
-            break;
-          case EN_KILLFOCUS:
-            NotifyParent(w, CBN_KILLFOCUS);
-            break;
-          default:
-            break;
+          case EN_SETFOCUS: NotifyParent(w, CBN_SETFOCUS); break;
+          case EN_KILLFOCUS: NotifyParent(w, CBN_KILLFOCUS); break;
+          default: break;
         }
       }
       return 0;
@@ -218,10 +207,8 @@ LRESULT ComboBoxProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
         if (Window* live = FindLive(handle)) NotifyParent(live, CBN_KILLFOCUS);
       }
       return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    default:
-      return DefWindowProcW(handle, message, wParam, lParam);
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    default: return DefWindowProcW(handle, message, wParam, lParam);
   }
 }
 

@@ -46,9 +46,10 @@ LONG_PTR Callback(HANDLE comPropSheet, UINT function, LPARAM lParam1, LPARAM lPa
     case CPSFUNC_ADD_HPROPSHEETPAGE:
     case CPSFUNC_ADD_PROPSHEETPAGEW: {
       if (s->pages.size() >= kMostPages || lParam1 == 0) return 0;
-      HPROPSHEETPAGE page = function == CPSFUNC_ADD_HPROPSHEETPAGE
-                                ? reinterpret_cast<HPROPSHEETPAGE>(lParam1)
-                                : CreatePropertySheetPageW(reinterpret_cast<const PROPSHEETPAGEW*>(lParam1));
+      HPROPSHEETPAGE page =
+          function == CPSFUNC_ADD_HPROPSHEETPAGE
+              ? reinterpret_cast<HPROPSHEETPAGE>(lParam1)
+              : CreatePropertySheetPageW(reinterpret_cast<const PROPSHEETPAGEW*>(lParam1));
       if (page == nullptr) return 0;
       s->pages.push_back(std::make_unique<AddedPage>(AddedPage{page}));
       return reinterpret_cast<LONG_PTR>(s->pages.back().get());
@@ -64,9 +65,7 @@ LONG_PTR Callback(HANDLE comPropSheet, UINT function, LPARAM lParam1, LPARAM lPa
       s->info.Result = info.Result;
       return 1;
     }
-    default:
-      SetLastError(ERROR_NOT_SUPPORTED);
-      return 0;
+    default: SetLastError(ERROR_NOT_SUPPORTED); return 0;
   }
 }
 

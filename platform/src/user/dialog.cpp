@@ -18,29 +18,19 @@ constexpr int kBaseY = 13;
 
 const char16_t* ClassOf(resources::ControlKind kind) {
   switch (kind) {
-    case resources::ControlKind::Button:
-      return u"BUTTON";
-    case resources::ControlKind::Edit:
-      return u"EDIT";
-    case resources::ControlKind::Static:
-      return u"STATIC";
-    case resources::ControlKind::ListBox:
-      return u"LISTBOX";
-    case resources::ControlKind::ComboBox:
-      return u"COMBOBOX";
-    case resources::ControlKind::ScrollBar:
-      return u"SCROLLBAR";
-    case resources::ControlKind::Trackbar:
-      return TRACKBAR_CLASSW;
-    case resources::ControlKind::UpDown:
-      return UPDOWN_CLASSW;
+    case resources::ControlKind::Button: return u"BUTTON";
+    case resources::ControlKind::Edit: return u"EDIT";
+    case resources::ControlKind::Static: return u"STATIC";
+    case resources::ControlKind::ListBox: return u"LISTBOX";
+    case resources::ControlKind::ComboBox: return u"COMBOBOX";
+    case resources::ControlKind::ScrollBar: return u"SCROLLBAR";
+    case resources::ControlKind::Trackbar: return TRACKBAR_CLASSW;
+    case resources::ControlKind::UpDown: return UPDOWN_CLASSW;
   }
   return u"STATIC";
 }
 
-bool TabStop(const Window* w) {
-  return (w->style & WS_TABSTOP) && w->Visible() && w->Enabled();
-}
+bool TabStop(const Window* w) { return (w->style & WS_TABSTOP) && w->Visible() && w->Enabled(); }
 
 void CollectTabStops(Window* w, std::vector<Window*>* out) {
   for (Window* child : w->children) {
@@ -87,8 +77,9 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, int templateId, HWND parent, D
     style &= ~WS_CHILD;
   }
   if (child) r = {0, 0, r.right - r.left, r.bottom - r.top};
-  HWND dialog = CreateWindowExW(t->exStyle, u"#32770", t->caption.c_str(), style, r.left, r.top,
-                                r.right - r.left, r.bottom - r.top, parent, nullptr, instance, nullptr);
+  HWND dialog =
+      CreateWindowExW(t->exStyle, u"#32770", t->caption.c_str(), style, r.left, r.top,
+                      r.right - r.left, r.bottom - r.top, parent, nullptr, instance, nullptr);
   if (dialog == nullptr) return nullptr;
   Window* d = FindLive(dialog);
   d->dialogProcedure = procedure;
@@ -99,9 +90,10 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, int templateId, HWND parent, D
     RECT cr = DialogUnitsToPixels(c.units);
     int height = cr.bottom - cr.top;
     if (c.kind == resources::ControlKind::ComboBox && height > 20) height = 20;
-    HWND control = CreateWindowExW(c.exStyle, ClassOf(c.kind), c.text.c_str(), c.style | WS_CHILD,
-                                   cr.left, cr.top, cr.right - cr.left, height, dialog,
-                                   reinterpret_cast<HMENU>(static_cast<intptr_t>(c.id)), instance, nullptr);
+    HWND control =
+        CreateWindowExW(c.exStyle, ClassOf(c.kind), c.text.c_str(), c.style | WS_CHILD, cr.left,
+                        cr.top, cr.right - cr.left, height, dialog,
+                        reinterpret_cast<HMENU>(static_cast<intptr_t>(c.id)), instance, nullptr);
     if (control == nullptr) {
       DestroyWindow(dialog);
       return nullptr;
@@ -112,10 +104,13 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, int templateId, HWND parent, D
       w->list.itemHeight = std::max<UINT>(w->list.itemHeight, 1);
     }
     if (c.imageId != 0) {
-      bool bitmap = (c.kind == resources::ControlKind::Static && (c.style & SS_TYPEMASK) == SS_BITMAP) ||
-                    (c.kind == resources::ControlKind::Button && (c.style & BS_BITMAP));
-      HANDLE image = bitmap ? static_cast<HANDLE>(LoadBitmapW(instance, MAKEINTRESOURCEW(static_cast<WORD>(c.imageId))))
-                            : static_cast<HANDLE>(LoadIconW(instance, MAKEINTRESOURCEW(static_cast<WORD>(c.imageId))));
+      bool bitmap =
+          (c.kind == resources::ControlKind::Static && (c.style & SS_TYPEMASK) == SS_BITMAP) ||
+          (c.kind == resources::ControlKind::Button && (c.style & BS_BITMAP));
+      HANDLE image = bitmap ? static_cast<HANDLE>(LoadBitmapW(
+                                  instance, MAKEINTRESOURCEW(static_cast<WORD>(c.imageId))))
+                            : static_cast<HANDLE>(LoadIconW(
+                                  instance, MAKEINTRESOURCEW(static_cast<WORD>(c.imageId))));
       UINT type = bitmap ? IMAGE_BITMAP : IMAGE_ICON;
       if (c.kind == resources::ControlKind::Button) {
         SendMessageW(control, BM_SETIMAGE, type, reinterpret_cast<LPARAM>(image));
@@ -130,7 +125,8 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, int templateId, HWND parent, D
   std::vector<Window*> stops;
   CollectTabStops(d, &stops);
   HWND first = stops.empty() ? nullptr : stops.front()->handle;
-  LRESULT setFocus = SendMessageW(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), parameter);
+  LRESULT setFocus =
+      SendMessageW(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), parameter);
   if (FindLive(dialog) == nullptr) return nullptr;
   if (setFocus && first != nullptr && FindLive(first) != nullptr && !child) SetFocus(first);
   return dialog;
@@ -161,15 +157,12 @@ LRESULT DefDlgProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       case WM_CTLCOLORBTN:
       case WM_CTLCOLORDLG:
       case WM_CTLCOLORSCROLLBAR:
-      case WM_CTLCOLORSTATIC:
-        return result;
-      default:
-        return answer;
+      case WM_CTLCOLORSTATIC: return result;
+      default: return answer;
     }
   }
   switch (message) {
-    case WM_INITDIALOG:
-      return 0;
+    case WM_INITDIALOG: return 0;
     case WM_CLOSE:
       PostMessageW(handle, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                    reinterpret_cast<LPARAM>(GetDlgItem(handle, IDCANCEL)));
@@ -177,10 +170,8 @@ LRESULT DefDlgProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NOTIFY:
     case WM_COMMAND:
     case WM_DRAWITEM:
-    case WM_MEASUREITEM:
-      return 0;
-    default:
-      return DefWindowProcW(handle, message, wParam, lParam);
+    case WM_MEASUREITEM: return 0;
+    default: return DefWindowProcW(handle, message, wParam, lParam);
   }
 }
 

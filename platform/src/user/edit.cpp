@@ -100,12 +100,8 @@ void KeyDown(Window* w, WPARAM key) {
         move(std::min(e.caret + 1, length));
       }
       break;
-    case VK_HOME:
-      move(0);
-      break;
-    case VK_END:
-      move(length);
-      break;
+    case VK_HOME: move(0); break;
+    case VK_END: move(length); break;
     case VK_DELETE:
       if ((w->style & ES_READONLY) != 0) break;
       if (e.anchor == e.caret) {
@@ -114,8 +110,7 @@ void KeyDown(Window* w, WPARAM key) {
       }
       Replace(w, u"", false, true);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -127,18 +122,10 @@ void Char(Window* w, WPARAM code) {
     case 1:  // select all
       SetSelection(w, 0, -1);
       return;
-    case 3:
-      SendMessageW(handle, WM_COPY, 0, 0);
-      return;
-    case 22:
-      SendMessageW(handle, WM_PASTE, 0, 0);
-      return;
-    case 24:
-      SendMessageW(handle, WM_CUT, 0, 0);
-      return;
-    case 26:
-      SendMessageW(handle, WM_UNDO, 0, 0);
-      return;
+    case 3: SendMessageW(handle, WM_COPY, 0, 0); return;
+    case 22: SendMessageW(handle, WM_PASTE, 0, 0); return;
+    case 24: SendMessageW(handle, WM_CUT, 0, 0); return;
+    case 26: SendMessageW(handle, WM_UNDO, 0, 0); return;
     case VK_BACK:
       if (readOnly) return;
       if (e.anchor == e.caret) {
@@ -147,8 +134,7 @@ void Char(Window* w, WPARAM code) {
       }
       Replace(w, u"", false, true);
       return;
-    default:
-      break;
+    default: break;
   }
   if (code < 0x20 || readOnly) return;
   if ((w->style & ES_NUMBER) && (code < u'0' || code > u'9')) return;
@@ -173,20 +159,14 @@ LRESULT EditProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       if (Window* live = FindLive(handle)) NotifyParent(live, EN_CHANGE);
       return TRUE;
     }
-    case WM_CHAR:
-      Char(w, wParam);
-      return 0;
-    case WM_KEYDOWN:
-      KeyDown(w, wParam);
-      return 0;
+    case WM_CHAR: Char(w, wParam); return 0;
+    case WM_KEYDOWN: KeyDown(w, wParam); return 0;
     case WM_CUT:
       if ((w->style & ES_READONLY) || e.SelStart() == e.SelEnd()) return 0;
       Copy(w);
       Replace(w, u"", false, true);
       return 0;
-    case WM_COPY:
-      Copy(w);
-      return 0;
+    case WM_COPY: Copy(w); return 0;
     case WM_PASTE: {
       if (w->style & ES_READONLY) return 0;
       std::u16string text = ClipboardText();
@@ -208,10 +188,8 @@ LRESULT EditProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       Changed(w);
       return TRUE;
     }
-    case EM_CANUNDO:
-      return e.canUndo ? TRUE : FALSE;
-    case EM_GETSEL:
-      return PackSelection(e, wParam, lParam);
+    case EM_CANUNDO: return e.canUndo ? TRUE : FALSE;
+    case EM_GETSEL: return PackSelection(e, wParam, lParam);
     case EM_SETSEL:
       SetSelection(w, static_cast<LONG_PTR>(static_cast<intptr_t>(wParam)), lParam);
       return 0;
@@ -221,16 +199,10 @@ LRESULT EditProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
               wParam != 0);
       return 0;
     }
-    case EM_LIMITTEXT:
-      e.limit = wParam == 0 ? 0x7FFFFFFE : static_cast<size_t>(wParam);
-      return 0;
-    case EM_GETLIMITTEXT:
-      return static_cast<LRESULT>(e.limit);
-    case EM_GETMODIFY:
-      return e.modified ? TRUE : FALSE;
-    case EM_SETMODIFY:
-      e.modified = wParam != 0;
-      return 0;
+    case EM_LIMITTEXT: e.limit = wParam == 0 ? 0x7FFFFFFE : static_cast<size_t>(wParam); return 0;
+    case EM_GETLIMITTEXT: return static_cast<LRESULT>(e.limit);
+    case EM_GETMODIFY: return e.modified ? TRUE : FALSE;
+    case EM_SETMODIFY: e.modified = wParam != 0; return 0;
     case EM_SETREADONLY:
       if (wParam) {
         w->style |= ES_READONLY;
@@ -246,10 +218,8 @@ LRESULT EditProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       w->invalid = true;
       NotifyParent(w, EN_KILLFOCUS);
       return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    default:
-      return DefWindowProcW(handle, message, wParam, lParam);
+    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    default: return DefWindowProcW(handle, message, wParam, lParam);
   }
 }
 

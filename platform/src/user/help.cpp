@@ -28,7 +28,8 @@ bool HelpTopic(const std::string& file, uint32_t contextId, std::string* title, 
   std::ifstream in(file);
   if (!in) return false;
   nlohmann::json help = nlohmann::json::parse(in, nullptr, false);
-  if (help.is_discarded() || !help.is_object() || !help.contains("topics") || !help["topics"].is_object()) {
+  if (help.is_discarded() || !help.is_object() || !help.contains("topics") ||
+      !help["topics"].is_object()) {
     return false;
   }
   const auto& topics = help["topics"];
@@ -50,14 +51,12 @@ BOOL WinHelpW(HWND window, LPCWSTR helpFile, UINT command, ULONG_PTR data) {
   switch (command) {
     case HELP_WM_HELP:
     case HELP_CONTEXTMENU:
-      if (data != 0) record.contextId = ContextOf(reinterpret_cast<const DWORD*>(data), record.controlId);
+      if (data != 0)
+        record.contextId = ContextOf(reinterpret_cast<const DWORD*>(data), record.controlId);
       break;
     case HELP_CONTEXT:
-    case HELP_CONTEXTPOPUP:
-      record.contextId = static_cast<uint32_t>(data);
-      break;
-    default:
-      break;
+    case HELP_CONTEXTPOPUP: record.contextId = static_cast<uint32_t>(data); break;
+    default: break;
   }
   if (record.contextId != 0) {
     platform::ui::HelpTopic(record.file, record.contextId, &record.topic, &record.text);

@@ -18,52 +18,34 @@ using user::Window;
 
 std::string KindName(const Window* w) {
   switch (w->kind) {
-    case Kind::Dialog:
-      return "dialog";
-    case Kind::PropertySheet:
-      return "propertysheet";
-    case Kind::MessageBox:
-      return "messagebox";
+    case Kind::Dialog: return "dialog";
+    case Kind::PropertySheet: return "propertysheet";
+    case Kind::MessageBox: return "messagebox";
     case Kind::Button:
       switch (w->Type()) {
         case BS_CHECKBOX:
         case BS_AUTOCHECKBOX:
         case BS_3STATE:
-        case BS_AUTO3STATE:
-          return "checkbox";
+        case BS_AUTO3STATE: return "checkbox";
         case BS_RADIOBUTTON:
-        case BS_AUTORADIOBUTTON:
-          return "radiobutton";
-        case BS_GROUPBOX:
-          return "groupbox";
-        case BS_OWNERDRAW:
-          return "ownerdrawbutton";
-        default:
-          return "pushbutton";
+        case BS_AUTORADIOBUTTON: return "radiobutton";
+        case BS_GROUPBOX: return "groupbox";
+        case BS_OWNERDRAW: return "ownerdrawbutton";
+        default: return "pushbutton";
       }
-    case Kind::Edit:
-      return "edit";
-    case Kind::ComboBox:
-      return "combobox";
-    case Kind::ListBox:
-      return "listbox";
+    case Kind::Edit: return "edit";
+    case Kind::ComboBox: return "combobox";
+    case Kind::ListBox: return "listbox";
     case Kind::Static:
       switch (w->style & SS_TYPEMASK) {
-        case SS_ICON:
-          return "icon";
-        case SS_BITMAP:
-          return "bitmap";
-        case SS_OWNERDRAW:
-          return "ownerdrawstatic";
-        default:
-          return "static";
+        case SS_ICON: return "icon";
+        case SS_BITMAP: return "bitmap";
+        case SS_OWNERDRAW: return "ownerdrawstatic";
+        default: return "static";
       }
-    case Kind::Trackbar:
-      return "trackbar";
-    case Kind::UpDown:
-      return "updown";
-    case Kind::ScrollBar:
-      return "scrollbar";
+    case Kind::Trackbar: return "trackbar";
+    case Kind::UpDown: return "updown";
+    case Kind::ScrollBar: return "scrollbar";
   }
   return "window";
 }
@@ -105,7 +87,12 @@ void EndHelpMode() { user::LeaveHelpMode(); }
 void SendHelpRequest(HWND control, int id) {
   RECT r{0, 0, 0, 0};
   GetWindowRect(control, &r);
-  HELPINFO help{sizeof(HELPINFO), HELPINFO_WINDOW, id, control, 0, {(r.left + r.right) / 2, (r.top + r.bottom) / 2}};
+  HELPINFO help{sizeof(HELPINFO),
+                HELPINFO_WINDOW,
+                id,
+                control,
+                0,
+                {(r.left + r.right) / 2, (r.top + r.bottom) / 2}};
   SendMessageW(control, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
 }
 
@@ -129,7 +116,8 @@ bool DialogKey(HWND focus, UINT key, bool shift) {
       HWND next = GetNextDlgTabItem(top, focus, shift ? TRUE : FALSE);
       if (next != nullptr) {
         SetFocus(next);
-        if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(next, EM_SETSEL, 0, -1);
+        if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+          SendMessageW(next, EM_SETSEL, 0, -1);
       }
       return true;
     }
@@ -162,7 +150,8 @@ bool DialogKey(HWND focus, UINT key, bool shift) {
       HWND group = w->parent != nullptr ? w->parent->handle : top;
       HWND next = GetNextDlgGroupItem(group, focus, previous);
       // Labels in a group take no focus.
-      while (next != nullptr && next != focus && (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_STATIC)) {
+      while (next != nullptr && next != focus &&
+             (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_STATIC)) {
         next = GetNextDlgGroupItem(group, next, previous);
       }
       if (next != nullptr && next != focus) {
@@ -174,8 +163,7 @@ bool DialogKey(HWND focus, UINT key, bool shift) {
       }
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -214,7 +202,8 @@ HWND FindControl(HWND topLevel, int id) {
   if (w->kind == Kind::PropertySheet && w->sheet != nullptr) {
     int current = w->sheet->current;
     if (current >= 0) {
-      if (HWND found = GetDlgItem(w->sheet->pages[static_cast<size_t>(current)]->dialog, id)) return found;
+      if (HWND found = GetDlgItem(w->sheet->pages[static_cast<size_t>(current)]->dialog, id))
+        return found;
     }
   }
   return GetDlgItem(topLevel, id);
@@ -269,7 +258,8 @@ WindowInfo Describe(HWND handle) {
     case Kind::ComboBox:
       info.selected = w->list.selected;
       info.dropped = w->list.dropped;
-      for (const auto& item : w->list.items) info.items.push_back({platform::ToUtf8(item.text), item.data});
+      for (const auto& item : w->list.items)
+        info.items.push_back({platform::ToUtf8(item.text), item.data});
       if (Window* edit = FindLive(w->list.edit)) {
         info.selectionStart = static_cast<int>(edit->edit.SelStart());
         info.selectionEnd = static_cast<int>(edit->edit.SelEnd());
@@ -299,14 +289,14 @@ WindowInfo Describe(HWND handle) {
         info.currentPage = w->sheet->current;
         for (const auto& page : w->sheet->pages) {
           info.pageTitles.push_back(platform::ToUtf8(page->title));
-          info.pageTemplates.push_back(static_cast<int>(reinterpret_cast<ULONG_PTR>(page->page.pszTemplate)));
+          info.pageTemplates.push_back(
+              static_cast<int>(reinterpret_cast<ULONG_PTR>(page->page.pszTemplate)));
           info.pages.push_back(page->dialog);
           info.changed = info.changed || page->changed;
         }
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return info;
 }
@@ -334,7 +324,8 @@ bool SelectItem(HWND control, int index) {
   ActionScope scope;
   EndHelpMode();
   Window* w = FindLive(control);
-  if (w == nullptr || !Reachable(control) || index < 0 || index >= static_cast<int>(w->list.items.size())) {
+  if (w == nullptr || !Reachable(control) || index < 0 ||
+      index >= static_cast<int>(w->list.items.size())) {
     return false;
   }
   if (w->kind == Kind::ListBox) {
@@ -360,7 +351,8 @@ bool ShowDropDown(HWND control, bool dropped) {
   Window* w = FindLive(control);
   if (w == nullptr || w->kind != Kind::ComboBox || !Reachable(control)) return false;
   TakeFocus(control);
-  if (FindLive(control) != nullptr) SendMessageW(control, CB_SHOWDROPDOWN, dropped ? TRUE : FALSE, 0);
+  if (FindLive(control) != nullptr)
+    SendMessageW(control, CB_SHOWDROPDOWN, dropped ? TRUE : FALSE, 0);
   Done();
   return true;
 }
@@ -406,7 +398,8 @@ bool PressKey(HWND control, UINT key, bool shift, bool ctrl) {
       Window* spin = nullptr;
       if (w != nullptr && owner != nullptr && arrow) {
         for (Window* sibling : owner->children) {
-          if (sibling->kind == Kind::UpDown && sibling->upDown.buddy == focus && (sibling->style & UDS_ARROWKEYS)) {
+          if (sibling->kind == Kind::UpDown && sibling->upDown.buddy == focus &&
+              (sibling->style & UDS_ARROWKEYS)) {
             spin = sibling;
           }
         }
@@ -479,8 +472,7 @@ bool Scroll(HWND control, WORD code, int position) {
         return false;
       }
       break;
-    default:
-      return false;
+    default: return false;
   }
   Done();
   return true;
@@ -520,7 +512,8 @@ bool PressMnemonic(HWND topLevel, char16_t key) {
 bool PressCaptionHelp(HWND topLevel) {
   ActionScope scope;
   Window* w = FindLive(topLevel);
-  if (w == nullptr || w->IsChild() || !Reachable(topLevel) || !user::HasCaptionHelp(w)) return false;
+  if (w == nullptr || w->IsChild() || !Reachable(topLevel) || !user::HasCaptionHelp(w))
+    return false;
   SendMessageW(topLevel, WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
   Done();
   return user::HelpModeWindow() == topLevel;
@@ -533,7 +526,8 @@ bool RequestContextMenu(HWND control) {
   RECT r{0, 0, 0, 0};
   GetWindowRect(control, &r);
   SendMessageW(control, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control),
-               MAKELPARAM(static_cast<WORD>((r.left + r.right) / 2), static_cast<WORD>((r.top + r.bottom) / 2)));
+               MAKELPARAM(static_cast<WORD>((r.left + r.right) / 2),
+                          static_cast<WORD>((r.top + r.bottom) / 2)));
   Done();
   return true;
 }

@@ -74,17 +74,14 @@ LRESULT ListBoxProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_INSERTSTRING:
       w->invalid = true;
       return InsertEntry(list, wParam, EntryFromParam(w, lParam, HasStrings(w)));
-    case LB_DELETESTRING:
-      w->invalid = true;
-      return DeleteEntry(list, wParam);
+    case LB_DELETESTRING: w->invalid = true; return DeleteEntry(list, wParam);
     case LB_RESETCONTENT:
       list.items.clear();
       list.selected = -1;
       list.top = 0;
       w->invalid = true;
       return 0;
-    case LB_GETCOUNT:
-      return count;
+    case LB_GETCOUNT: return count;
     case LB_SETCURSEL: {
       auto i = static_cast<intptr_t>(wParam);
       w->invalid = true;
@@ -96,20 +93,18 @@ LRESULT ListBoxProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       ShowListItem(w, list.selected);
       return i;
     }
-    case LB_GETCURSEL:
-      return list.selected;
-    case LB_GETTEXT:
-      return CopyEntryText(list, wParam, lParam);
+    case LB_GETCURSEL: return list.selected;
+    case LB_GETTEXT: return CopyEntryText(list, wParam, lParam);
     case LB_GETTEXTLEN:
-      return wParam < list.items.size() ? static_cast<LRESULT>(list.items[wParam].text.size()) : LB_ERR;
+      return wParam < list.items.size() ? static_cast<LRESULT>(list.items[wParam].text.size())
+                                        : LB_ERR;
     case LB_GETITEMDATA:
       return wParam < list.items.size() ? static_cast<LRESULT>(list.items[wParam].data) : LB_ERR;
     case LB_SETITEMDATA:
       if (wParam >= list.items.size()) return LB_ERR;
       list.items[wParam].data = static_cast<ULONG_PTR>(lParam);
       return TRUE;
-    case LB_FINDSTRING:
-      return FindEntry(list, wParam, reinterpret_cast<LPCWSTR>(lParam), false);
+    case LB_FINDSTRING: return FindEntry(list, wParam, reinterpret_cast<LPCWSTR>(lParam), false);
     case LB_FINDSTRINGEXACT:
       return FindEntry(list, wParam, reinterpret_cast<LPCWSTR>(lParam), true);
     case LB_SELECTSTRING: {
@@ -122,15 +117,13 @@ LRESULT ListBoxProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam >= list.items.size() && !list.items.empty()) return LB_ERR;
       ScrollToTop(w, static_cast<int>(wParam));
       return 0;
-    case LB_GETTOPINDEX:
-      return list.top;
+    case LB_GETTOPINDEX: return list.top;
     case LB_SETITEMHEIGHT:
       if (LOWORD(lParam) == 0) return LB_ERR;
       list.itemHeight = LOWORD(lParam);
       w->invalid = true;
       return 0;
-    case LB_GETITEMHEIGHT:
-      return list.itemHeight;
+    case LB_GETITEMHEIGHT: return list.itemHeight;
     case LB_GETITEMRECT: {
       auto* rect = reinterpret_cast<RECT*>(lParam);
       if (rect == nullptr || wParam >= list.items.size()) return LB_ERR;
@@ -155,9 +148,7 @@ LRESULT ListBoxProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       UserSelect(w, target);
       return 0;
     }
-    case WM_VSCROLL:
-      ScrollLines(w, LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam)));
-      return 0;
+    case WM_VSCROLL: ScrollLines(w, LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam))); return 0;
     case WM_SETFOCUS:
       w->invalid = true;
       if (w->style & LBS_NOTIFY) NotifyParent(w, LBN_SETFOCUS);
@@ -168,14 +159,13 @@ LRESULT ListBoxProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONDOWN: {
       int y = GET_Y_LPARAM(lParam);
-      if (y >= 0 && list.itemHeight > 0) UserSelect(w, list.top + y / static_cast<int>(list.itemHeight));
+      if (y >= 0 && list.itemHeight > 0)
+        UserSelect(w, list.top + y / static_cast<int>(list.itemHeight));
       if (FindLive(handle) != nullptr && GetFocus() != handle) SetFocus(handle);
       return 0;
     }
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    default:
-      return DefWindowProcW(handle, message, wParam, lParam);
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    default: return DefWindowProcW(handle, message, wParam, lParam);
   }
 }
 

@@ -28,18 +28,13 @@ struct Button {
 
 std::vector<Button> ButtonsOf(UINT type) {
   switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-      return {{IDOK, u"OK"}, {IDCANCEL, u"Cancel"}};
+    case MB_OKCANCEL: return {{IDOK, u"OK"}, {IDCANCEL, u"Cancel"}};
     case MB_ABORTRETRYIGNORE:
       return {{IDABORT, u"&Abort"}, {IDRETRY, u"&Retry"}, {IDIGNORE, u"&Ignore"}};
-    case MB_YESNOCANCEL:
-      return {{IDYES, u"&Yes"}, {IDNO, u"&No"}, {IDCANCEL, u"Cancel"}};
-    case MB_YESNO:
-      return {{IDYES, u"&Yes"}, {IDNO, u"&No"}};
-    case MB_RETRYCANCEL:
-      return {{IDRETRY, u"&Retry"}, {IDCANCEL, u"Cancel"}};
-    default:
-      return {{IDOK, u"OK"}};
+    case MB_YESNOCANCEL: return {{IDYES, u"&Yes"}, {IDNO, u"&No"}, {IDCANCEL, u"Cancel"}};
+    case MB_YESNO: return {{IDYES, u"&Yes"}, {IDNO, u"&No"}};
+    case MB_RETRYCANCEL: return {{IDRETRY, u"&Retry"}, {IDCANCEL, u"Cancel"}};
+    default: return {{IDOK, u"OK"}};
   }
 }
 
@@ -57,15 +52,12 @@ LRESULT MessageBoxProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
       }
       return 0;
     }
-    case WM_CLOSE:
-      SendMessageW(handle, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-      return 0;
+    case WM_CLOSE: SendMessageW(handle, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); return 0;
     case WM_NCDESTROY:
       delete w->messageBox;
       w->messageBox = nullptr;
       return 0;
-    default:
-      return DefWindowProcW(handle, message, wParam, lParam);
+    default: return DefWindowProcW(handle, message, wParam, lParam);
   }
 }
 
@@ -90,9 +82,10 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   std::vector<Button> buttons = ButtonsOf(type);
   size_t defaultIndex = std::min<size_t>((type & MB_DEFMASK) >> 8, buttons.size() - 1);
   const LONG width = 320, height = 120;
-  HWND box = CreateWindowExW(0, u"#32770", caption != nullptr ? caption : u"Error",
-                             WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, width, height,
-                             owner != nullptr ? TopLevelOf(owner) : nullptr, nullptr, nullptr, nullptr);
+  HWND box =
+      CreateWindowExW(0, u"#32770", caption != nullptr ? caption : u"Error",
+                      WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, width, height,
+                      owner != nullptr ? TopLevelOf(owner) : nullptr, nullptr, nullptr, nullptr);
   if (box == nullptr) return 0;
   Window* w = FindLive(box);
   w->kind = Kind::MessageBox;
@@ -100,14 +93,17 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   w->messageBox = new MessageBoxState{type};
   w->defaultId = buttons[defaultIndex].id;
   w->savedFocus = GetFocus();
-  CreateWindowExW(0, u"STATIC", text != nullptr ? text : u"", WS_CHILD | WS_VISIBLE | SS_LEFT, 50, 16,
-                  width - 66, 48, box, reinterpret_cast<HMENU>(static_cast<intptr_t>(kTextId)), nullptr, nullptr);
+  CreateWindowExW(0, u"STATIC", text != nullptr ? text : u"", WS_CHILD | WS_VISIBLE | SS_LEFT, 50,
+                  16, width - 66, 48, box, reinterpret_cast<HMENU>(static_cast<intptr_t>(kTextId)),
+                  nullptr, nullptr);
   LONG x = (width - static_cast<LONG>(buttons.size()) * 81 + 6) / 2;
   HWND focus = nullptr;
   for (size_t i = 0; i < buttons.size(); ++i) {
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    DWORD style =
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
     HWND button = CreateWindowExW(0, u"BUTTON", buttons[i].text, style, x, height - 35, 75, 23, box,
-                                  reinterpret_cast<HMENU>(static_cast<intptr_t>(buttons[i].id)), nullptr, nullptr);
+                                  reinterpret_cast<HMENU>(static_cast<intptr_t>(buttons[i].id)),
+                                  nullptr, nullptr);
     if (i == defaultIndex) focus = button;
     x += 81;
   }

@@ -50,8 +50,10 @@ INT_PTR RunModal(HWND dialog) {
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
   ShowWindow(dialog, SW_SHOW);
   // The owner stops being the active window while the dialog is up, and is active again after.
-  if (owner != nullptr) SendMessageW(owner, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(dialog));
-  if (FindLive(dialog) != nullptr) SendMessageW(dialog, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(owner));
+  if (owner != nullptr)
+    SendMessageW(owner, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(dialog));
+  if (FindLive(dialog) != nullptr)
+    SendMessageW(dialog, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(owner));
   bool cancelled = false;
   while (!Ended(dialog)) {
     DeliverPosted();

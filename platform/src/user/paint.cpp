@@ -25,10 +25,13 @@ UINT StateOf(Window* w, bool selected) {
   return state;
 }
 
-void Draw(Window* w, UINT type, UINT item, UINT action, UINT state, const RECT& rect, ULONG_PTR data, HDC dc) {
+void Draw(Window* w, UINT type, UINT item, UINT action, UINT state, const RECT& rect,
+          ULONG_PTR data, HDC dc) {
   if (w->parent == nullptr) return;
-  DRAWITEMSTRUCT draw{type, static_cast<UINT>(w->id), item, action, state, w->handle, dc, rect, data};
-  SendMessageW(w->parent->handle, WM_DRAWITEM, static_cast<WPARAM>(w->id), reinterpret_cast<LPARAM>(&draw));
+  DRAWITEMSTRUCT draw{type, static_cast<UINT>(w->id), item, action, state, w->handle, dc, rect,
+                      data};
+  SendMessageW(w->parent->handle, WM_DRAWITEM, static_cast<WPARAM>(w->id),
+               reinterpret_cast<LPARAM>(&draw));
 }
 
 void CollectInvalid(Window* w, std::vector<HWND>* out) {
@@ -48,7 +51,8 @@ void DrawItems(Window* w, const std::shared_ptr<gdi::Surface>& surface, int firs
   HBRUSH background = GetSysColorBrush(COLOR_WINDOW);
   if (w->kind == Kind::ListBox && w->parent != nullptr) {
     auto answer = reinterpret_cast<HBRUSH>(SendMessageW(w->parent->handle, WM_CTLCOLORLISTBOX,
-                                                        reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(handle)));
+                                                        reinterpret_cast<WPARAM>(dc),
+                                                        reinterpret_cast<LPARAM>(handle)));
     if (answer != nullptr) background = answer;
   }
   FillRect(dc, &all, background);
@@ -73,7 +77,8 @@ void DrawItems(Window* w, const std::shared_ptr<gdi::Surface>& surface, int firs
     if (owner) {
       UINT state = StateOf(w, selected);
       if (!selected) state &= ~ODS_FOCUS;
-      Draw(w, type, static_cast<UINT>(i), ODA_DRAWENTIRE, state, item, w->list.items[static_cast<size_t>(i)].data, dc);
+      Draw(w, type, static_cast<UINT>(i), ODA_DRAWENTIRE, state, item,
+           w->list.items[static_cast<size_t>(i)].data, dc);
     } else {
       FillRect(dc, &item, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
       SetBkMode(dc, TRANSPARENT);
@@ -81,7 +86,8 @@ void DrawItems(Window* w, const std::shared_ptr<gdi::Surface>& surface, int firs
       RECT text = item;
       text.left += 2;
       const auto& label = w->list.items[static_cast<size_t>(i)].text;
-      DrawTextW(dc, label.c_str(), static_cast<int>(label.size()), &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      DrawTextW(dc, label.c_str(), static_cast<int>(label.size()), &text,
+                DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
   }
   DeleteDC(dc);
@@ -99,14 +105,12 @@ void Paint(Window* w) {
     case Kind::Static: {
       HDC dc = gdi::CreateSurfaceDc(surface, client);
       FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));  // the dialog's background under it
-      Draw(w, w->kind == Kind::Button ? ODT_BUTTON : ODT_STATIC, 0, ODA_DRAWENTIRE, StateOf(w, w->pushed),
-           client, 0, dc);
+      Draw(w, w->kind == Kind::Button ? ODT_BUTTON : ODT_STATIC, 0, ODA_DRAWENTIRE,
+           StateOf(w, w->pushed), client, 0, dc);
       DeleteDC(dc);
       break;
     }
-    case Kind::ListBox:
-      DrawItems(w, surface, w->list.top, true);
-      break;
+    case Kind::ListBox: DrawItems(w, surface, w->list.top, true); break;
     case Kind::ComboBox: {
       if (w->list.edit != nullptr) break;  // the field is an edit control
       HDC dc = gdi::CreateSurfaceDc(surface, client);
@@ -119,8 +123,7 @@ void Paint(Window* w) {
       DeleteDC(dc);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

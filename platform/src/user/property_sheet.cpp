@@ -128,20 +128,20 @@ LRESULT SheetProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED) Press(handle, LOWORD(wParam));
       return 0;
-    case WM_CLOSE:
-      Press(handle, IDCANCEL);
-      return 0;
+    case WM_CLOSE: Press(handle, IDCANCEL); return 0;
     case WM_ACTIVATE:
       // The current page learns that its sheet became active or inactive.
       if (s->current >= 0) {
-        SendMessageW(s->pages[static_cast<size_t>(s->current)]->dialog, WM_ACTIVATE, wParam, lParam);
+        SendMessageW(s->pages[static_cast<size_t>(s->current)]->dialog, WM_ACTIVATE, wParam,
+                     lParam);
       }
       return 0;
     case PSM_SETCURSEL: {
       int index = static_cast<int>(wParam);
       if (lParam != 0) {
         for (size_t i = 0; i < s->pages.size(); ++i) {
-          if (s->pages[i]->handle == reinterpret_cast<HPROPSHEETPAGE>(lParam)) index = static_cast<int>(i);
+          if (s->pages[i]->handle == reinterpret_cast<HPROPSHEETPAGE>(lParam))
+            index = static_cast<int>(i);
         }
       }
       return SetCurrent(handle, index) ? TRUE : FALSE;
@@ -150,21 +150,23 @@ LRESULT SheetProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case PSM_UNCHANGED: {
       bool any = false;
       for (auto& entry : s->pages) {
-        if (entry->dialog == reinterpret_cast<HWND>(wParam)) entry->changed = message == PSM_CHANGED;
+        if (entry->dialog == reinterpret_cast<HWND>(wParam))
+          entry->changed = message == PSM_CHANGED;
         any = any || entry->changed;
       }
       if (HWND apply = GetDlgItem(handle, ID_APPLY_NOW)) EnableWindow(apply, any ? TRUE : FALSE);
       return 0;
     }
-    case PSM_APPLY:
-      return ApplyAll(handle, false) ? TRUE : FALSE;
+    case PSM_APPLY: return ApplyAll(handle, false) ? TRUE : FALSE;
     case PSM_PRESSBUTTON:
       if (wParam == PSBTN_OK) Press(handle, IDOK);
       if (wParam == PSBTN_APPLYNOW) Press(handle, ID_APPLY_NOW);
       if (wParam == PSBTN_CANCEL) Press(handle, IDCANCEL);
       return 0;
     case PSM_GETCURRENTPAGEHWND:
-      return s->current >= 0 ? reinterpret_cast<LRESULT>(s->pages[static_cast<size_t>(s->current)]->dialog) : 0;
+      return s->current >= 0
+                 ? reinterpret_cast<LRESULT>(s->pages[static_cast<size_t>(s->current)]->dialog)
+                 : 0;
     case PSM_SETTITLEW:
       if (IS_INTRESOURCE(reinterpret_cast<LPCWSTR>(lParam))) return 0;
       SetWindowTextW(handle, reinterpret_cast<LPCWSTR>(lParam));
@@ -177,8 +179,7 @@ LRESULT SheetProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       delete s;
       if (Window* w = FindLive(handle)) w->sheet = nullptr;
       return 0;
-    default:
-      return DefWindowProcW(handle, message, wParam, lParam);
+    default: return DefWindowProcW(handle, message, wParam, lParam);
   }
 }
 
@@ -194,8 +195,10 @@ HPROPSHEETPAGE NewPage(const PROPSHEETPAGEW& page) {
 using namespace platform::user;
 
 HPROPSHEETPAGE CreatePropertySheetPageW(const PROPSHEETPAGEW* page) {
-  if (page == nullptr || (page->dwSize != PROPSHEETPAGEW_V1_SIZE && page->dwSize != sizeof(PROPSHEETPAGEW)) ||
-      !IS_INTRESOURCE(page->pszTemplate) || page->pszTemplate == nullptr || page->pfnDlgProc == nullptr) {
+  if (page == nullptr ||
+      (page->dwSize != PROPSHEETPAGEW_V1_SIZE && page->dwSize != sizeof(PROPSHEETPAGEW)) ||
+      !IS_INTRESOURCE(page->pszTemplate) || page->pszTemplate == nullptr ||
+      page->pfnDlgProc == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
@@ -268,8 +271,9 @@ INT_PTR PropertySheetW(const PROPSHEETHEADERW* header) {
   HWND owner = header->hwndParent != nullptr ? TopLevelOf(header->hwndParent) : nullptr;
   const DWORD exStyle =
       WS_EX_CONTROLPARENT | ((header->dwFlags & PSH_NOCONTEXTHELP) ? 0 : WS_EX_CONTEXTHELP);
-  HWND sheet = CreateWindowExW(exStyle, u"#32770", caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                               0, 0, sheetWidth, sheetHeight, owner, nullptr, header->hInstance, nullptr);
+  HWND sheet =
+      CreateWindowExW(exStyle, u"#32770", caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0,
+                      sheetWidth, sheetHeight, owner, nullptr, header->hInstance, nullptr);
   if (sheet == nullptr) {
     for (HPROPSHEETPAGE made : handles) DestroyPropertySheetPage(made);
     return -1;
@@ -290,13 +294,15 @@ INT_PTR PropertySheetW(const PROPSHEETHEADERW* header) {
     const char16_t* text;
     DWORD style;
   };
-  std::vector<ButtonSpec> buttons = {{IDOK, u"OK", BS_DEFPUSHBUTTON}, {IDCANCEL, u"Cancel", BS_PUSHBUTTON}};
+  std::vector<ButtonSpec> buttons = {{IDOK, u"OK", BS_DEFPUSHBUTTON},
+                                     {IDCANCEL, u"Cancel", BS_PUSHBUTTON}};
   if (!w->sheet->noApply) buttons.push_back({ID_APPLY_NOW, u"&Apply", BS_PUSHBUTTON | WS_DISABLED});
   LONG x = sheetWidth - kMargin - static_cast<LONG>(buttons.size()) * (kButtonWidth + 6) + 6;
   for (const auto& b : buttons) {
     CreateWindowExW(0, u"BUTTON", b.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | b.style, x,
                     sheetHeight - kMargin - kButtonHeight, kButtonWidth, kButtonHeight, sheet,
-                    reinterpret_cast<HMENU>(static_cast<intptr_t>(b.id)), header->hInstance, nullptr);
+                    reinterpret_cast<HMENU>(static_cast<intptr_t>(b.id)), header->hInstance,
+                    nullptr);
     x += kButtonWidth + 6;
   }
   UINT start = header->nStartPage < header->nPages ? header->nStartPage : 0;

@@ -31,7 +31,8 @@ Image ToImage(const gdi::Surface& s) {
     for (int x = 0; x < s.width; ++x) {
       COLORREF c = s.ColorOf(s.Get(x, y));
       image.pixels[static_cast<size_t>(y) * s.width + x] =
-          0xFF000000u | (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
+          0xFF000000u | (static_cast<uint32_t>(GetRValue(c)) << 16) |
+          (static_cast<uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
     }
   }
   return image;
@@ -73,7 +74,8 @@ void DrawImage(HDC dc, Window* w, const RECT& r) {
   if (w->imageType == IMAGE_ICON) {
     user::Icon* icon = user::FindIcon(static_cast<HICON>(w->image));
     if (icon == nullptr) return;
-    int x = r.left + (r.right - r.left - icon->width) / 2, y = r.top + (r.bottom - r.top - icon->height) / 2;
+    int x = r.left + (r.right - r.left - icon->width) / 2,
+        y = r.top + (r.bottom - r.top - icon->height) / 2;
     DrawIconEx(dc, x, y, static_cast<HICON>(w->image), 0, 0, 0, nullptr, DI_NORMAL);
   } else {
     BITMAP info{};
@@ -81,7 +83,8 @@ void DrawImage(HDC dc, Window* w, const RECT& r) {
     HDC memory = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(memory, w->image);
     SetStretchBltMode(dc, HALFTONE);
-    StretchBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+    StretchBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, 0, 0, info.bmWidth,
+               info.bmHeight, SRCCOPY);
     SelectObject(memory, old);
     DeleteDC(memory);
   }
@@ -102,8 +105,8 @@ void DrawStandard(Window* w, HDC dc, RECT r) {
         FillRect(dc, &label, GetSysColorBrush(COLOR_BTNFACE));
         label.left += 2;
         Text(dc, w->text, label, DT_SINGLELINE, enabled);
-      } else if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE ||
-                 type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
+      } else if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
+                 type == BS_AUTO3STATE || type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
         int top = r.top + (r.bottom - r.top - 13) / 2;
         RECT box{r.left, top, r.left + 13, top + 13};
         bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
@@ -115,7 +118,8 @@ void DrawStandard(Window* w, HDC dc, RECT r) {
             for (int x = 0; x < 13; ++x) {
               double d = std::hypot(x - 6.0, y - 6.0);
               if (d > 6.4) continue;
-              COLORREF c = d > 5.2 ? GetSysColor(y + x < 12 ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT) : inside;
+              COLORREF c =
+                  d > 5.2 ? GetSysColor(y + x < 12 ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT) : inside;
               if (w->check != BST_UNCHECKED && d <= 2.3) c = mark;
               SetPixel(dc, box.left + x, box.top + y, c);
             }
@@ -151,12 +155,14 @@ void DrawStandard(Window* w, HDC dc, RECT r) {
       bool focused = GetFocus() == w->handle;
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-      DrawTextW(dc, w->text.c_str(), static_cast<int>(w->text.size()), &inner, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      DrawTextW(dc, w->text.c_str(), static_cast<int>(w->text.size()), &inner,
+                DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
       if (focused && end > start) {
         SIZE before{0, 0}, upto{0, 0};
         GetTextExtentPoint32W(dc, w->text.c_str(), static_cast<int>(start), &before);
         GetTextExtentPoint32W(dc, w->text.c_str(), static_cast<int>(end), &upto);
-        RECT selection{inner.left + before.cx, inner.top + 1, inner.left + upto.cx, inner.bottom - 1};
+        RECT selection{inner.left + before.cx, inner.top + 1, inner.left + upto.cx,
+                       inner.bottom - 1};
         InvertRect(dc, &selection);
       }
       break;
@@ -166,7 +172,9 @@ void DrawStandard(Window* w, HDC dc, RECT r) {
       if (type == SS_ICON || type == SS_BITMAP) {
         DrawImage(dc, w, r);
       } else {
-        UINT format = DT_WORDBREAK | (type == SS_CENTER ? DT_CENTER : type == SS_RIGHT ? DT_RIGHT : DT_LEFT);
+        UINT format = DT_WORDBREAK | (type == SS_CENTER  ? DT_CENTER
+                                      : type == SS_RIGHT ? DT_RIGHT
+                                                         : DT_LEFT);
         Text(dc, w->text, r, format, enabled);
       }
       break;
@@ -179,13 +187,16 @@ void DrawStandard(Window* w, HDC dc, RECT r) {
       FillRect(dc, &button, GetSysColorBrush(COLOR_BTNFACE));
       Raised(dc, button, false);
       int cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2;
-      for (int i = 0; i < 4; ++i) Line(dc, cx - 3 + i, cy - 1 + i, cx + 4 - i, cy - 1 + i, GetSysColor(COLOR_BTNTEXT));
-      std::u16string shown = w->list.selected >= 0 ? w->list.items[static_cast<size_t>(w->list.selected)].text : u"";
+      for (int i = 0; i < 4; ++i)
+        Line(dc, cx - 3 + i, cy - 1 + i, cx + 4 - i, cy - 1 + i, GetSysColor(COLOR_BTNTEXT));
+      std::u16string shown =
+          w->list.selected >= 0 ? w->list.items[static_cast<size_t>(w->list.selected)].text : u"";
       if (Window* edit = FindLive(w->list.edit)) shown = edit->text;
       RECT text{r.left + 4, r.top, button.left - 2, r.bottom};
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-      DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &text,
+                DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
       break;
     }
     case Kind::Trackbar: {
@@ -193,7 +204,8 @@ void DrawStandard(Window* w, HDC dc, RECT r) {
       RECT channel{r.left + 8, mid - 2, r.right - 8, mid + 2};
       Sunken(dc, channel);
       int span = std::max(1, w->range.maximum - w->range.minimum);
-      int x = channel.left + (channel.right - channel.left) * (w->range.position - w->range.minimum) / span;
+      int x = channel.left +
+              (channel.right - channel.left) * (w->range.position - w->range.minimum) / span;
       RECT thumb{x - 5, r.top + 2, x + 6, r.bottom - 2};
       FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
       Raised(dc, thumb, false);
@@ -205,7 +217,8 @@ void DrawStandard(Window* w, HDC dc, RECT r) {
       int length = vertical ? r.bottom - r.top : r.right - r.left;
       int span = std::max(1, w->range.maximum - w->range.minimum + 1);
       int thumbLength = std::max(8, w->range.page > 0 ? length * w->range.page / span : 12);
-      int offset = (length - thumbLength) * (w->range.position - w->range.minimum) / std::max(1, span - std::max(1, w->range.page));
+      int offset = (length - thumbLength) * (w->range.position - w->range.minimum) /
+                   std::max(1, span - std::max(1, w->range.page));
       RECT thumb = vertical ? RECT{r.left, r.top + offset, r.right, r.top + offset + thumbLength}
                             : RECT{r.left + offset, r.top, r.left + offset + thumbLength, r.bottom};
       FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
@@ -219,18 +232,16 @@ void DrawStandard(Window* w, HDC dc, RECT r) {
       Raised(dc, down, false);
       break;
     }
-    case Kind::ListBox:
-      break;
-    default:
-      FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-      break;
+    case Kind::ListBox: break;
+    default: FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE)); break;
   }
 }
 
 std::shared_ptr<gdi::Surface> RenderInto(Window* w) {
   HWND handle = w->handle;
   RECT client = w->Client();
-  auto surface = gdi::Surface::Create(std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom), 32, true);
+  auto surface = gdi::Surface::Create(std::max<LONG>(1, client.right),
+                                      std::max<LONG>(1, client.bottom), 32, true);
   if (w->OwnerDrawn() && !(w->kind == Kind::ComboBox && w->list.edit != nullptr)) {
     user::Paint(w);
     w = FindLive(handle);
@@ -273,7 +284,8 @@ void Compose(Window* w, gdi::Surface& target, POINT origin) {
         auto field = RenderInto(edit);
         for (int y = 0; y < field->height; ++y) {
           for (int x = 0; x < field->width; ++x) {
-            if (target.Contains(at.x + x, at.y + y)) target.Set(at.x + x, at.y + y, field->Get(x, y));
+            if (target.Contains(at.x + x, at.y + y))
+              target.Set(at.x + x, at.y + y, field->Get(x, y));
           }
         }
       }
@@ -304,7 +316,8 @@ Image RenderWindow(HWND window) {
   Window* w = FindLive(window);
   if (w == nullptr) return {};
   RECT client = w->Client();
-  auto surface = gdi::Surface::Create(std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom), 32, true);
+  auto surface = gdi::Surface::Create(std::max<LONG>(1, client.right),
+                                      std::max<LONG>(1, client.bottom), 32, true);
   HDC dc = gdi::CreateSurfaceDc(surface, {0, 0, surface->width, surface->height});
   RECT all{0, 0, surface->width, surface->height};
   FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
@@ -335,7 +348,8 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
 }
 
 // libpng reports errors by longjmp, so this frame holds nothing that needs destroying.
-bool WriteRows(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, png_bytepp rows) {
+bool WriteRows(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height,
+               png_bytepp rows) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -362,12 +376,14 @@ std::vector<uint8_t> EncodePng(const Image& image) {
     bytes[4 * i + 3] = static_cast<uint8_t>(p >> 24);
   }
   std::vector<png_bytep> rows(static_cast<size_t>(image.height));
-  for (int y = 0; y < image.height; ++y) rows[static_cast<size_t>(y)] = bytes.data() + static_cast<size_t>(y) * image.width * 4;
+  for (int y = 0; y < image.height; ++y)
+    rows[static_cast<size_t>(y)] = bytes.data() + static_cast<size_t>(y) * image.width * 4;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (png != nullptr && info != nullptr) {
     png_set_write_fn(png, &out, AppendBytes, nullptr);
-    if (!WriteRows(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), rows.data())) {
+    if (!WriteRows(png, info, static_cast<png_uint_32>(image.width),
+                   static_cast<png_uint_32>(image.height), rows.data())) {
       out.clear();
     }
   }

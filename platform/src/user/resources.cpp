@@ -30,15 +30,18 @@ struct Blob {
 bool BlobOf(HINSTANCE instance, Blob* blob) {
   if (instance == nullptr) return false;
   auto* data = reinterpret_cast<const uint8_t*>(GetProcAddress(instance, resources::kDataSymbol));
-  auto size = reinterpret_cast<resources::SizeFunction>(GetProcAddress(instance, resources::kSizeSymbol));
+  auto size =
+      reinterpret_cast<resources::SizeFunction>(GetProcAddress(instance, resources::kSizeSymbol));
   if (data == nullptr || size == nullptr) return false;
   blob->data = data;
   blob->size = size();
   if (blob->size < sizeof(Header)) return false;
   Header h;
   std::memcpy(&h, data, sizeof h);
-  if (std::memcmp(h.magic, resources::kMagic, 4) != 0 || h.version != resources::kVersion) return false;
-  uint64_t end = static_cast<uint64_t>(h.entriesOffset) + static_cast<uint64_t>(h.entryCount) * sizeof(Entry);
+  if (std::memcmp(h.magic, resources::kMagic, 4) != 0 || h.version != resources::kVersion)
+    return false;
+  uint64_t end =
+      static_cast<uint64_t>(h.entriesOffset) + static_cast<uint64_t>(h.entryCount) * sizeof(Entry);
   return end <= blob->size;
 }
 
@@ -87,7 +90,8 @@ std::unique_ptr<Icon> ReadIcon(HINSTANCE instance, int id) {
   resources::IconHeader h;
   if (size < sizeof h) return nullptr;
   std::memcpy(&h, bytes, sizeof h);
-  if (h.width == 0 || h.height == 0 || static_cast<uint64_t>(h.width) * h.height * 4 + sizeof h != size) {
+  if (h.width == 0 || h.height == 0 ||
+      static_cast<uint64_t>(h.width) * h.height * 4 + sizeof h != size) {
     SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
     return nullptr;
   }
@@ -115,7 +119,8 @@ std::unique_ptr<Icon> Scaled(const Icon& source, int width, int height) {
   return icon;
 }
 
-bool TextAt(const uint8_t* bytes, uint32_t size, uint32_t offset, uint32_t length, std::u16string* out) {
+bool TextAt(const uint8_t* bytes, uint32_t size, uint32_t offset, uint32_t length,
+            std::u16string* out) {
   if (static_cast<uint64_t>(offset) + static_cast<uint64_t>(length) * 2 > size) return false;
   out->resize(length);
   std::memcpy(out->data(), bytes + offset, static_cast<size_t>(length) * 2);
@@ -133,7 +138,8 @@ Icon* FindIcon(HICON icon) {
 std::optional<DialogTemplate> LoadDialogTemplate(HINSTANCE instance, int id) {
   const uint8_t* bytes = nullptr;
   uint32_t size = 0;
-  if (!FindEntry(instance, Type::Dialog, static_cast<uint32_t>(id), &bytes, &size)) return std::nullopt;
+  if (!FindEntry(instance, Type::Dialog, static_cast<uint32_t>(id), &bytes, &size))
+    return std::nullopt;
   resources::DialogHeader h;
   if (size < sizeof h) return std::nullopt;
   std::memcpy(&h, bytes, sizeof h);
@@ -153,7 +159,8 @@ std::optional<DialogTemplate> LoadDialogTemplate(HINSTANCE instance, int id) {
   for (uint16_t i = 0; i < h.controlCount; ++i) {
     resources::ControlRecord c;
     std::memcpy(&c, bytes + sizeof h + i * sizeof c, sizeof c);
-    if (c.kind < 1 || c.kind > static_cast<uint16_t>(resources::ControlKind::UpDown)) return std::nullopt;
+    if (c.kind < 1 || c.kind > static_cast<uint16_t>(resources::ControlKind::UpDown))
+      return std::nullopt;
     ControlTemplate control;
     control.kind = static_cast<resources::ControlKind>(c.kind);
     control.style = c.style;
@@ -181,7 +188,8 @@ int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int capacity) {
   bool found = FindEntry(instance, Type::String, id, &bytes, &size) && size % 2 == 0;
   if (capacity == 0) {
     // The caller gets a read-only pointer to the text itself.
-    *reinterpret_cast<const WCHAR**>(buffer) = found ? reinterpret_cast<const WCHAR*>(bytes) : nullptr;
+    *reinterpret_cast<const WCHAR**>(buffer) =
+        found ? reinterpret_cast<const WCHAR*>(bytes) : nullptr;
     return found ? static_cast<int>(size / 2) : 0;
   }
   buffer[0] = 0;
@@ -219,7 +227,8 @@ HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name) {
   }
   const uint8_t* bytes = nullptr;
   uint32_t size = 0;
-  if (!FindEntry(instance, Type::Bitmap, static_cast<uint32_t>(reinterpret_cast<ULONG_PTR>(name)), &bytes, &size)) {
+  if (!FindEntry(instance, Type::Bitmap, static_cast<uint32_t>(reinterpret_cast<ULONG_PTR>(name)),
+                 &bytes, &size)) {
     return nullptr;
   }
   BITMAPINFOHEADER h;
@@ -231,8 +240,9 @@ HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name) {
   }
   uint64_t colors = h.biBitCount <= 8 ? (h.biClrUsed != 0 ? h.biClrUsed : (1u << h.biBitCount)) : 0;
   int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-  uint64_t needed = sizeof h + colors * 4 +
-                    static_cast<uint64_t>(platform::gdi::Surface::StrideOf(h.biWidth, h.biBitCount)) * height;
+  uint64_t needed =
+      sizeof h + colors * 4 +
+      static_cast<uint64_t>(platform::gdi::Surface::StrideOf(h.biWidth, h.biBitCount)) * height;
   if (colors > 256 || needed > size) {
     SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
     return nullptr;
@@ -241,8 +251,8 @@ HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name) {
   HDC screen = GetDC(nullptr);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, h.biWidth, height);
   auto* info = reinterpret_cast<const BITMAPINFO*>(bytes);
-  if (bitmap != nullptr &&
-      SetDIBits(screen, bitmap, 0, static_cast<UINT>(height), bytes + sizeof h + colors * 4, info, DIB_RGB_COLORS) == 0) {
+  if (bitmap != nullptr && SetDIBits(screen, bitmap, 0, static_cast<UINT>(height),
+                                     bytes + sizeof h + colors * 4, info, DIB_RGB_COLORS) == 0) {
     DeleteObject(bitmap);
     bitmap = nullptr;
   }
@@ -293,14 +303,19 @@ BOOL DrawIconEx(HDC handle, int x, int y, HICON iconHandle, int width, int heigh
     for (int u = 0; u < width; ++u) {
       int dx = origin.x + u;
       if (dx < area.left || dx >= area.right) continue;
-      const uint8_t* p = &icon->pixels[(static_cast<size_t>(v * icon->height / height) * icon->width +
-                                        static_cast<size_t>(u * icon->width / width)) * 4];
+      const uint8_t* p =
+          &icon->pixels[(static_cast<size_t>(v * icon->height / height) * icon->width +
+                         static_cast<size_t>(u * icon->width / width)) *
+                        4];
       int alpha = p[3];
       if (alpha == 0) continue;
       COLORREF under = s->ColorOf(s->Get(dx, dy));
-      auto mix = [alpha](int fg, int bg) { return static_cast<BYTE>((fg * alpha + bg * (255 - alpha) + 127) / 255); };
-      s->Set(dx, dy, s->RawOf(RGB(mix(p[2], GetRValue(under)), mix(p[1], GetGValue(under)),
-                                  mix(p[0], GetBValue(under)))));
+      auto mix = [alpha](int fg, int bg) {
+        return static_cast<BYTE>((fg * alpha + bg * (255 - alpha) + 127) / 255);
+      };
+      s->Set(dx, dy,
+             s->RawOf(RGB(mix(p[2], GetRValue(under)), mix(p[1], GetGValue(under)),
+                          mix(p[0], GetBValue(under)))));
     }
   }
   return TRUE;

@@ -47,8 +47,7 @@ LRESULT ScrollBarProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       w->invalid = true;
       return previous;
     }
-    case SBM_GETPOS:
-      return r.position;
+    case SBM_GETPOS: return r.position;
     case SBM_SETRANGE: {
       int previous = r.position;
       r.minimum = static_cast<int>(wParam);
@@ -87,12 +86,11 @@ LRESULT ScrollBarProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case WM_KEYDOWN:
-      if (int code = RangeKeyCode(wParam); code >= 0) ScrollBarAction(w, static_cast<WORD>(code), 0);
+      if (int code = RangeKeyCode(wParam); code >= 0)
+        ScrollBarAction(w, static_cast<WORD>(code), 0);
       return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS;
-    default:
-      return DefWindowProcW(handle, message, wParam, lParam);
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    default: return DefWindowProcW(handle, message, wParam, lParam);
   }
 }
 
@@ -118,16 +116,19 @@ BOOL SetScrollRange(HWND handle, int bar, int minimum, int maximum, BOOL) {
 
 BOOL GetScrollRange(HWND handle, int bar, int* minimum, int* maximum) {
   if (Bar(handle, bar) == nullptr) return FALSE;
-  SendMessageW(handle, SBM_GETRANGE, reinterpret_cast<WPARAM>(minimum), reinterpret_cast<LPARAM>(maximum));
+  SendMessageW(handle, SBM_GETRANGE, reinterpret_cast<WPARAM>(minimum),
+               reinterpret_cast<LPARAM>(maximum));
   return TRUE;
 }
 
 int SetScrollInfo(HWND handle, int bar, const SCROLLINFO* info, BOOL redraw) {
   if (Bar(handle, bar) == nullptr) return 0;
-  return static_cast<int>(SendMessageW(handle, SBM_SETSCROLLINFO, redraw, reinterpret_cast<LPARAM>(info)));
+  return static_cast<int>(
+      SendMessageW(handle, SBM_SETSCROLLINFO, redraw, reinterpret_cast<LPARAM>(info)));
 }
 
 BOOL GetScrollInfo(HWND handle, int bar, SCROLLINFO* info) {
   if (Bar(handle, bar) == nullptr) return FALSE;
-  return static_cast<BOOL>(SendMessageW(handle, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)));
+  return static_cast<BOOL>(
+      SendMessageW(handle, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)));
 }

@@ -47,7 +47,8 @@ HBRUSH GetSysColorBrush(int index) {
     for (size_t i = 0; i < made.size(); ++i) {
       made[i] = CreateSolidBrush(kColors[i]);
       // The system owns them: deleting one does nothing.
-      platform::gdi::FindAs<platform::gdi::Brush>(made[i], platform::gdi::Kind::Brush)->stock = true;
+      platform::gdi::FindAs<platform::gdi::Brush>(made[i], platform::gdi::Kind::Brush)->stock =
+          true;
     }
     return made;
   }();

@@ -21,7 +21,9 @@ void Tell(Window* w, WORD code) {
   }
 }
 
-int Clamp(const RangeState& r, int value) { return std::clamp(value, r.minimum, std::max(r.minimum, r.maximum)); }
+int Clamp(const RangeState& r, int value) {
+  return std::clamp(value, r.minimum, std::max(r.minimum, r.maximum));
+}
 
 }  // namespace
 
@@ -30,30 +32,15 @@ void TrackbarAction(Window* w, WORD code, int thumb) {
   RangeState& r = w->range;
   int target = r.position;
   switch (code) {
-    case TB_LINEUP:
-      target -= r.line;
-      break;
-    case TB_LINEDOWN:
-      target += r.line;
-      break;
-    case TB_PAGEUP:
-      target -= r.page;
-      break;
-    case TB_PAGEDOWN:
-      target += r.page;
-      break;
-    case TB_TOP:
-      target = r.minimum;
-      break;
-    case TB_BOTTOM:
-      target = r.maximum;
-      break;
+    case TB_LINEUP: target -= r.line; break;
+    case TB_LINEDOWN: target += r.line; break;
+    case TB_PAGEUP: target -= r.page; break;
+    case TB_PAGEDOWN: target += r.page; break;
+    case TB_TOP: target = r.minimum; break;
+    case TB_BOTTOM: target = r.maximum; break;
     case TB_THUMBTRACK:
-    case TB_THUMBPOSITION:
-      target = thumb;
-      break;
-    default:
-      return;
+    case TB_THUMBPOSITION: target = thumb; break;
+    default: return;
   }
   target = Clamp(r, target);
   bool thumbMove = code == TB_THUMBTRACK || code == TB_THUMBPOSITION;
@@ -74,16 +61,13 @@ LRESULT TrackbarProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   if (w == nullptr) return 0;
   RangeState& r = w->range;
   switch (message) {
-    case TBM_GETPOS:
-      return r.position;
+    case TBM_GETPOS: return r.position;
     case TBM_SETPOS:
       r.position = Clamp(r, static_cast<int>(lParam));
       w->invalid = true;
       return 0;
-    case TBM_GETRANGEMIN:
-      return r.minimum;
-    case TBM_GETRANGEMAX:
-      return r.maximum;
+    case TBM_GETRANGEMIN: return r.minimum;
+    case TBM_GETRANGEMAX: return r.maximum;
     case TBM_SETRANGE:
       r.minimum = static_cast<SHORT>(LOWORD(lParam));
       r.maximum = static_cast<SHORT>(HIWORD(lParam));
@@ -100,30 +84,24 @@ LRESULT TrackbarProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       r.position = Clamp(r, r.position);
       w->invalid = true;
       return 0;
-    case TBM_SETTICFREQ:
-      r.ticFrequency = std::max(1, static_cast<int>(wParam));
-      return 0;
+    case TBM_SETTICFREQ: r.ticFrequency = std::max(1, static_cast<int>(wParam)); return 0;
     case TBM_SETPAGESIZE: {
       int previous = r.page;
       r.page = static_cast<int>(lParam);
       return previous;
     }
-    case TBM_GETPAGESIZE:
-      return r.page;
+    case TBM_GETPAGESIZE: return r.page;
     case TBM_SETLINESIZE: {
       int previous = r.line;
       r.line = static_cast<int>(lParam);
       return previous;
     }
-    case TBM_GETLINESIZE:
-      return r.line;
+    case TBM_GETLINESIZE: return r.line;
     case WM_KEYDOWN:
       if (int code = RangeKeyCode(wParam); code >= 0) TrackbarAction(w, static_cast<WORD>(code), 0);
       return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS;
-    default:
-      return DefWindowProcW(handle, message, wParam, lParam);
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    default: return DefWindowProcW(handle, message, wParam, lParam);
   }
 }
 

@@ -52,7 +52,8 @@ bool BuddyNumber(const Window* w, int* value) {
 
 void ShowInBuddy(Window* w) {
   if (!(w->style & UDS_SETBUDDYINT) || FindLive(w->upDown.buddy) == nullptr) return;
-  SetWindowTextW(w->upDown.buddy, Number(w->upDown.position, !(w->style & UDS_NOTHOUSANDS)).c_str());
+  SetWindowTextW(w->upDown.buddy,
+                 Number(w->upDown.position, !(w->style & UDS_NOTHOUSANDS)).c_str());
 }
 
 void SyncFromBuddy(Window* w) {
@@ -117,8 +118,7 @@ LRESULT UpDownProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       u.position = std::clamp(u.position, Low(u), High(u));
       w->invalid = true;
       return 0;
-    case UDM_GETRANGE:
-      return MAKELONG(static_cast<WORD>(u.upper), static_cast<WORD>(u.lower));
+    case UDM_GETRANGE: return MAKELONG(static_cast<WORD>(u.upper), static_cast<WORD>(u.lower));
     case UDM_SETRANGE32:
       u.lower = static_cast<int>(wParam);
       u.upper = static_cast<int>(lParam);
@@ -132,7 +132,8 @@ LRESULT UpDownProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case UDM_SETPOS:
     case UDM_SETPOS32: {
       int previous = u.position;
-      int value = message == UDM_SETPOS ? static_cast<SHORT>(LOWORD(lParam)) : static_cast<int>(lParam);
+      int value =
+          message == UDM_SETPOS ? static_cast<SHORT>(LOWORD(lParam)) : static_cast<int>(lParam);
       u.position = std::clamp(value, Low(u), High(u));
       w->invalid = true;
       ShowInBuddy(w);
@@ -162,16 +163,13 @@ LRESULT UpDownProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       u.buddy = reinterpret_cast<HWND>(wParam);
       return reinterpret_cast<LRESULT>(previous);
     }
-    case UDM_GETBUDDY:
-      return reinterpret_cast<LRESULT>(u.buddy);
+    case UDM_GETBUDDY: return reinterpret_cast<LRESULT>(u.buddy);
     case WM_KEYDOWN:
       if (wParam == VK_UP || wParam == VK_RIGHT) UpDownAction(w, +1, false, 0);
       if (wParam == VK_DOWN || wParam == VK_LEFT) UpDownAction(w, -1, false, 0);
       return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS;
-    default:
-      return DefWindowProcW(handle, message, wParam, lParam);
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    default: return DefWindowProcW(handle, message, wParam, lParam);
   }
 }
 

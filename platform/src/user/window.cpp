@@ -94,16 +94,11 @@ void DestroyTree(Window* w) {
 
 bool Window::OwnerDrawn() const {
   switch (kind) {
-    case Kind::Button:
-      return Type() == BS_OWNERDRAW;
-    case Kind::ListBox:
-      return (style & LBS_OWNERDRAWFIXED) != 0;
-    case Kind::ComboBox:
-      return (style & CBS_OWNERDRAWFIXED) != 0;
-    case Kind::Static:
-      return (style & SS_TYPEMASK) == SS_OWNERDRAW;
-    default:
-      return false;
+    case Kind::Button: return Type() == BS_OWNERDRAW;
+    case Kind::ListBox: return (style & LBS_OWNERDRAWFIXED) != 0;
+    case Kind::ComboBox: return (style & CBS_OWNERDRAWFIXED) != 0;
+    case Kind::Static: return (style & SS_TYPEMASK) == SS_OWNERDRAW;
+    default: return false;
   }
 }
 
@@ -231,8 +226,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style
     AddTopLevel(handle);
   }
   InitControl(raw);
-  CREATESTRUCTW create{parameter, instance, idOrMenu, parent, height, width, y, x,
-                       static_cast<LONG>(style), text, className, exStyle};
+  CREATESTRUCTW create{
+      parameter, instance,  idOrMenu, parent, height, width, y, x, static_cast<LONG>(style),
+      text,      className, exStyle};
   SendMessageW(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create));
   if (FindLive(handle) == nullptr) return nullptr;
   MeasureItems(raw);
@@ -291,13 +287,9 @@ LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
       platform::CopyWide(buffer, wParam, w->text);
       return static_cast<LRESULT>(std::min<size_t>(w->text.size(), wParam - 1));
     }
-    case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(w->text.size());
-    case WM_SETFONT:
-      w->font = reinterpret_cast<HFONT>(wParam);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(w->font);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_SETFONT: w->font = reinterpret_cast<HFONT>(wParam); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(w->font);
     case WM_HELP:
     case WM_CONTEXTMENU:
       if (w->IsChild()) return SendMessageW(w->parent->handle, message, wParam, lParam);
@@ -307,19 +299,14 @@ LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
         EnterHelpMode(handle);
       }
       return 0;
-    case WM_CLOSE:
-      DestroyWindow(handle);
-      return 0;
+    case WM_CLOSE: DestroyWindow(handle); return 0;
     case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    case WM_CTLCOLORLISTBOX: return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORSCROLLBAR:
-      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-    default:
-      return 0;
+    case WM_CTLCOLORSCROLLBAR: return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    default: return 0;
   }
 }
 
@@ -329,22 +316,17 @@ LONG_PTR GetWindowLongPtrW(HWND handle, int index) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  bool dialog = w->kind == Kind::Dialog || w->kind == Kind::PropertySheet || w->kind == Kind::MessageBox;
+  bool dialog =
+      w->kind == Kind::Dialog || w->kind == Kind::PropertySheet || w->kind == Kind::MessageBox;
   switch (index) {
-    case GWLP_WNDPROC:
-      return reinterpret_cast<LONG_PTR>(w->procedure);
-    case GWLP_HINSTANCE:
-      return reinterpret_cast<LONG_PTR>(w->instance);
+    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w->procedure);
+    case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(w->instance);
     case GWLP_HWNDPARENT:
       return reinterpret_cast<LONG_PTR>(w->parent != nullptr ? w->parent->handle : w->owner);
-    case GWLP_ID:
-      return w->id;
-    case GWL_STYLE:
-      return static_cast<LONG_PTR>(w->style);
-    case GWL_EXSTYLE:
-      return static_cast<LONG_PTR>(w->exStyle);
-    case GWLP_USERDATA:
-      return w->userData;
+    case GWLP_ID: return w->id;
+    case GWL_STYLE: return static_cast<LONG_PTR>(w->style);
+    case GWL_EXSTYLE: return static_cast<LONG_PTR>(w->exStyle);
+    case GWLP_USERDATA: return w->userData;
     case DWLP_MSGRESULT:
       if (dialog) return w->messageResult;
       break;
@@ -354,8 +336,7 @@ LONG_PTR GetWindowLongPtrW(HWND handle, int index) {
     case DWLP_USER:
       if (dialog) return w->dialogUser;
       break;
-    default:
-      break;
+    default: break;
   }
   SetLastError(ERROR_INVALID_PARAMETER);
   return 0;
@@ -367,26 +348,21 @@ LONG_PTR SetWindowLongPtrW(HWND handle, int index, LONG_PTR value) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  bool dialog = w->kind == Kind::Dialog || w->kind == Kind::PropertySheet || w->kind == Kind::MessageBox;
+  bool dialog =
+      w->kind == Kind::Dialog || w->kind == Kind::PropertySheet || w->kind == Kind::MessageBox;
   LONG_PTR previous = GetWindowLongPtrW(handle, index);
   switch (index) {
     case GWLP_WNDPROC:
       if (value == 0) break;
       w->procedure = reinterpret_cast<WNDPROC>(value);
       return previous;
-    case GWLP_ID:
-      w->id = static_cast<int>(value);
-      return previous;
+    case GWLP_ID: w->id = static_cast<int>(value); return previous;
     case GWL_STYLE:
       w->style = static_cast<DWORD>(value);
       w->invalid = true;
       return previous;
-    case GWL_EXSTYLE:
-      w->exStyle = static_cast<DWORD>(value);
-      return previous;
-    case GWLP_USERDATA:
-      w->userData = value;
-      return previous;
+    case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(value); return previous;
+    case GWLP_USERDATA: w->userData = value; return previous;
     case DWLP_MSGRESULT:
       if (!dialog) break;
       w->messageResult = value;
@@ -399,8 +375,7 @@ LONG_PTR SetWindowLongPtrW(HWND handle, int index, LONG_PTR value) {
       if (!dialog) break;
       w->dialogUser = value;
       return previous;
-    default:
-      break;
+    default: break;
   }
   SetLastError(ERROR_INVALID_PARAMETER);
   return 0;
@@ -417,10 +392,8 @@ HWND GetWindow(HWND handle, UINT relation) {
   Window* w = FindLive(handle);
   if (w == nullptr) return nullptr;
   switch (relation) {
-    case GW_CHILD:
-      return w->children.empty() ? nullptr : w->children.front()->handle;
-    case GW_OWNER:
-      return w->owner;
+    case GW_CHILD: return w->children.empty() ? nullptr : w->children.front()->handle;
+    case GW_OWNER: return w->owner;
     case GW_HWNDNEXT:
     case GW_HWNDPREV: {
       if (w->parent == nullptr) return nullptr;
@@ -431,8 +404,7 @@ HWND GetWindow(HWND handle, UINT relation) {
       }
       return it != siblings.begin() ? (*(it - 1))->handle : nullptr;
     }
-    default:
-      return nullptr;
+    default: return nullptr;
   }
 }
 
@@ -615,7 +587,8 @@ HDC GetDC(HWND handle) {
   Window* w = FindLive(handle);
   if (w == nullptr) return nullptr;
   RECT client = w->Client();
-  if (w->surface == nullptr || w->surface->width != client.right || w->surface->height != client.bottom) {
+  if (w->surface == nullptr || w->surface->width != client.right ||
+      w->surface->height != client.bottom) {
     w->surface = platform::gdi::Surface::Create(std::max<LONG>(1, client.right),
                                                 std::max<LONG>(1, client.bottom), 32, true);
   }

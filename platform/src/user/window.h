@@ -13,8 +13,19 @@
 
 namespace platform::user {
 
-enum class Kind { Dialog, PropertySheet, MessageBox, Button, Edit, ComboBox, ListBox, Static,
-                  Trackbar, UpDown, ScrollBar };
+enum class Kind {
+  Dialog,
+  PropertySheet,
+  MessageBox,
+  Button,
+  Edit,
+  ComboBox,
+  ListBox,
+  Static,
+  Trackbar,
+  UpDown,
+  ScrollBar
+};
 
 struct ListEntry {
   std::u16string text;
@@ -60,21 +71,14 @@ static_assert(TB_LINEUP == SB_LINEUP && TB_LINEDOWN == SB_LINEDOWN && TB_PAGEUP 
 inline int RangeKeyCode(WPARAM key) {
   switch (key) {
     case VK_LEFT:
-    case VK_UP:
-      return SB_LINEUP;
+    case VK_UP: return SB_LINEUP;
     case VK_RIGHT:
-    case VK_DOWN:
-      return SB_LINEDOWN;
-    case VK_PRIOR:
-      return SB_PAGEUP;
-    case VK_NEXT:
-      return SB_PAGEDOWN;
-    case VK_HOME:
-      return SB_TOP;
-    case VK_END:
-      return SB_BOTTOM;
-    default:
-      return -1;
+    case VK_DOWN: return SB_LINEDOWN;
+    case VK_PRIOR: return SB_PAGEUP;
+    case VK_NEXT: return SB_PAGEDOWN;
+    case VK_HOME: return SB_TOP;
+    case VK_END: return SB_BOTTOM;
+    default: return -1;
   }
 }
 
@@ -95,10 +99,10 @@ struct Window {
   DWORD style = 0;
   DWORD exStyle = 0;
   int id = 0;
-  Window* parent = nullptr;   // child windows
-  HWND owner = nullptr;       // top-level windows
+  Window* parent = nullptr;       // child windows
+  HWND owner = nullptr;           // top-level windows
   std::vector<Window*> children;  // z-order = tab order
-  RECT rect{0, 0, 0, 0};      // in the parent's client coordinates (screen for top-level)
+  RECT rect{0, 0, 0, 0};          // in the parent's client coordinates (screen for top-level)
   std::u16string text;
   WNDPROC procedure = nullptr;
   LONG_PTR userData = 0;
@@ -122,7 +126,7 @@ struct Window {
   bool pushed = false;
   HANDLE image = nullptr;  // icon or bitmap of a button or static
   UINT imageType = IMAGE_ICON;
-  int imageId = 0;         // the resource number it was loaded from, for hosts
+  int imageId = 0;  // the resource number it was loaded from, for hosts
   EditState edit;
   ListState list;
   RangeState range;
@@ -146,7 +150,7 @@ struct Window {
 Window* Find(HWND handle);
 Window* FindLive(HWND handle);  // not yet destroyed
 HWND NewHandle(std::unique_ptr<Window> window);
-void Forget(Window* window);  // freed once no message is being handled
+void Forget(Window* window);          // freed once no message is being handled
 std::vector<HWND> TopLevelWindows();  // oldest first; the topmost is the last
 void AddTopLevel(HWND window);
 void RemoveTopLevel(HWND window);

@@ -48,8 +48,12 @@ struct ModeButton {
   BYTE mode;
 };
 constexpr ModeButton kModes[] = {
-    {kAutomatic, COLOR_MODE_AUTOMATIC}, {kNormal, COLOR_MODE_NORMAL}, {kStandard, 2},
-    {kPhoto, 3}, {kGraphics, 4}, {kMonochrome, COLOR_MODE_MONOCHROME},
+    {kAutomatic, COLOR_MODE_AUTOMATIC},
+    {kNormal, COLOR_MODE_NORMAL},
+    {kStandard, 2},
+    {kPhoto, 3},
+    {kGraphics, 4},
+    {kMonochrome, COLOR_MODE_MONOCHROME},
     {kCustom, COLOR_MODE_CUSTOM},
 };
 
@@ -112,8 +116,8 @@ bool SelectedCustomNumber(HWND page, const UiInfo* ui, BYTE* number) {
 }
 
 bool IsStoringButton(int id) {
-  return IsModeButton(id) || id == kColorLevelOn || id == kPosterise ||
-         id == kThreshold || id == kBlackRemoval;
+  return IsModeButton(id) || id == kColorLevelOn || id == kPosterise || id == kThreshold ||
+         id == kBlackRemoval;
 }
 
 // The detail sheet edits the three settings and may make the setting an unregistered one;
@@ -138,8 +142,7 @@ void ShowDetails(HWND page, UiInfo* ui) {
 // The colour-level trackbar moves by the step from the stored position.
 void ScrollLevelStep(HWND page, UiInfo* ui, WPARAM wParam) {
   const int current = ui->ColorLevelStep;
-  const int step =
-      ScrollStep(LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam)), current);
+  const int step = ScrollStep(LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam)), current);
   if (step == 0) return;
   int position = current + step;
   position = position < 0 ? 0 : position > kLevelSteps ? kLevelSteps : position;
@@ -163,9 +166,10 @@ void SetBasicColorComboBox(HWND page, const CustomColorData* table, BYTE customC
   for (DWORD i = FIRST_USER_COLOR_ENTRY; i <= LAST_USER_COLOR_ENTRY; ++i) {
     if (HasColorName(table[i])) add(table[i], table[i].Number);
   }
-  const int position = customColorMode == CUSTOM_COLOR_UNREGISTERED
-                           ? 0
-                           : static_cast<int>(customColorMode) - static_cast<int>(SUPPLIED_COLOR_ENTRIES - 1);
+  const int position =
+      customColorMode == CUSTOM_COLOR_UNREGISTERED
+          ? 0
+          : static_cast<int>(customColorMode) - static_cast<int>(SUPPLIED_COLOR_ENTRIES - 1);
   const LRESULT count = SendDlgItemMessageW(page, kCustomSetting, CB_GETCOUNT, 0, 0);
   SendDlgItemMessageW(page, kCustomSetting, CB_SETCURSEL,
                       static_cast<WPARAM>(position >= 0 && position < count ? position : -1), 0);
@@ -194,8 +198,7 @@ void SaveColorSheet(HWND page, UiInfo* ui) {
   if (SelectedCustomNumber(page, ui, &number)) ui->CustomColorMode = number;
   ui->ColorLevelOn = GetCheckButton(page, kColorLevelOn);
   ui->ColorLevelKind = GetCheckButton(page, kThreshold) == 1 ? kLevelThreshold : kLevelPosterise;
-  ui->ColorLevelStep =
-      static_cast<BYTE>(SendDlgItemMessageW(page, kLevelStep, TBM_GETPOS, 0, 0));
+  ui->ColorLevelStep = static_cast<BYTE>(SendDlgItemMessageW(page, kLevelStep, TBM_GETPOS, 0, 0));
   ui->BGUCR = GetCheckButton(page, kBlackRemoval);
   // The setting in effect (what the job is printed with) follows a newly chosen mode or
   // custom setting at once, not only once the detail sheet has been opened for it.
@@ -242,9 +245,7 @@ INT_PTR ColorSheetProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   UiInfo* ui = DialogUiInfo(page);
   if (ui == nullptr) return FALSE;
   switch (message) {
-    case WM_COMMAND:
-      CommandColorSheet(page, ui, wParam);
-      return TRUE;
+    case WM_COMMAND: CommandColorSheet(page, ui, wParam); return TRUE;
     case WM_HSCROLL:
       if (ui->Initialising || GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) != kLevelStep) {
         return FALSE;
@@ -259,9 +260,7 @@ INT_PTR ColorSheetProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
       DrawLogo(ui, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), SMALL_LOGO_BITMAP);
       return TRUE;
     case WM_HELP:
-    case WM_CONTEXTMENU:
-      return AnswerHelpRequest(ui, message, wParam, lParam);
-    default:
-      return FALSE;
+    case WM_CONTEXTMENU: return AnswerHelpRequest(ui, message, wParam, lParam);
+    default: return FALSE;
   }
 }

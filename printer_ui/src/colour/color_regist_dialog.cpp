@@ -141,8 +141,9 @@ void RegistColorSettingListBox(HWND dialog, const CustomColorData* table, DWORD 
 void RegistColorMenuLink(HWND dialog, UiInfo* ui) {
   if (!ui->Permission) return;
   const LRESULT count = ListCount(dialog);
-  EnableControl(dialog, kRegister,
-                count < static_cast<LRESULT>(MOST_USER_COLOR_ENTRIES) && !FieldText(dialog).empty());
+  EnableControl(
+      dialog, kRegister,
+      count < static_cast<LRESULT>(MOST_USER_COLOR_ENTRIES) && !FieldText(dialog).empty());
   EnableControl(dialog, kDelete, count > 0);
   EnableControl(dialog, kModify, count > 0);
 }
@@ -218,18 +219,13 @@ void CommandColorRegistDlg(HWND dialog, UiInfo* ui, WPARAM wParam) {
     case kRegister:
       if (RegistColorSetting(dialog, ui)) EndDialog(dialog, kRegister);
       break;
-    case kDelete:
-      DeleteColorSetting(dialog, ui);
-      break;
+    case kDelete: DeleteColorSetting(dialog, ui); break;
     case kModify:
       if (ModifyColorSetting(dialog, ui)) EndDialog(dialog, kModify);
       break;
     case IDCANCEL:
-    case kClose:
-      EndDialog(dialog, id);
-      break;
-    default:
-      break;
+    case kClose: EndDialog(dialog, id); break;
+    default: break;
   }
 }
 
@@ -261,8 +257,7 @@ LRESULT ColorEditBoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_COPY:
       if (!HasSelection(edit)) return Refuse();
       break;
-    default:
-      break;
+    default: break;
   }
   return CallWindowProcW(ui->ColorNameEditProc, edit, message, wParam, lParam);
 }
@@ -280,20 +275,16 @@ INT_PTR ColorRegistProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
   UiInfo* ui = DialogUiInfo(dialog);
   if (ui == nullptr) return FALSE;
   switch (message) {
-    case WM_COMMAND:
-      CommandColorRegistDlg(dialog, ui, wParam);
-      return TRUE;
+    case WM_COMMAND: CommandColorRegistDlg(dialog, ui, wParam); return TRUE;
     case WM_HELP:
-    case WM_CONTEXTMENU:
-      return AnswerHelpRequest(ui, message, wParam, lParam);
+    case WM_CONTEXTMENU: return AnswerHelpRequest(ui, message, wParam, lParam);
     case WM_DESTROY:
       if (HWND edit = GetDlgItem(dialog, kName)) {
         SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ui->ColorNameEditProc));
       }
       ui->ColorNameEditProc = nullptr;
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 

@@ -166,9 +166,7 @@ INT_PTR ColorSettingSheetProc(HWND page, UINT message, WPARAM wParam, LPARAM lPa
   UiInfo* ui = DialogUiInfo(page);
   if (ui == nullptr) return FALSE;
   switch (message) {
-    case WM_COMMAND:
-      CommandColorSettingSheet(page, ui, wParam);
-      return TRUE;
+    case WM_COMMAND: CommandColorSettingSheet(page, ui, wParam); return TRUE;
     case WM_HSCROLL: {
       if (ui->Initialising) return TRUE;
       HWND bar = reinterpret_cast<HWND>(lParam);
@@ -199,9 +197,7 @@ INT_PTR ColorSettingSheetProc(HWND page, UINT message, WPARAM wParam, LPARAM lPa
     case WM_NOTIFY:
       return NotifyColorSettingSheet(page, ui, reinterpret_cast<const NMHDR*>(lParam));
     case WM_HELP:
-    case WM_CONTEXTMENU:
-      return AnswerHelpRequest(ui, message, wParam, lParam);
-    default:
-      return FALSE;
+    case WM_CONTEXTMENU: return AnswerHelpRequest(ui, message, wParam, lParam);
+    default: return FALSE;
   }
 }

@@ -131,9 +131,7 @@ void DensitySetDefault(UiInfo* ui) {
 void CommandDensitySheet(HWND page, UiInfo* ui, WPARAM wParam) {
   if (ui->Initialising || HIWORD(wParam) != BN_CLICKED) return;
   switch (LOWORD(wParam)) {
-    case kDensityOn:
-      Changed(page, ui);
-      break;
+    case kDensityOn: Changed(page, ui); break;
     case kDefaults:
       DensitySetDefault(ui);
       // The defaults are shown as they are: reloading the current setting would put a
@@ -141,8 +139,7 @@ void CommandDensitySheet(HWND page, UiInfo* ui, WPARAM wParam) {
       FillDensityControls(page, ui);
       Changed(page, ui);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -158,9 +155,7 @@ INT_PTR DensitySheetProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) 
   UiInfo* ui = DialogUiInfo(page);
   if (ui == nullptr) return FALSE;
   switch (message) {
-    case WM_COMMAND:
-      CommandDensitySheet(page, ui, wParam);
-      return TRUE;
+    case WM_COMMAND: CommandDensitySheet(page, ui, wParam); return TRUE;
     case WM_HSCROLL: {
       if (ui->Initialising) return TRUE;
       HWND bar = reinterpret_cast<HWND>(lParam);
@@ -176,12 +171,9 @@ INT_PTR DensitySheetProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) 
       DrawColorSclollBars(ui, item);
       return TRUE;
     }
-    case WM_NOTIFY:
-      return NotifyDensitySheet(page, ui, reinterpret_cast<const NMHDR*>(lParam));
+    case WM_NOTIFY: return NotifyDensitySheet(page, ui, reinterpret_cast<const NMHDR*>(lParam));
     case WM_HELP:
-    case WM_CONTEXTMENU:
-      return AnswerHelpRequest(ui, message, wParam, lParam);
-    default:
-      return FALSE;
+    case WM_CONTEXTMENU: return AnswerHelpRequest(ui, message, wParam, lParam);
+    default: return FALSE;
   }
 }

@@ -13,8 +13,9 @@ constexpr int kCaptionUnits = 128;
 }  // namespace
 
 UINT DetailColorPageCount(const UiInfo* ui) {
-  const bool both = ui->ColorMode == COLOR_MODE_CUSTOM && ui->CustomColorMode != 0 &&
-                    !(ui->CustomColorMode >= FIRST_USER_COLOR_ENTRY && ui->WorkColor.BaseColor == 0);
+  const bool both =
+      ui->ColorMode == COLOR_MODE_CUSTOM && ui->CustomColorMode != 0 &&
+      !(ui->CustomColorMode >= FIRST_USER_COLOR_ENTRY && ui->WorkColor.BaseColor == 0);
   return both ? 2 : 1;
 }
 

@@ -29,14 +29,10 @@ constexpr SHORT kResolution300Fine = -1;
 
 int ButtonOfResolution(SHORT resolution, BYTE colorMode) {
   switch (ResolutionOfColorMode(resolution, colorMode)) {
-    case kResolution600:
-      return k600;
-    case kResolution300:
-      return k300;
-    case kResolution300Fine:
-      return k300Fine;
-    default:
-      return k300Enhanced;
+    case kResolution600: return k600;
+    case kResolution300: return k300;
+    case kResolution300Fine: return k300Fine;
+    default: return k300Enhanced;
   }
 }
 
@@ -62,8 +58,8 @@ BOOL LoadHTUIEntries(LPCWSTR path, HtuiEntries* entries) {
   *entries = {};
   HMODULE module = LoadLibraryW(path);
   if (module == nullptr) return 0;
-  auto colour = reinterpret_cast<PFN_HTUI_ColorAdjustmentW>(
-      GetProcAddress(module, "HTUI_ColorAdjustmentW"));
+  auto colour =
+      reinterpret_cast<PFN_HTUI_ColorAdjustmentW>(GetProcAddress(module, "HTUI_ColorAdjustmentW"));
   auto device = reinterpret_cast<PFN_HTUI_DeviceColorAdjustmentW>(
       GetProcAddress(module, "HTUI_DeviceColorAdjustmentW"));
   if (colour == nullptr || device == nullptr) {
@@ -136,18 +132,10 @@ void SavePrintModeDlg(HWND dialog, UiInfo* ui) {
   const int checked = GetCheckRadioButtonID(dialog, k300, k300Fine);
   if (checked == ButtonOfResolution(ui->Resolution, ui->ColorMode)) return;
   switch (checked) {
-    case k300:
-      ui->Resolution = kResolution300;
-      break;
-    case k600:
-      ui->Resolution = kResolution600;
-      break;
-    case k300Fine:
-      ui->Resolution = kResolution300Fine;
-      break;
-    default:
-      ui->Resolution = kResolution300Enhanced;
-      break;
+    case k300: ui->Resolution = kResolution300; break;
+    case k600: ui->Resolution = kResolution600; break;
+    case k300Fine: ui->Resolution = kResolution300Fine; break;
+    default: ui->Resolution = kResolution300Enhanced; break;
   }
 }
 
@@ -168,11 +156,8 @@ void CommandPrintModeDlg(HWND dialog, UiInfo* ui, WPARAM wParam) {
       SavePrintModeDlg(dialog, ui);
       EndDialog(dialog, 1);
       break;
-    case IDCANCEL:
-      EndDialog(dialog, 2);
-      break;
-    default:
-      break;
+    case IDCANCEL: EndDialog(dialog, 2); break;
+    default: break;
   }
 }
 
@@ -184,14 +169,10 @@ INT_PTR PrintModeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   UiInfo* ui = DialogUiInfo(dialog);
   if (ui == nullptr) return FALSE;
   switch (message) {
-    case WM_COMMAND:
-      CommandPrintModeDlg(dialog, ui, wParam);
-      return TRUE;
+    case WM_COMMAND: CommandPrintModeDlg(dialog, ui, wParam); return TRUE;
     case WM_HELP:
-    case WM_CONTEXTMENU:
-      return AnswerHelpRequest(ui, message, wParam, lParam);
-    default:
-      return FALSE;
+    case WM_CONTEXTMENU: return AnswerHelpRequest(ui, message, wParam, lParam);
+    default: return FALSE;
   }
 }
 

@@ -32,14 +32,10 @@ const PreviewCurves& BuildCurves() {
 
 const BYTE* BaseTableOf(BYTE baseColor) {
   switch (baseColor) {
-    case 2:
-      return LutStd;
-    case 3:
-      return LutPhoto;
-    case 4:
-      return LutGraph;
-    default:
-      return LutNormal;
+    case 2: return LutStd;
+    case 3: return LutPhoto;
+    case 4: return LutGraph;
+    default: return LutNormal;
   }
 }
 
@@ -78,7 +74,8 @@ void Lab_RGB(double L, double a, double b, BYTE* out, const BYTE* baseTable) {
     for (int da = 0; da < 2; ++da) {
       for (int db = 0; db < 2; ++db) {
         const double w = weightL[dl] * weightA[da] * weightB[db];
-        const BYTE* node = baseTable + 3 * (289 * (ul - 1 + dl) + 17 * (ua - 1 + da) + (ub - 1 + db));
+        const BYTE* node =
+            baseTable + 3 * (289 * (ul - 1 + dl) + 17 * (ua - 1 + da) + (ub - 1 + db));
         for (int c = 0; c < 3; ++c) sum[c] += w * node[c];
       }
     }
@@ -119,8 +116,7 @@ void MakeLutData(const PreviewAdjustments* p, PreviewCoefficients* c, const BYTE
   *baseTable = BaseTableOf(p->BaseColor);
 }
 
-void RGBtorgb(int r, int g, int b, BYTE* out, const PreviewCoefficients* c,
-              const BYTE* baseTable) {
+void RGBtorgb(int r, int g, int b, BYTE* out, const PreviewCoefficients* c, const BYTE* baseTable) {
   const PreviewCurves& curves = BuildCurves();
   const double R = curves.powtab2CR[c->RedRow][std::clamp(r, 0, 256)];
   const double G = curves.powtab2[c->GreenRow][std::clamp(g, 0, 256)];

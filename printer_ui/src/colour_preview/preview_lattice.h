@@ -9,12 +9,12 @@
 
 // Adjustment tables, indexed by the adjustment value + 10 (the value held to -10..10).
 inline constexpr int ADJUSTMENT_STEPS = 21;
-inline constexpr double BRIGHT_CNV_TBL[ADJUSTMENT_STEPS] = {
-    2.0, 1.9,  1.8, 1.7,  1.6, 1.5,  1.4, 1.3,  1.2, 1.1,  1.0,
-    0.95, 0.9, 0.85, 0.8, 0.75, 0.7, 0.65, 0.6, 0.55, 0.5};
-inline constexpr double CONTRAST_CNV_TBL[ADJUSTMENT_STEPS] = {
-    1.9, 1.8, 1.7, 1.6, 1.5, 1.4, 1.3, 1.2, 1.1, 1.0, 0.9,
-    0.8, 0.7, 0.6, 0.5, 0.4, 0.3, 0.2, 0.1, 0.0, -0.1};
+inline constexpr double BRIGHT_CNV_TBL[ADJUSTMENT_STEPS] = {2.0, 1.9,  1.8, 1.7,  1.6,  1.5,  1.4,
+                                                            1.3, 1.2,  1.1, 1.0,  0.95, 0.9,  0.85,
+                                                            0.8, 0.75, 0.7, 0.65, 0.6,  0.55, 0.5};
+inline constexpr double CONTRAST_CNV_TBL[ADJUSTMENT_STEPS] = {1.9, 1.8, 1.7, 1.6, 1.5, 1.4, 1.3,
+                                                              1.2, 1.1, 1.0, 0.9, 0.8, 0.7, 0.6,
+                                                              0.5, 0.4, 0.3, 0.2, 0.1, 0.0, -0.1};
 inline constexpr double FULLNESS_CNV_TBL[ADJUSTMENT_STEPS] = {
     0.1,  0.2,  0.3,  0.4,  0.5,  0.6,  0.7,  0.8,  0.9,  1.0, 1.1,
     1.17, 1.24, 1.31, 1.38, 1.45, 1.52, 1.59, 1.66, 1.73, 1.8};

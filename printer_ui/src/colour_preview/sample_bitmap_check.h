@@ -10,7 +10,8 @@
 inline constexpr DWORD BITMAP_FILE_HEADER_SIZE = sizeof(BITMAPFILEHEADER);
 inline constexpr DWORD BITMAP_INFO_HEADER_SIZE = sizeof(BITMAPINFOHEADER);
 // Where the colour table of such a file starts.
-inline constexpr DWORD SAMPLE_COLOR_TABLE_OFFSET = BITMAP_FILE_HEADER_SIZE + BITMAP_INFO_HEADER_SIZE;
+inline constexpr DWORD SAMPLE_COLOR_TABLE_OFFSET =
+    BITMAP_FILE_HEADER_SIZE + BITMAP_INFO_HEADER_SIZE;
 static_assert(SAMPLE_COLOR_TABLE_OFFSET == 54);
 
 // Largest side of a sample picture, in pixels.

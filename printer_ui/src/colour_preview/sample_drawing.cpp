@@ -19,8 +19,8 @@ void Stretch(const SampleSet* set, const BYTE* bits, const BITMAPINFO* info, UIN
   const BITMAPINFOHEADER& h = info->bmiHeader;
   const LONG height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
   const int mode = SetStretchBltMode(set->hDC, COLORONCOLOR);
-  StretchDIBits(set->hDC, r[0], r[1], r[2] - r[0], r[3] - r[1], 0, 0, h.biWidth, height, bits,
-                info, usage, SRCCOPY);
+  StretchDIBits(set->hDC, r[0], r[1], r[2] - r[0], r[3] - r[1], 0, 0, h.biWidth, height, bits, info,
+                usage, SRCCOPY);
   SetStretchBltMode(set->hDC, mode);
 }
 

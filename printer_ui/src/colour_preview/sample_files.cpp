@@ -64,8 +64,7 @@ HANDLE OpenSampleFile(HANDLE printer, LPCWSTR fileName) {
   if (fileName == nullptr || fileName[0] == 0) return INVALID_HANDLE_VALUE;
   WCHAR path[FILE_NAME_UNITS];
   if (!CreateFileName(printer, path, fileName)) return INVALID_HANDLE_VALUE;
-  return CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                     nullptr);
+  return CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 void FillBitmapData(SampleSet* set, int slot, LPCWSTR fileName) {

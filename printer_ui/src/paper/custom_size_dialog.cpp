@@ -276,11 +276,8 @@ void CommandCustomSizeDlg(HWND dialog, UiInfo* ui, WPARAM wParam) {
       KeepUntouchedUnitExact(ui);
       EndDialog(dialog, IDOK);
       break;
-    case IDCANCEL:
-      EndDialog(dialog, IDCANCEL);
-      break;
-    default:
-      break;
+    case IDCANCEL: EndDialog(dialog, IDCANCEL); break;
+    default: break;
   }
 }
 
@@ -299,9 +296,7 @@ INT_PTR CustomSizeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
   UiInfo* ui = DialogUiInfo(dialog);
   if (ui == nullptr) return FALSE;
   switch (message) {
-    case WM_COMMAND:
-      CommandCustomSizeDlg(dialog, ui, wParam);
-      return TRUE;
+    case WM_COMMAND: CommandCustomSizeDlg(dialog, ui, wParam); return TRUE;
     case WM_NOTIFY: {
       auto* step = reinterpret_cast<NMUPDOWN*>(lParam);
       if (step != nullptr && step->hdr.code == UDN_DELTAPOS &&
@@ -311,18 +306,14 @@ INT_PTR CustomSizeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
       }
       return FALSE;
     }
-    case WM_VSCROLL:
-      ShowStep(dialog, ui, reinterpret_cast<HWND>(lParam));
-      return TRUE;
+    case WM_VSCROLL: ShowStep(dialog, ui, reinterpret_cast<HWND>(lParam)); return TRUE;
     case WM_HELP:
-    case WM_CONTEXTMENU:
-      return AnswerHelpRequest(ui, message, wParam, lParam);
+    case WM_CONTEXTMENU: return AnswerHelpRequest(ui, message, wParam, lParam);
     case WM_DESTROY:
       Unsubclass(dialog, kWidthEdit, &ui->CustomWidthEditProc);
       Unsubclass(dialog, kLengthEdit, &ui->CustomLengthEditProc);
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 

@@ -77,8 +77,7 @@ LRESULT FilterSizeField(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return CallWindowProcW(ui->*previous, edit, message, wParam, lParam);
 }

@@ -100,12 +100,12 @@ LRESULT MarginEditBoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CUT:
     case WM_COPY: {
       DWORD start = 0, end = 0;
-      SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+      SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
       if (start == end) return Refuse();
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return CallWindowProcW(ui->BindingMarginEditProc, edit, message, wParam, lParam);
 }

@@ -19,21 +19,15 @@ bool IsPrintPaperOffered(LONG paperSize, LONG printPaper) {
   if (printPaper == PAPER_SAME_AS_DOCUMENT) return true;
   if (IsOwnSheetOnly(paperSize)) return printPaper == paperSize;
   switch (paperSize) {
-    case PAPER_A3:
-      return IsOneOf(printPaper, {PAPER_A3, PAPER_A4, PAPER_B4});
+    case PAPER_A3: return IsOneOf(printPaper, {PAPER_A3, PAPER_A4, PAPER_B4});
     case PAPER_A4:
     case PAPER_A5:
     case PAPER_B4:
-    case PAPER_B5:
-      return IsOneOf(printPaper, {PAPER_A3, PAPER_A4, PAPER_B4, PAPER_B5});
-    case PAPER_A6:
-      return IsOneOf(printPaper, {PAPER_A4, PAPER_B5});
-    case PAPER_B6:
-      return IsOneOf(printPaper, {PAPER_A4, PAPER_B4, PAPER_B5});
-    case PAPER_CUSTOM:
-      return false;
-    default:
-      return IsOneOf(printPaper, {PAPER_LETTER, PAPER_A4});
+    case PAPER_B5: return IsOneOf(printPaper, {PAPER_A3, PAPER_A4, PAPER_B4, PAPER_B5});
+    case PAPER_A6: return IsOneOf(printPaper, {PAPER_A4, PAPER_B5});
+    case PAPER_B6: return IsOneOf(printPaper, {PAPER_A4, PAPER_B4, PAPER_B5});
+    case PAPER_CUSTOM: return false;
+    default: return IsOneOf(printPaper, {PAPER_LETTER, PAPER_A4});
   }
 }
 
@@ -61,9 +55,7 @@ OfferedLayouts LayoutsOffered(LONG paperSize, LONG printPaper) {
     case PAPER_A5:
     case PAPER_B5:
     case PAPER_A6:
-    case PAPER_B6:
-      return kAll;
-    default:
-      return kNone;
+    case PAPER_B6: return kAll;
+    default: return kNone;
   }
 }

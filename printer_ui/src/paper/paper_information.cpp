@@ -105,12 +105,8 @@ void InformationValue(const UiInfo* ui, UINT label, LPWSTR out, size_t units) {
     case kBlackRemovalLabel:
       LoadText(ui, ui->BGUCR == 1 ? kBlackRemovalOn : kBlackRemovalOff, out, units);
       break;
-    case kSmoothingLabel:
-      LoadText(ui, ui->Smoothing == 1 ? kOn : kOff, out, units);
-      break;
-    case kTonerSaveLabel:
-      LoadText(ui, ui->TonerSave == 1 ? kOn : kOff, out, units);
-      break;
+    case kSmoothingLabel: LoadText(ui, ui->Smoothing == 1 ? kOn : kOff, out, units); break;
+    case kTonerSaveLabel: LoadText(ui, ui->TonerSave == 1 ? kOn : kOff, out, units); break;
     case kStampLabel:
       if (ui->Stamp == 1) {
         CopyText(out, units, ui->StampText, std::size(ui->StampText));
@@ -118,8 +114,7 @@ void InformationValue(const UiInfo* ui, UINT label, LPWSTR out, size_t units) {
         LoadText(ui, kOff, out, units);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -289,25 +289,17 @@ void CommandPaperSheet(HWND page, UiInfo* ui, WPARAM wParam) {
       switch (id) {
         case PORTRAIT_RADIO:
         case LANDSCAPE_RADIO:
-        case PAPER_CHANGE_CHECK:
-          Refresh(page, ui);
-          break;
+        case PAPER_CHANGE_CHECK: Refresh(page, ui); break;
         case DUPLEX_CHECK:
           DuplexMenuLink2(page, ui);
           Refresh(page, ui);
           break;
-        case PRINT_DETAIL_BUTTON:
-          OpenPrintDetail(page, ui);
-          break;
-        case PRINT_MODE_BUTTON:
-          OpenPrintMode(page, ui);
-          break;
-        default:
-          break;
+        case PRINT_DETAIL_BUTTON: OpenPrintDetail(page, ui); break;
+        case PRINT_MODE_BUTTON: OpenPrintMode(page, ui); break;
+        default: break;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -319,12 +311,8 @@ INT_PTR PaperSheetProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   UiInfo* ui = DialogUiInfo(page);
   if (ui == nullptr) return FALSE;
   switch (message) {
-    case WM_COMMAND:
-      CommandPaperSheet(page, ui, wParam);
-      return TRUE;
-    case WM_VSCROLL:
-      StepCopies(page, ui, wParam, reinterpret_cast<HWND>(lParam));
-      return TRUE;
+    case WM_COMMAND: CommandPaperSheet(page, ui, wParam); return TRUE;
+    case WM_VSCROLL: StepCopies(page, ui, wParam, reinterpret_cast<HWND>(lParam)); return TRUE;
     case WM_NOTIFY:
       return AnswerPageNotify(page, ui, reinterpret_cast<const NMHDR*>(lParam), REINIT_PAPER_PAGE,
                               {InitPaperSheet, SavePaperSheet, nullptr});
@@ -344,12 +332,8 @@ INT_PTR PaperSheetProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
       if (GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) != INFORMATION_LIST) return FALSE;
       return reinterpret_cast<INT_PTR>(ui->hInfoBrush);
     case WM_HELP:
-    case WM_CONTEXTMENU:
-      return AnswerHelpRequest(ui, message, wParam, lParam);
-    case WM_DESTROY:
-      DestroyPage(page, ui);
-      return TRUE;
-    default:
-      return FALSE;
+    case WM_CONTEXTMENU: return AnswerHelpRequest(ui, message, wParam, lParam);
+    case WM_DESTROY: DestroyPage(page, ui); return TRUE;
+    default: return FALSE;
   }
 }

@@ -83,8 +83,7 @@ LRESULT EditBoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return CallWindowProcW(ui->CopiesEditProc, edit, message, wParam, lParam);
 }

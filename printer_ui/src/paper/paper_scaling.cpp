@@ -49,24 +49,15 @@ constexpr Scaling kScalings[] = {
 
 LPCWSTR Literal(int percent) {
   switch (percent) {
-    case 100:
-      return u"100%";
-    case 97:
-      return u"97%";
-    case 87:
-      return u"87%";
-    case 82:
-      return u"82%";
-    case 71:
-      return u"71%";
-    case 61:
-      return u"61%";
-    case 58:
-      return u"58%";
-    case 50:
-      return u"50%";
-    default:
-      return nullptr;
+    case 100: return u"100%";
+    case 97: return u"97%";
+    case 87: return u"87%";
+    case 82: return u"82%";
+    case 71: return u"71%";
+    case 61: return u"61%";
+    case 58: return u"58%";
+    case 50: return u"50%";
+    default: return nullptr;
   }
 }
 
@@ -93,10 +84,8 @@ bool PrintedOnOwnSize(LONG paperSize) {
     case 43:
     case PAPER_CUSTOM:
     case 270:
-    case 280:
-      return true;
-    default:
-      return false;
+    case 280: return true;
+    default: return false;
   }
 }
 

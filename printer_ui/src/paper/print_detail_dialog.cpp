@@ -69,20 +69,17 @@ void SetOrderPictures(HWND dialog, const UiInfo* ui, const OrderButton* buttons,
   for (size_t i = 0; i < count; ++i) {
     const OrderButton& b = buttons[i];
     const WORD plain = landscape ? b.landscape : b.portrait;
-    ShowPicture(dialog, ui, b.id, b.order == chosen ? static_cast<WORD>(plain + kChosenPicture) : plain);
+    ShowPicture(dialog, ui, b.id,
+                b.order == chosen ? static_cast<WORD>(plain + kChosenPicture) : plain);
   }
 }
 
 int BindingButton(BYTE binding) {
   switch (binding) {
-    case 2:
-      return kBindingRight;
-    case 3:
-      return kBindingTop;
-    case 4:
-      return kBindingBottom;
-    default:
-      return kBindingLeft;
+    case 2: return kBindingRight;
+    case 3: return kBindingTop;
+    case 4: return kBindingBottom;
+    default: return kBindingLeft;
   }
 }
 
@@ -107,8 +104,8 @@ void StepMargin(HWND dialog, UiInfo* ui, NMUPDOWN* step) {
   WCHAR text[kMarginUnits];
   GetDlgItemTextW(dialog, kMargin, text, kMarginUnits);
   const long long wanted = static_cast<long long>(ReadMargin(text)) + step->iDelta;
-  const LONG value = static_cast<LONG>(
-      std::clamp<long long>(wanted, range.Min, std::max(range.Min, range.Max)));
+  const LONG value =
+      static_cast<LONG>(std::clamp<long long>(wanted, range.Min, std::max(range.Min, range.Max)));
   ShowMargin(dialog, value);
   ui->BindingValue = value;
   ui->MarginSpin = 1;
@@ -157,18 +154,10 @@ void InitPrintDetailDlg(HWND dialog, UiInfo* ui) {
 void SavePrintDetailDlg(HWND dialog, UiInfo* ui) {
   if (!ui->Permission) return;
   switch (GetCheckRadioButtonID(dialog, kBindingLeft, kBindingBottom)) {
-    case kBindingRight:
-      ui->Binding = 2;
-      break;
-    case kBindingTop:
-      ui->Binding = 3;
-      break;
-    case kBindingBottom:
-      ui->Binding = 4;
-      break;
-    default:
-      ui->Binding = 1;
-      break;
+    case kBindingRight: ui->Binding = 2; break;
+    case kBindingTop: ui->Binding = 3; break;
+    case kBindingBottom: ui->Binding = 4; break;
+    default: ui->Binding = 1; break;
   }
   ui->BindingValue = MarginOf(dialog, ui);
   ui->LayoutFrameOn = GetCheckButton(dialog, kFrameOn);
@@ -231,9 +220,7 @@ void CommandPrintDetailDlg(HWND dialog, UiInfo* ui, WPARAM wParam) {
       MoveLayoutToOrder(ui);
       EndDialog(dialog, IDOK);
       return;
-    case IDCANCEL:
-      EndDialog(dialog, IDCANCEL);
-      return;
+    case IDCANCEL: EndDialog(dialog, IDCANCEL); return;
     case kDefaults:
       PrintDetailSetDefault(ui);
       InitPrintDetailDlg(dialog, ui);
@@ -249,11 +236,8 @@ void CommandPrintDetailDlg(HWND dialog, UiInfo* ui, WPARAM wParam) {
     case kBindingRight:
     case kBindingTop:
     case kBindingBottom:
-    case kFrameOn:
-      StoreAndLink(dialog, ui);
-      return;
-    default:
-      return;
+    case kFrameOn: StoreAndLink(dialog, ui); return;
+    default: return;
   }
 }
 
@@ -275,9 +259,7 @@ INT_PTR PrintDetailProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
   UiInfo* ui = DialogUiInfo(dialog);
   if (ui == nullptr) return FALSE;
   switch (message) {
-    case WM_COMMAND:
-      CommandPrintDetailDlg(dialog, ui, wParam);
-      return TRUE;
+    case WM_COMMAND: CommandPrintDetailDlg(dialog, ui, wParam); return TRUE;
     case WM_NOTIFY: {
       auto* notify = reinterpret_cast<NMHDR*>(lParam);
       if (notify == nullptr || notify->code != UDN_DELTAPOS || notify->idFrom != kMarginSpin) {
@@ -290,17 +272,16 @@ INT_PTR PrintDetailProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
       if (GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == kMarginSpin) ui->MarginSpin = 0;
       return TRUE;
     case WM_HELP:
-    case WM_CONTEXTMENU:
-      return AnswerHelpRequest(ui, message, wParam, lParam);
+    case WM_CONTEXTMENU: return AnswerHelpRequest(ui, message, wParam, lParam);
     case WM_DESTROY:
       if (HWND edit = GetDlgItem(dialog, kMargin)) {
-        SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ui->BindingMarginEditProc));
+        SetWindowLongPtrW(edit, GWLP_WNDPROC,
+                          reinterpret_cast<LONG_PTR>(ui->BindingMarginEditProc));
       }
       ui->BindingMarginEditProc = nullptr;
       ui->MarginSpin = 0;
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 

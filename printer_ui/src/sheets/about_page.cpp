@@ -66,19 +66,14 @@ INT_PTR AboutSheetProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   UiInfo* ui = DialogUiInfo(page);
   if (ui == nullptr) return FALSE;
   switch (message) {
-    case WM_COMMAND:
-      CommandAboutSheet(page, ui, wParam);
-      return TRUE;
-    case WM_NOTIFY:
-      return AnswerAboutNotify(page, ui, reinterpret_cast<const NMHDR*>(lParam));
+    case WM_COMMAND: CommandAboutSheet(page, ui, wParam); return TRUE;
+    case WM_NOTIFY: return AnswerAboutNotify(page, ui, reinterpret_cast<const NMHDR*>(lParam));
     case WM_DRAWITEM:
       if (wParam != kLogo) return FALSE;
       DrawLogo(ui, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), ABOUT_LOGO_BITMAP);
       return TRUE;
     case WM_HELP:
-    case WM_CONTEXTMENU:
-      return AnswerHelpRequest(ui, message, wParam, lParam);
-    default:
-      return FALSE;
+    case WM_CONTEXTMENU: return AnswerHelpRequest(ui, message, wParam, lParam);
+    default: return FALSE;
   }
 }

@@ -59,20 +59,16 @@ LONG DrvDevicePropertySheets(PROPSHEETUI_INFO* info, LONG_PTR parameter) {
       info != nullptr ? reinterpret_cast<const DEVICEPROPERTYHEADER*>(info->lParamInit) : nullptr;
   if (header == nullptr) return -1;
   switch (info->Reason) {
-    case PROPSHEETUI_REASON_INIT:
-      return CreateSheet(info, header);
+    case PROPSHEETUI_REASON_INIT: return CreateSheet(info, header);
     case PROPSHEETUI_REASON_GET_INFO_HEADER:
       return SetHeader(header, reinterpret_cast<PROPSHEETUI_INFO_HEADER*>(parameter));
-    case PROPSHEETUI_REASON_DESTROY:
-      ReleaseSheet();
-      return 1;
+    case PROPSHEETUI_REASON_DESTROY: ReleaseSheet(); return 1;
     case PROPSHEETUI_REASON_SET_RESULT: {
       const auto* result = reinterpret_cast<const SETRESULT_INFO*>(parameter);
       if (result == nullptr) return -1;
       info->Result = static_cast<ULONG_PTR>(result->Result);
       return 1;
     }
-    default:
-      return -1;
+    default: return -1;
   }
 }

@@ -111,12 +111,9 @@ LONG DocumentSheetReason(PROPSHEETUI_INFO* info, LONG_PTR parameter) {
   switch (info->Reason) {
     case PROPSHEETUI_REASON_GET_INFO_HEADER:
       return SetHeader(ui, reinterpret_cast<PROPSHEETUI_INFO_HEADER*>(parameter));
-    case PROPSHEETUI_REASON_DESTROY:
-      info->UserData = 0;
-      return DestroySheet(ui);
+    case PROPSHEETUI_REASON_DESTROY: info->UserData = 0; return DestroySheet(ui);
     case PROPSHEETUI_REASON_SET_RESULT:
       return SetResult(info, ui, reinterpret_cast<const SETRESULT_INFO*>(parameter));
-    default:
-      return -1;
+    default: return -1;
   }
 }

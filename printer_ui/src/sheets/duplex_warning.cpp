@@ -34,11 +34,8 @@ void CommandDupWarningDlg(HWND dialog, UiInfo* ui, WPARAM wParam) {
       SaveDupWarning(dialog, ui);
       EndDialog(dialog, IDOK);
       break;
-    case IDCANCEL:
-      EndDialog(dialog, IDCANCEL);
-      break;
-    default:
-      break;
+    case IDCANCEL: EndDialog(dialog, IDCANCEL); break;
+    default: break;
   }
 }
 
@@ -50,14 +47,10 @@ INT_PTR DupWarningProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
   UiInfo* ui = DialogUiInfo(dialog);
   if (ui == nullptr) return FALSE;
   switch (message) {
-    case WM_COMMAND:
-      CommandDupWarningDlg(dialog, ui, wParam);
-      return TRUE;
+    case WM_COMMAND: CommandDupWarningDlg(dialog, ui, wParam); return TRUE;
     case WM_HELP:
-    case WM_CONTEXTMENU:
-      return AnswerHelpRequest(ui, message, wParam, lParam);
-    default:
-      return FALSE;
+    case WM_CONTEXTMENU: return AnswerHelpRequest(ui, message, wParam, lParam);
+    default: return FALSE;
   }
 }
 

@@ -176,9 +176,7 @@ INT_PTR OptionSheetProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   UiInfo* ui = DialogUiInfo(page);
   if (ui == nullptr) return FALSE;
   switch (message) {
-    case WM_COMMAND:
-      CommandOptionSheet(page, ui, wParam);
-      return TRUE;
+    case WM_COMMAND: CommandOptionSheet(page, ui, wParam); return TRUE;
     case WM_NOTIFY:
       return AnswerPageNotify(page, ui, reinterpret_cast<const NMHDR*>(lParam), REINIT_OPTION_PAGE,
                               {InitOptionSheet, SaveOptionSheet, MenuLinkOptionSheet});
@@ -187,8 +185,7 @@ INT_PTR OptionSheetProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
       DrawLogo(ui, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), SMALL_LOGO_BITMAP);
       return TRUE;
     case WM_HELP:
-    case WM_CONTEXTMENU:
-      return AnswerHelpRequest(ui, message, wParam, lParam);
+    case WM_CONTEXTMENU: return AnswerHelpRequest(ui, message, wParam, lParam);
     case WM_DESTROY:
       if (HWND edit = GetDlgItem(page, kUserMessage)) {
         SetWindowLongPtrW(edit, GWLP_WNDPROC,
@@ -196,7 +193,6 @@ INT_PTR OptionSheetProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       ui->UserInformationEditProc = nullptr;
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }

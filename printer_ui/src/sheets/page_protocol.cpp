@@ -34,18 +34,13 @@ INT_PTR AnswerDetailPageNotify(HWND page, UiInfo* ui, const NMHDR* notify,
                                void (*store)(HWND page, UiInfo* ui)) {
   if (notify == nullptr) return FALSE;
   switch (notify->code) {
-    case PSN_SETACTIVE:
-      fill(page, ui);
-      return AnswerNotify(page, 0);
-    case PSN_KILLACTIVE:
-      store(page, ui);
-      return AnswerNotify(page, 0);
+    case PSN_SETACTIVE: fill(page, ui); return AnswerNotify(page, 0);
+    case PSN_KILLACTIVE: store(page, ui); return AnswerNotify(page, 0);
     case PSN_APPLY:
       SendMessageW(GetParent(page), PSM_UNCHANGED, reinterpret_cast<WPARAM>(page), 0);
       store(page, ui);
       return AnswerNotify(page, 0);
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -67,7 +62,6 @@ INT_PTR AnswerPageNotify(HWND page, UiInfo* ui, const NMHDR* notify, DWORD reini
         if (routines.afterStore != nullptr) routines.afterStore(page, ui);
       }
       return AnswerNotify(page, 0);
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }

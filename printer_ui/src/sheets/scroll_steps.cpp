@@ -3,16 +3,12 @@
 int ScrollStep(WORD code, int thumbPosition, int current) {
   switch (code) {
     case SB_LINELEFT:
-    case SB_PAGELEFT:
-      return -1;
+    case SB_PAGELEFT: return -1;
     case SB_LINERIGHT:
-    case SB_PAGERIGHT:
-      return 1;
+    case SB_PAGERIGHT: return 1;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-      return thumbPosition - current;
-    default:
-      return 0;
+    case SB_THUMBTRACK: return thumbPosition - current;
+    default: return 0;
   }
 }
 

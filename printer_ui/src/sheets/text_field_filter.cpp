@@ -88,8 +88,7 @@ LRESULT FilterTextField(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, W
       if (!ConfirmWideString(pasted, allowed, static_cast<int>(length), choices)) return Refuse();
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return CallWindowProcW(previous, edit, message, wParam, lParam);
 }

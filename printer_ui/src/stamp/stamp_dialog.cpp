@@ -113,15 +113,9 @@ void ScrollTrackbar(HWND dialog, UiInfo* ui, HWND bar, WPARAM wParam) {
   int position = 0;
   switch (LOWORD(wParam)) {
     case TB_THUMBPOSITION:
-    case TB_THUMBTRACK:
-      position = static_cast<SHORT>(HIWORD(wParam));
-      break;
-    case TB_TOP:
-      position = low;
-      break;
-    case TB_BOTTOM:
-      position = high;
-      break;
+    case TB_THUMBTRACK: position = static_cast<SHORT>(HIWORD(wParam)); break;
+    case TB_TOP: position = low; break;
+    case TB_BOTTOM: position = high; break;
     case TB_LINEUP:
     case TB_LINEDOWN:
     case TB_PAGEUP:
@@ -129,8 +123,7 @@ void ScrollTrackbar(HWND dialog, UiInfo* ui, HWND bar, WPARAM wParam) {
       position = static_cast<int>(SendMessageW(bar, TBM_GETPOS, 0, 0));
       SendMessageW(bar, TBM_SETPAGESIZE, 0, 1);
       break;
-    default:
-      return;
+    default: return;
   }
   if (angle) {
     ui->StampAngle = static_cast<SHORT>(position * STAMP_ANGLE_STEP);
@@ -145,21 +138,15 @@ void StepFontSize(HWND dialog, UiInfo* ui, WPARAM wParam) {
   BOOL translated = FALSE;
   LONG size = static_cast<LONG>(GetDlgItemInt(dialog, STAMP_FONT_SIZE, &translated, TRUE));
   switch (LOWORD(wParam)) {
-    case SB_LINEUP:
-      ++size;
-      break;
-    case SB_LINEDOWN:
-      --size;
-      break;
-    case SB_THUMBPOSITION:
-      size = static_cast<SHORT>(HIWORD(wParam));
-      break;
-    default:
-      return;
+    case SB_LINEUP: ++size; break;
+    case SB_LINEDOWN: --size; break;
+    case SB_THUMBPOSITION: size = static_cast<SHORT>(HIWORD(wParam)); break;
+    default: return;
   }
   // A step never leaves the device's range: the field would hold a size the printer cannot
   // use and the next step would go on from it.
-  size = std::clamp(size, ui->Epd->FontSize.Min, std::max(ui->Epd->FontSize.Min, ui->Epd->FontSize.Max));
+  size = std::clamp(size, ui->Epd->FontSize.Min,
+                    std::max(ui->Epd->FontSize.Min, ui->Epd->FontSize.Max));
   SetFontSizeText(dialog, ui, size);
   FinishStepEdit(dialog, ui);
 }
@@ -317,8 +304,7 @@ void CommandWatermarkSheet(HWND dialog, UiInfo* ui, WPARAM wParam) {
     case STAMP_DELETE:
       if (code == BN_CLICKED) DeleteWatermark(dialog, ui);
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -346,9 +332,7 @@ INT_PTR WatermarkSheetProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
   UiInfo* ui = DialogUiInfo(dialog);
   if (ui == nullptr) return FALSE;
   switch (message) {
-    case WM_COMMAND:
-      CommandWatermarkSheet(dialog, ui, wParam);
-      return TRUE;
+    case WM_COMMAND: CommandWatermarkSheet(dialog, ui, wParam); return TRUE;
     case WM_HSCROLL:
       if (!ui->Initialising) ScrollTrackbar(dialog, ui, reinterpret_cast<HWND>(lParam), wParam);
       return TRUE;
@@ -373,17 +357,16 @@ INT_PTR WatermarkSheetProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
       return AnswerPageNotify(dialog, ui, reinterpret_cast<const NMHDR*>(lParam),
                               REINIT_STAMP_DIALOG, {FillForApply, StoreForApply, nullptr});
     case WM_HELP:
-    case WM_CONTEXTMENU:
-      return AnswerHelpRequest(ui, message, wParam, lParam);
+    case WM_CONTEXTMENU: return AnswerHelpRequest(ui, message, wParam, lParam);
     case WM_DESTROY:
       if (HWND edit = GetDlgItem(dialog, STAMP_FONT_SIZE)) {
-        SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ui->StampFontSizeEditProc));
+        SetWindowLongPtrW(edit, GWLP_WNDPROC,
+                          reinterpret_cast<LONG_PTR>(ui->StampFontSizeEditProc));
       }
       ui->StampFontSizeEditProc = nullptr;
       DeletePreviewObjects(ui);
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 

@@ -39,7 +39,8 @@ LONG NumberOf(const WCHAR* text) {
 // control cuts an insert to its text limit itself; what it would keep is judged.
 bool Accepts(HWND edit, const UiInfo* ui, const WCHAR* insert, int length) {
   WCHAR allowed[kAllowedUnits];
-  const int choices = LoadStringW(ui->hResource, FONT_SIZE_CHARACTERS_STRING, allowed, kAllowedUnits);
+  const int choices =
+      LoadStringW(ui->hResource, FONT_SIZE_CHARACTERS_STRING, allowed, kAllowedUnits);
   if (choices <= 0 || !ConfirmWideString(insert, allowed, length, choices)) return false;
   WCHAR text[kFieldUnits + 1];
   const int held = GetWindowTextW(edit, text, kFieldUnits + 1);
@@ -48,7 +49,7 @@ bool Accepts(HWND edit, const UiInfo* ui, const WCHAR* insert, int length) {
   const int limit = static_cast<int>(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0));
   const int kept = held - static_cast<int>(end - start);
   const int taken = std::max(0, std::min(length, limit - kept));
-  if (taken == 0) return true;  // the control drops it
+  if (taken == 0) return true;                              // the control drops it
   if (start == 0 && insert[0] == allowed[0]) return false;  // no leading zero
   WCHAR result[kFieldUnits * 2 + 2];
   if (!InsertWideString(result, sizeof result / sizeof result[0], text, static_cast<int>(start),
@@ -91,7 +92,8 @@ LRESULT FontSizeEditBoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPara
       WCHAR pasted[kPasteUnits];
       const long length = ClipboardText(edit, pasted, kPasteUnits);
       if (length < 0) break;
-      if (length >= kPasteUnits || (length > 0 && !Accepts(edit, ui, pasted, static_cast<int>(length)))) {
+      if (length >= kPasteUnits ||
+          (length > 0 && !Accepts(edit, ui, pasted, static_cast<int>(length)))) {
         return Refuse();
       }
       break;
@@ -99,15 +101,13 @@ LRESULT FontSizeEditBoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPara
     case WM_CUT:
     case WM_COPY: {
       DWORD start = 0, end = 0;
-      SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+      SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
       if (start == end) return Refuse();
       break;
     }
-    case WM_KILLFOCUS:
-      ClampField(edit, ui);
-      break;
-    default:
-      break;
+    case WM_KILLFOCUS: ClampField(edit, ui); break;
+    default: break;
   }
   return CallWindowProcW(ui->StampFontSizeEditProc, edit, message, wParam, lParam);
 }

@@ -7,7 +7,8 @@ int pfnEnumFontProc(const LOGFONTW* font, const TEXTMETRICW*, DWORD fontType, LP
   // Vertical faces ("@" and the family) are for vertical writing, which the stamp is not.
   if ((fontType & TRUETYPE_FONTTYPE) == 0 || font->lfFaceName[0] == u'@') return 1;
   WCHAR face[LF_FACESIZE + 1] = {};
-  for (size_t i = 0; i < LF_FACESIZE && font->lfFaceName[i] != 0; ++i) face[i] = font->lfFaceName[i];
+  for (size_t i = 0; i < LF_FACESIZE && font->lfFaceName[i] != 0; ++i)
+    face[i] = font->lfFaceName[i];
   if (SendDlgItemMessageW(ui->hFontDlg, STAMP_FACE, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                           reinterpret_cast<LPARAM>(face)) == CB_ERR) {
     SendDlgItemMessageW(ui->hFontDlg, STAMP_FACE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(face));

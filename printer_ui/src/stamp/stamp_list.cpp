@@ -20,8 +20,8 @@ struct EntryText {
 };
 
 LRESULT AddItem(HWND dialog, LPCWSTR text, BYTE number) {
-  const LRESULT at = SendDlgItemMessageW(dialog, STAMP_TEXT, CB_ADDSTRING, 0,
-                                         reinterpret_cast<LPARAM>(text));
+  const LRESULT at =
+      SendDlgItemMessageW(dialog, STAMP_TEXT, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
   if (at >= 0) {
     SendDlgItemMessageW(dialog, STAMP_TEXT, CB_SETITEMDATA, static_cast<WPARAM>(at), number);
   }
@@ -76,8 +76,7 @@ void DrawStampName(const DRAWITEMSTRUCT* item) {
     return;
   }
   WCHAR text[STAMP_TEXT_UNITS + 1] = {};
-  const LRESULT length =
-      SendMessageW(item->hwndItem, CB_GETLBTEXTLEN, item->itemID, 0);
+  const LRESULT length = SendMessageW(item->hwndItem, CB_GETLBTEXTLEN, item->itemID, 0);
   if (length >= 0 && length <= static_cast<LRESULT>(STAMP_TEXT_UNITS)) {
     SendMessageW(item->hwndItem, CB_GETLBTEXT, item->itemID, reinterpret_cast<LPARAM>(text));
   }

@@ -1,7 +1,7 @@
 // The stamp preview's drawing into the preview button's pixels.
+#include "stamp/stamp_preview.h"
 #include "sheets/page_protocol.h"
 #include "stamp/stamp_attributes.h"
-#include "stamp/stamp_preview.h"
 
 namespace {
 
@@ -90,8 +90,8 @@ void DrawStamp(HDC dc, const UiInfo* ui, const StampPlacement& placement) {
   for (int i = 0; i < placement.count; ++i) {
     RECT clip = placement.pages[i];
     InflateRect(&clip, -kClipInset, -kClipInset);
-    ExtTextOutW(dc, placement.points[i].x, placement.points[i].y, ETO_CLIPPED, &clip,
-                ui->StampText, static_cast<UINT>(length), nullptr);
+    ExtTextOutW(dc, placement.points[i].x, placement.points[i].y, ETO_CLIPPED, &clip, ui->StampText,
+                static_cast<UINT>(length), nullptr);
   }
   SetTextAlign(dc, oldAlign);
 }

@@ -40,8 +40,7 @@ struct StampPlacement {
   POINT points[4];
 };
 // text is the extent of the unturned text.
-StampPlacement SetStampPreviewPos(const PreviewPage& page, SIZE text, LONG angle,
-                                  BYTE position);
+StampPlacement SetStampPreviewPos(const PreviewPage& page, SIZE text, LONG angle, BYTE position);
 
 // The height in pixels of a font of fontSize points on the reduced page, for a screen of dpi
 // pixels per inch; at least 3.

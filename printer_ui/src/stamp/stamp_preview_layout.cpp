@@ -71,14 +71,14 @@ PreviewPage PaperReduction(const UiInfo* ui, const PreviewBox& box) {
   return page;
 }
 
-StampPlacement SetStampPreviewPos(const PreviewPage& page, SIZE text, LONG angle,
-                                  BYTE position) {
+StampPlacement SetStampPreviewPos(const PreviewPage& page, SIZE text, LONG angle, BYTE position) {
   const RECT& sheet = page.rect;
   const LONG halfSheetWidth = (sheet.right - sheet.left) / 2;
   const LONG halfSheetHeight = (sheet.bottom - sheet.top) / 2;
   RECT first = sheet;
   if (page.pages == 4 || (page.pages == 2 && !page.landscape)) first.left += halfSheetWidth;
-  if (page.pages == 4 || (page.pages == 2 && page.landscape)) first.bottom = first.top + halfSheetHeight;
+  if (page.pages == 4 || (page.pages == 2 && page.landscape))
+    first.bottom = first.top + halfSheetHeight;
 
   const LONG x = (first.left + first.right) / 2;
   const LONG y = (first.top + first.bottom) / 2;
@@ -92,26 +92,13 @@ StampPlacement SetStampPreviewPos(const PreviewPage& page, SIZE text, LONG angle
   const LONG bottom = first.bottom - halfHeight - kEdgeGap + dy;
   POINT point{x + dx, y + dy};
   switch (position) {
-    case STAMP_POSITION_TOP_LEFT:
-      point = {left, top};
-      break;
-    case STAMP_POSITION_TOP_CENTRE:
-      point = {x + dx, top};
-      break;
-    case STAMP_POSITION_TOP_RIGHT:
-      point = {right, top};
-      break;
-    case STAMP_POSITION_BOTTOM_LEFT:
-      point = {left, bottom};
-      break;
-    case STAMP_POSITION_BOTTOM_CENTRE:
-      point = {x + dx, bottom};
-      break;
-    case STAMP_POSITION_BOTTOM_RIGHT:
-      point = {right, bottom};
-      break;
-    default:
-      break;
+    case STAMP_POSITION_TOP_LEFT: point = {left, top}; break;
+    case STAMP_POSITION_TOP_CENTRE: point = {x + dx, top}; break;
+    case STAMP_POSITION_TOP_RIGHT: point = {right, top}; break;
+    case STAMP_POSITION_BOTTOM_LEFT: point = {left, bottom}; break;
+    case STAMP_POSITION_BOTTOM_CENTRE: point = {x + dx, bottom}; break;
+    case STAMP_POSITION_BOTTOM_RIGHT: point = {right, bottom}; break;
+    default: break;
   }
 
   StampPlacement placement{};
@@ -156,20 +143,13 @@ COLORREF StampPreviewColor(BYTE color, SHORT density) {
   const int level = ((256 - 16 * (density + 1)) % 256 + 256) % 256;
   const auto v = static_cast<BYTE>(level);
   switch (color) {
-    case STAMP_COLOR_RED:
-      return RGB(255, v, v);
-    case STAMP_COLOR_GREEN:
-      return RGB(v, 255, v);
-    case STAMP_COLOR_BLUE:
-      return RGB(v, v, 255);
-    case STAMP_COLOR_CYAN:
-      return RGB(v, 255, 255);
-    case STAMP_COLOR_MAGENTA:
-      return RGB(255, v, 255);
-    case STAMP_COLOR_YELLOW:
-      return RGB(255, 255, v);
-    case STAMP_COLOR_WHITE:
-      return RGB(255, 255, 255);
+    case STAMP_COLOR_RED: return RGB(255, v, v);
+    case STAMP_COLOR_GREEN: return RGB(v, 255, v);
+    case STAMP_COLOR_BLUE: return RGB(v, v, 255);
+    case STAMP_COLOR_CYAN: return RGB(v, 255, 255);
+    case STAMP_COLOR_MAGENTA: return RGB(255, v, 255);
+    case STAMP_COLOR_YELLOW: return RGB(255, 255, v);
+    case STAMP_COLOR_WHITE: return RGB(255, 255, 255);
     default:  // black
       return RGB(v, v, v);
   }

@@ -15,7 +15,7 @@ inline constexpr BYTE COLOR_MODE_LAST_PRESET = COLOR_MODE_MONOCHROME;
 // CustomColorMode 255: a custom setting that is not registered (UnregisteredColor); 6 to 15:
 // the registered entry of that number.
 inline constexpr BYTE CUSTOM_COLOR_UNREGISTERED = UNREGISTERED_COLOR_NUMBER;
-inline constexpr DWORD FIRST_USER_COLOR_ENTRY = SUPPLIED_COLOR_ENTRIES;  // 6
+inline constexpr DWORD FIRST_USER_COLOR_ENTRY = SUPPLIED_COLOR_ENTRIES;       // 6
 inline constexpr DWORD LAST_USER_COLOR_ENTRY = UNREGISTERED_COLOR_ENTRY - 1;  // 15
 inline constexpr DWORD MOST_USER_COLOR_ENTRIES = LAST_USER_COLOR_ENTRY - FIRST_USER_COLOR_ENTRY + 1;
 static_assert(MOST_USER_COLOR_ENTRIES == 10);

@@ -47,31 +47,27 @@ using PFN_VXDrvBitBlt = BOOL (*)(RenderContext* context, SURFOBJ* psoTrg, SURFOB
                                  POINTL* pptlSrc, POINTL* pptlMask, BRUSHOBJ* pbo,
                                  POINTL* pptlBrush, ROP4 rop4);
 using PFN_VXDrvCopyBits = BOOL (*)(RenderContext* context, SURFOBJ* psoDst, SURFOBJ* psoSrc,
-                                   CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDst,
-                                   POINTL* pptlSrc);
+                                   CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDst, POINTL* pptlSrc);
 using PFN_VXDrvStretchBlt = BOOL (*)(RenderContext* context, SURFOBJ* psoDst, SURFOBJ* psoSrc,
                                      SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo,
                                      COLORADJUSTMENT* pca, POINTL* pptlHTOrg, RECTL* prclDst,
                                      RECTL* prclSrc, POINTL* pptlMask, ULONG iMode);
-using PFN_VXDrvTextOut = BOOL (*)(RenderContext* context, SURFOBJ* pso, STROBJ* pstro,
-                                  FONTOBJ* pfo, CLIPOBJ* pco, RECTL* prclExtra,
-                                  RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque,
-                                  POINTL* pptlOrg, MIX mix);
-using PFN_VXDrvPaint = BOOL (*)(RenderContext* context, SURFOBJ* pso, CLIPOBJ* pco,
-                                BRUSHOBJ* pbo, POINTL* pptlBrushOrg, MIX mix);
-using PFN_VXDrvRealizeBrush = BOOL (*)(RenderContext* context, BRUSHOBJ* pbo,
-                                       SURFOBJ* psoTarget, SURFOBJ* psoPattern,
-                                       SURFOBJ* psoMask, XLATEOBJ* pxlo, ULONG iHatch);
+using PFN_VXDrvTextOut = BOOL (*)(RenderContext* context, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo,
+                                  CLIPOBJ* pco, RECTL* prclExtra, RECTL* prclOpaque,
+                                  BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, POINTL* pptlOrg, MIX mix);
+using PFN_VXDrvPaint = BOOL (*)(RenderContext* context, SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo,
+                                POINTL* pptlBrushOrg, MIX mix);
+using PFN_VXDrvRealizeBrush = BOOL (*)(RenderContext* context, BRUSHOBJ* pbo, SURFOBJ* psoTarget,
+                                       SURFOBJ* psoPattern, SURFOBJ* psoMask, XLATEOBJ* pxlo,
+                                       ULONG iHatch);
 using PFN_VXDrvStrokePath = BOOL (*)(RenderContext* context, SURFOBJ* pso, PATHOBJ* ppo,
                                      CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pbo,
                                      POINTL* pptlBrushOrg, LINEATTRS* plineattrs, MIX mix);
-using PFN_VXDrvFillPath = BOOL (*)(RenderContext* context, SURFOBJ* pso, PATHOBJ* ppo,
-                                   CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg, MIX mix,
-                                   FLONG flOptions);
+using PFN_VXDrvFillPath = BOOL (*)(RenderContext* context, SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco,
+                                   BRUSHOBJ* pbo, POINTL* pptlBrushOrg, MIX mix, FLONG flOptions);
 using PFN_VXDrvStrokeAndFillPath = BOOL (*)(RenderContext* context, SURFOBJ* pso, PATHOBJ* ppo,
                                             CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pboStroke,
                                             LINEATTRS* plineattrs, BRUSHOBJ* pboFill,
                                             POINTL* pptlBrushOrg, MIX mixFill, FLONG flOptions);
-using PFN_VXDrvLineTo = BOOL (*)(RenderContext* context, SURFOBJ* pso, CLIPOBJ* pco,
-                                 BRUSHOBJ* pbo, LONG x1, LONG y1, LONG x2, LONG y2,
-                                 RECTL* prclBounds, MIX mix);
+using PFN_VXDrvLineTo = BOOL (*)(RenderContext* context, SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo,
+                                 LONG x1, LONG y1, LONG x2, LONG y2, RECTL* prclBounds, MIX mix);

@@ -19,13 +19,13 @@ struct EditRange {
 struct PhysicalPaper {
   PhysicalPaper* next;
   LONG PaperId;
-  LONG Width;            // tenths of a millimetre
+  LONG Width;  // tenths of a millimetre
   LONG Length;
-  LONG PrintableWidth;   // pixels at 300 dpi, one page per sheet
+  LONG PrintableWidth;  // pixels at 300 dpi, one page per sheet
   LONG PrintableLength;
-  LONG Layout2Width;     // two pages per sheet
+  LONG Layout2Width;  // two pages per sheet
   LONG Layout2Length;
-  LONG Layout4Width;     // four pages per sheet
+  LONG Layout4Width;  // four pages per sheet
   LONG Layout4Length;
 };
 
@@ -137,8 +137,7 @@ void FillEditSection(EpdFileInfo* state, EpdInfo* model);
 void FillEpdDefaultInfo(EpdFileInfo* state, EpdInfo* model);
 void FillEpdPhysicalInfo(EpdFileInfo* state, EpdInfo* model);
 void SetModuleNameForEpd(EpdInfo* model, LONG moduleId, const char* text);
-void SetDefaultDevmodeForEpd(EpdFileInfo* state, EpdInfo* model, LONG defaultId,
-                             const char* text);
+void SetDefaultDevmodeForEpd(EpdFileInfo* state, EpdInfo* model, LONG defaultId, const char* text);
 void SetPhysicalInfoForEpd(EpdFileInfo* state, EpdInfo* model, LONG physicalId);
 void DestroyCommonList(ListItem* head);
 

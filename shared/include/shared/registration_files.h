@@ -15,7 +15,7 @@
 inline constexpr DWORD DEFAULT_STAMP_ENTRY = 0;
 inline constexpr DWORD SUPPLIED_STAMP_ENTRIES = 10;  // entries 0..9; 10..19 are the user's
 inline constexpr DWORD DEFAULT_COLOR_ENTRY = 3;
-inline constexpr DWORD SUPPLIED_COLOR_ENTRIES = 6;   // entries 0..5; 6..15 are the user's
+inline constexpr DWORD SUPPLIED_COLOR_ENTRIES = 6;  // entries 0..5; 6..15 are the user's
 inline constexpr DWORD UNREGISTERED_COLOR_ENTRY = 16;
 inline constexpr BYTE UNREGISTERED_COLOR_NUMBER = CUSTOM_COLOR_MODE_UNREGISTERED;
 

@@ -11,21 +11,21 @@ inline constexpr DWORD SPOOL_NAME_SIZE = 10;
 // Record ids of lpUmpdCommandList.
 namespace SpoolRecord {
 enum : LONG {
-  Devmode = 1,      // "DEVMODE***"  1268-byte job settings record
-  JobName = 2,      // "JOBNAME***"  UTF-16LE name, no terminator
-  StartDoc = 3,     // "SATRTDOC**"
-  StartPage = 4,    // "STARTPAGE*"  a page after the first
-  ResetPage = 5,    // "RESETPAGE*"  a DEVMODE*** record follows
-  PaperInfo = 6,    // "PAPERINFO*"  100-byte PaperInfo
-  ColorImage = 7,   // "COLORIMAGE"  24-bit lines, blue-green-red
-  GrayImage = 8,    // "GRAYIMAGE*"  8-bit lines
-  BlackImage = 9,   // "BLACKIMAGE"  1-bit lines, MSB first, 1 = white
-  BlackText = 10,   // "BLACKTEXT*"  1-bit lines of the black-text plane, 1 = white
-  EndPage = 11,     // "ENDPAGE***"
-  EndDoc = 12,      // "ENDDOC****"
-  AbortDoc = 13,    // "ABORTDOC**"  known to the reader only
-  Watermark = 14,   // "WATERMARK*"
-  NextBand = 15,    // "NEXTBAND**"
+  Devmode = 1,         // "DEVMODE***"  1268-byte job settings record
+  JobName = 2,         // "JOBNAME***"  UTF-16LE name, no terminator
+  StartDoc = 3,        // "SATRTDOC**"
+  StartPage = 4,       // "STARTPAGE*"  a page after the first
+  ResetPage = 5,       // "RESETPAGE*"  a DEVMODE*** record follows
+  PaperInfo = 6,       // "PAPERINFO*"  100-byte PaperInfo
+  ColorImage = 7,      // "COLORIMAGE"  24-bit lines, blue-green-red
+  GrayImage = 8,       // "GRAYIMAGE*"  8-bit lines
+  BlackImage = 9,      // "BLACKIMAGE"  1-bit lines, MSB first, 1 = white
+  BlackText = 10,      // "BLACKTEXT*"  1-bit lines of the black-text plane, 1 = white
+  EndPage = 11,        // "ENDPAGE***"
+  EndDoc = 12,         // "ENDDOC****"
+  AbortDoc = 13,       // "ABORTDOC**"  known to the reader only
+  Watermark = 14,      // "WATERMARK*"
+  NextBand = 15,       // "NEXTBAND**"
   ColorImageEnd = 16,  // "COLIMGEND*"
   GrayImageEnd = 17,   // "GRAYIMGEND"
   BlackImageEnd = 18,  // "BLKIMGEND*"

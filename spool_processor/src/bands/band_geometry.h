@@ -20,7 +20,9 @@ struct BandGeometry {
   // Lines of the group of `height` lines starting at `firstLine` that are present.
   DWORD LinesPresentFrom(uint64_t firstLine, DWORD height) const {
     const uint64_t present = LinesPresent();
-    return firstLine >= present ? 0 : static_cast<DWORD>(std::min<uint64_t>(height, present - firstLine));
+    return firstLine >= present
+               ? 0
+               : static_cast<DWORD>(std::min<uint64_t>(height, present - firstLine));
   }
 
   // Block rows of `height` lines for one call that starts `linesConsumed` lines into the

@@ -42,12 +42,8 @@ bool BandFits(const SplContext* context, DWORD kind) {
 // padded pixels, up to the stride, are white too: they hold the graphics side's line padding.
 void PadRow(BYTE* row, DWORD kind, DWORD width, DWORD padPixels, DWORD stride) {
   switch (kind) {
-    case SpoolRecord::ColorImage:
-      std::memset(row + 3 * width, WHITE, 3 * padPixels);
-      break;
-    case SpoolRecord::GrayImage:
-      std::memset(row + width, WHITE, padPixels);
-      break;
+    case SpoolRecord::ColorImage: std::memset(row + 3 * width, WHITE, 3 * padPixels); break;
+    case SpoolRecord::GrayImage: std::memset(row + width, WHITE, padPixels); break;
     default: {
       // 1 bit a pixel, most significant bit first, 1 = white: the last byte's low bits.
       if (padPixels != 0) row[width / 8] |= static_cast<BYTE>((1u << padPixels) - 1);
@@ -73,12 +69,9 @@ bool IsBandRecord(LONG kind) {
 
 DWORD BandPixelBytes(DWORD imageKind, DWORD pixels) {
   switch (imageKind) {
-    case SpoolRecord::ColorImage:
-      return 3 * pixels;
-    case SpoolRecord::GrayImage:
-      return pixels;
-    default:
-      return (pixels + 7) / 8;
+    case SpoolRecord::ColorImage: return 3 * pixels;
+    case SpoolRecord::GrayImage: return pixels;
+    default: return (pixels + 7) / 8;
   }
 }
 
@@ -96,8 +89,9 @@ BOOL SaveImageSize(SplContext* context, const BYTE* payload) {
   context->bandBytes = 0;
   context->bandLines = 0;
   // A band is coded by the job's settings into the page's geometry: both records must have come.
-  bool valid = HasJobRecords(context) && size.ImageRows >= 0 && size.ImageRows <= context->paper.BandHeight &&
-               size.ImageBytes >= 0 && static_cast<DWORD>(size.ImageBytes) <= IMAGE_BUFFER_SIZE &&
+  bool valid = HasJobRecords(context) && size.ImageRows >= 0 &&
+               size.ImageRows <= context->paper.BandHeight && size.ImageBytes >= 0 &&
+               static_cast<DWORD>(size.ImageBytes) <= IMAGE_BUFFER_SIZE &&
                (size.ImageRows == 0 ? size.ImageBytes == 0
                                     : size.ImageBytes > 0 && size.ImageBytes % size.ImageRows == 0);
   if (!valid) {

@@ -17,16 +17,12 @@ using BlockOutputPath = BOOL (*)(SplContext*, BYTE*, DWORD, DWORD, DWORD, DWORD,
 BlockOutputPath ColourPathOf(SHORT printMode) {
   switch (printMode) {
     case PrintModes::Color300:
-    case PrintModes::Color300Text:
-      return Output300BTC2ColorImage;
+    case PrintModes::Color300Text: return Output300BTC2ColorImage;
     case PrintModes::Color300Fine:
-    case PrintModes::Color300FineText:
-      return Output300BTC4ColorImage;
+    case PrintModes::Color300FineText: return Output300BTC4ColorImage;
     case PrintModes::Color600:
-    case PrintModes::Color600Text:
-      return Output600ColorImage;
-    default:
-      return nullptr;
+    case PrintModes::Color600Text: return Output600ColorImage;
+    default: return nullptr;
   }
 }
 

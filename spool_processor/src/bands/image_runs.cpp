@@ -33,8 +33,8 @@ bool SendOneCommand(SplContext* context, const BlockRowFrame& frame, DWORD first
     if (packed != command + frame.header) {
       std::memcpy(command + frame.header, packed, static_cast<size_t>(packedLength));
     }
-    if (!BuildImageCommand(context, frame, true, firstLine, count,
-                           static_cast<DWORD>(packedLength), command)) {
+    if (!BuildImageCommand(context, frame, true, firstLine, count, static_cast<DWORD>(packedLength),
+                           command)) {
       return false;
     }
     WritePrinterBuffer(context, command, frame.header + static_cast<DWORD>(packedLength), written);

@@ -192,7 +192,8 @@ ColorSum SumOf(const BlockPixels<N>& pixels, PixelMask group) {
   static_assert(N * 255 <= 0xFFFF, "a block's sum fits 16 bits");
   for (int channel = 0; channel < 3; ++channel) {
     uint16_t sum = 0;
-    for (int n = 0; n < N; ++n) sum = static_cast<uint16_t>(sum + (pixels.channel[channel][n] & mask.in[n]));
+    for (int n = 0; n < N; ++n)
+      sum = static_cast<uint16_t>(sum + (pixels.channel[channel][n] & mask.in[n]));
     total.sum[channel] = sum;
   }
   return total;

@@ -64,8 +64,7 @@ bool ReadBlock(BYTE* at, size_t stride, BlockPixels<H * H>& pixels) {
 // and `columns` pixels of the block lie in the band. The others count as white and are not
 // touched.
 template <int H>
-bool ReadPartialBlock(BYTE* at, size_t stride, int rows, int columns,
-                      BlockPixels<H * H>& pixels) {
+bool ReadPartialBlock(BYTE* at, size_t stride, int rows, int columns, BlockPixels<H * H>& pixels) {
   std::memset(&pixels, 0xFF, sizeof pixels);
   bool white = true;
   for (int row = 0; row < rows; ++row) {

@@ -75,7 +75,8 @@ BYTE CodeBlockRow(const ColorBandCall& call, BYTE* lines, DWORD linesPresent, BY
   constexpr DWORD kBytes = Coder::kBlockBytes;
   if (linesPresent == 0) return BlockRowFlag::Blank;
   const size_t lineBytes = 3 * static_cast<size_t>(call.width);
-  if (fast && LinesAreWhite(lines, call.stride, linesPresent, lineBytes)) return BlockRowFlag::Blank;
+  if (fast && LinesAreWhite(lines, call.stride, linesPresent, lineBytes))
+    return BlockRowFlag::Blank;
 
   const DWORD columns = (call.width + kHeight - 1) / kHeight;
   const DWORD fullColumns = linesPresent == kHeight ? call.width / kHeight : 0;
@@ -90,7 +91,8 @@ BYTE CodeBlockRow(const ColorBandCall& call, BYTE* lines, DWORD linesPresent, BY
             ? ReadWholeBlock<kHeight>(at, call.stride, pixels, shuffled)
             : ReadPartialBlock<kHeight>(
                   at, call.stride, static_cast<int>(linesPresent),
-                  static_cast<int>(std::min<DWORD>(kHeight, call.width - column * kHeight)), pixels);
+                  static_cast<int>(std::min<DWORD>(kHeight, call.width - column * kHeight)),
+                  pixels);
     if (!inked) {
       pendingWhite += kBytes;
       continue;

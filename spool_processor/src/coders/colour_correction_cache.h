@@ -29,8 +29,8 @@ struct ColorCorrectionCache {
   BYTE Id_r;           // grid cell whose corners are loaded
   BYTE Id_g;
   BYTE Id_b;
-  const BYTE* Q;       // the cell's lower corner entry in the table; the other seven
-                       // corners follow at fixed offsets
+  const BYTE* Q;  // the cell's lower corner entry in the table; the other seven
+                  // corners follow at fixed offsets
 };
 
 // True when the colour is passed through uncorrected: pure black and pure white always; with

@@ -57,11 +57,11 @@ FourColorBlock ClassifyColor(const BlockPixels<N>& pixels, const PixelClasses& c
     return {{GroupColor(pixels, classes.color, inks), kBlackRgb, kBlackRgb, kBlackRgb}, 0, 0};
   }
   const int channel = WidestByRange(bounds);
-  const PixelMask low =
-      Ops::Below(pixels, channel, MidpointOf(bounds, channel), kAllPixels<N>);
+  const PixelMask low = Ops::Below(pixels, channel, MidpointOf(bounds, channel), kAllPixels<N>);
   const PixelMask high = kAllPixels<N> & ~low;
-  return FromIndices<N, Ops>(pixels, low, SplitLowSide<N, Ops>(pixels, low) | SplitHighSide<N, Ops>(pixels, high), 0b1111,
-                     inks);
+  return FromIndices<N, Ops>(
+      pixels, low, SplitLowSide<N, Ops>(pixels, low) | SplitHighSide<N, Ops>(pixels, high), 0b1111,
+      inks);
 }
 
 template <int N, class Ops>
@@ -117,19 +117,19 @@ FourColorBlock ClassifyBlackWhiteColor(const BlockPixels<N>& pixels, const Pixel
   }
   const PixelMask low = Ops::Below(pixels, 0, 127, kAllPixels<N>);
   const PixelMask highColor = classes.color & ~low;
-  FourColorBlock block =
-      FromIndices<N, Ops>(pixels, low, BlackOfLowSide<N, Ops>(pixels, low) | highColor, 0b0110, inks);
+  FourColorBlock block = FromIndices<N, Ops>(
+      pixels, low, BlackOfLowSide<N, Ops>(pixels, low) | highColor, 0b0110, inks);
   block.color[0] = kWhiteRgb;
   return block;
 }
 
 template <int N, class Ops>
 constexpr FourColorClassifier<N> kClasses[8] = {
-    nullptr,                     // no pixels
+    nullptr,                          // no pixels
     ClassifyColor<N, Ops>,            // BlockMix::Color
-    nullptr,                     // BlockMix::White: an all-white block
+    nullptr,                          // BlockMix::White: an all-white block
     ClassifyWhiteColor<N, Ops>,       // BlockMix::WhiteColor
-    nullptr,                     // BlockMix::Black: an all-black block
+    nullptr,                          // BlockMix::Black: an all-black block
     ClassifyBlackColor<N, Ops>,       // BlockMix::BlackColor
     ClassifyBlackWhite<N, Ops>,       // BlockMix::BlackWhite
     ClassifyBlackWhiteColor<N, Ops>,  // BlockMix::BlackWhiteColor

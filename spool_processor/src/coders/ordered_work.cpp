@@ -26,8 +26,8 @@ struct Run {
   const std::function<bool(size_t, size_t)>* work;
   std::mutex lock;
   std::condition_variable changed;
-  size_t next = 0;      // the next item to start
-  size_t finished = 0;  // items finished, from the first on
+  size_t next = 0;               // the next item to start
+  size_t finished = 0;           // items finished, from the first on
   std::vector<ItemState> state;  // of each item
   bool stopped = false;
   int visitors = 0;  // worker threads inside the run

@@ -81,7 +81,8 @@ TwoColorBlock ClassifyBlackWhiteColor(const Pixels& pixels, const PixelClasses& 
   }
   if (darkColors > 0 && lightColors == 0) {
     if (darkColors < 2 || blacks < 2) {
-      if (blacks < darkColors) return {kWhiteRgb, MeanColor(Ops::Sum(pixels, darkColor), inks), darkColor};
+      if (blacks < darkColors)
+        return {kWhiteRgb, MeanColor(Ops::Sum(pixels, darkColor), inks), darkColor};
       inks |= PlaneFlag::NoBlack;
       return {kWhiteRgb, kBlackRgb, classes.black};
     }
@@ -100,11 +101,11 @@ TwoColorBlock ClassifyBlackWhiteColor(const Pixels& pixels, const PixelClasses& 
 
 template <class Ops>
 constexpr TwoColorClassifier kClasses[8] = {
-    nullptr,                  // no pixels
+    nullptr,                       // no pixels
     ClassifyColor<Ops>,            // BlockMix::Color
-    nullptr,                  // BlockMix::White: an all-white block
+    nullptr,                       // BlockMix::White: an all-white block
     ClassifyWhiteColor<Ops>,       // BlockMix::WhiteColor
-    nullptr,                  // BlockMix::Black: an all-black block
+    nullptr,                       // BlockMix::Black: an all-black block
     ClassifyBlackColor<Ops>,       // BlockMix::BlackColor
     ClassifyBlackWhite<Ops>,       // BlockMix::BlackWhite
     ClassifyBlackWhiteColor<Ops>,  // BlockMix::BlackWhiteColor

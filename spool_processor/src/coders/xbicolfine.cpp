@@ -15,8 +15,7 @@ struct FineCoder {
   static ColorCorrectionCache& Cache() { return BlockCoderCaches().fine; }
 
   static void CodeBlock(const BlockPixels<16>& pixels, const PixelClasses& classes, int mix,
-                        const BlockCorrection& correction, bool fast, BYTE* out,
-                        BYTE& inks) {
+                        const BlockCorrection& correction, bool fast, BYTE* out, BYTE& inks) {
     FourColorBlock block = FourColorClasses4x4(fast)[mix](pixels, classes, inks);
     if (classes.black != 0) inks |= PlaneFlag::NoBlack;
     for (int index = 0; index < 4; ++index) {
@@ -34,7 +33,7 @@ struct FineCoder {
 LONG xbicolfine(DWORD padColumns, BYTE* blockFlags, BYTE* planeFlags, BYTE* band,
                 LONG colorTableValid, BYTE* output, DWORD bandBytes, DWORD stride, DWORD width,
                 DWORD* linesConsumed, const BYTE* colorTable) {
-  return CodeColorBlockRows<FineCoder>({padColumns, blockFlags, planeFlags, band,
-                                        colorTableValid, output, bandBytes, stride, width,
-                                        linesConsumed, colorTable});
+  return CodeColorBlockRows<FineCoder>({padColumns, blockFlags, planeFlags, band, colorTableValid,
+                                        output, bandBytes, stride, width, linesConsumed,
+                                        colorTable});
 }

@@ -15,8 +15,7 @@ struct Fine2Coder {
   static ColorCorrectionCache& Cache() { return BlockCoderCaches().fine2; }
 
   static void CodeBlock(const BlockPixels<64>& pixels, const PixelClasses& classes, int mix,
-                        const BlockCorrection& correction, bool fast, BYTE* out,
-                        BYTE& inks) {
+                        const BlockCorrection& correction, bool fast, BYTE* out, BYTE& inks) {
     FourColorBlock block = FourColorClasses8x8(fast)[mix](pixels, classes, inks);
     if (classes.black != 0) inks |= PlaneFlag::NoBlack;
     for (int index = 0; index < 4; ++index) {
@@ -32,9 +31,9 @@ struct Fine2Coder {
 }  // namespace
 
 LONG xbicolfine2(DWORD padColumns, BYTE* blockFlags, BYTE* planeFlags, BYTE* band,
-                LONG colorTableValid, BYTE* output, DWORD bandBytes, DWORD stride, DWORD width,
-                DWORD* linesConsumed, const BYTE* colorTable) {
-  return CodeColorBlockRows<Fine2Coder>({padColumns, blockFlags, planeFlags, band,
-                                        colorTableValid, output, bandBytes, stride, width,
-                                        linesConsumed, colorTable});
+                 LONG colorTableValid, BYTE* output, DWORD bandBytes, DWORD stride, DWORD width,
+                 DWORD* linesConsumed, const BYTE* colorTable) {
+  return CodeColorBlockRows<Fine2Coder>({padColumns, blockFlags, planeFlags, band, colorTableValid,
+                                         output, bandBytes, stride, width, linesConsumed,
+                                         colorTable});
 }

@@ -15,8 +15,7 @@ struct QuickCoder {
   static ColorCorrectionCache& Cache() { return BlockCoderCaches().quick; }
 
   static void CodeBlock(const BlockPixels<16>& pixels, const PixelClasses& classes, int mix,
-                        const BlockCorrection& correction, bool fast, BYTE* out,
-                        BYTE& inks) {
+                        const BlockCorrection& correction, bool fast, BYTE* out, BYTE& inks) {
     TwoColorBlock block = TwoColorClasses(fast)[mix](pixels, classes, inks);
     correction.Apply(block.color1);
     correction.Apply(block.color2);
@@ -32,7 +31,7 @@ struct QuickCoder {
 LONG xbicolquick(DWORD padColumns, BYTE* blockFlags, BYTE* planeFlags, BYTE* band,
                  LONG colorTableValid, BYTE* output, DWORD bandBytes, DWORD stride, DWORD width,
                  DWORD* linesConsumed, const BYTE* colorTable) {
-  return CodeColorBlockRows<QuickCoder>({padColumns, blockFlags, planeFlags, band,
-                                         colorTableValid, output, bandBytes, stride, width,
-                                         linesConsumed, colorTable});
+  return CodeColorBlockRows<QuickCoder>({padColumns, blockFlags, planeFlags, band, colorTableValid,
+                                         output, bandBytes, stride, width, linesConsumed,
+                                         colorTable});
 }

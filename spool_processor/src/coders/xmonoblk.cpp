@@ -65,7 +65,8 @@ DWORD RegroupColumnsByWords(const BYTE* lines, size_t stride, DWORD columns, BYT
   DWORD column = 0;
   for (; column + 8 <= columns; column += 8) {
     uint64_t word[8];
-    for (int line = 0; line < 8; ++line) std::memcpy(&word[line], lines + line * stride + column, 8);
+    for (int line = 0; line < 8; ++line)
+      std::memcpy(&word[line], lines + line * stride + column, 8);
     TransposeBytes(word);
     for (int j = 0; j < 8; ++j) {
       const uint64_t inverted = ~word[j];
@@ -106,10 +107,12 @@ LONG xmonoblk(DWORD padColumns, BYTE* blockFlags, BYTE* band, BYTE* output, DWOR
     }
     blockFlags[group] = BlockRowFlag::Coded;
     BYTE* out = output + group * blocksPerRow * kMonoBlockBytes;
-    const DWORD done = fast && present == 8 ? RegroupColumnsByWords(lines, stride, columns, out) : 0;
+    const DWORD done =
+        fast && present == 8 ? RegroupColumnsByWords(lines, stride, columns, out) : 0;
     RegroupColumns(lines, stride, present, done, columns, out);
     for (DWORD l = 0; l < present; ++l) std::memset(lines + l * stride, 0xFF, columns);
-    std::memset(out + size_t{columns} * kMonoBlockBytes, 0x00, size_t{padColumns} * kMonoBlockBytes);
+    std::memset(out + size_t{columns} * kMonoBlockBytes, 0x00,
+                size_t{padColumns} * kMonoBlockBytes);
   }
   blockFlags[groups] = BlockRowFlag::End;
   return static_cast<LONG>(groups);

@@ -10,11 +10,11 @@
 #include "platform/types.h"
 
 struct MhByteRuns {
-  uint64_t codes;     // codes of the complete runs inside the byte, right-aligned
-  BYTE codeLength;    // bits of `codes`
-  BYTE leading;       // bits that continue the run in progress; 8: the whole byte does
-  BYTE trailing;      // bits of the run left open at the end of the byte
-  bool endsBlack;     // colour of that run
+  uint64_t codes;   // codes of the complete runs inside the byte, right-aligned
+  BYTE codeLength;  // bits of `codes`
+  BYTE leading;     // bits that continue the run in progress; 8: the whole byte does
+  BYTE trailing;    // bits of the run left open at the end of the byte
+  bool endsBlack;   // colour of that run
 };
 
 // [colour the byte starts in: 0 white, 1 black][byte value]

@@ -161,7 +161,8 @@ size_t ShortestCode(const MhCode* codes) {
 #if defined(__x86_64__) && defined(__ELF__)
 __attribute__((target_clones("popcnt", "default")))
 #endif
-size_t RunCount(const BYTE* source, size_t end) {
+size_t
+RunCount(const BYTE* source, size_t end) {
   size_t changes = 0;
   uint64_t previous = 0;  // the last bit seen, in bit 63
   size_t byte = 0;

@@ -30,7 +30,8 @@ inline size_t FindRunEnd(const BYTE* bits, size_t position, size_t end, bool bla
     }
     position += 64 - shift;
   } else if (position % 8 != 0) {
-    const auto rest = static_cast<BYTE>((bits[position / 8] ^ static_cast<BYTE>(flip)) << (position % 8));
+    const auto rest =
+        static_cast<BYTE>((bits[position / 8] ^ static_cast<BYTE>(flip)) << (position % 8));
     if (rest != 0) {
       const size_t found = position + static_cast<size_t>(std::countl_zero(rest));
       return found < end ? found : end;

@@ -31,15 +31,10 @@ LONG MakeDownloadColCorTbl(HANDLE printer, const DriverDevmode* settings, const 
   if (settings == nullptr || table == nullptr) return 0;
   switch (settings->dmPrivate.ColorMode) {
     case COLOR_MODE_AUTOMATIC:
-    case COLOR_MODE_MONOCHROME:
-      return 0;
-    case 2:
-      return CopyBuiltin(table, std_rdt, COLOR_TABLE_KEEP_PRIMARIES);
-    case 3:
-      return CopyBuiltin(table, pho_rdt, COLOR_TABLE_APPLY);
-    case 4:
-      return CopyBuiltin(table, ext_rdt, COLOR_TABLE_APPLY);
-    default:
-      return ComputeFromLut(printer, settings, epd, table);
+    case COLOR_MODE_MONOCHROME: return 0;
+    case 2: return CopyBuiltin(table, std_rdt, COLOR_TABLE_KEEP_PRIMARIES);
+    case 3: return CopyBuiltin(table, pho_rdt, COLOR_TABLE_APPLY);
+    case 4: return CopyBuiltin(table, ext_rdt, COLOR_TABLE_APPLY);
+    default: return ComputeFromLut(printer, settings, epd, table);
   }
 }

@@ -82,17 +82,22 @@ bool ForEachCommand(const BYTE* flags, LONG rows, Visit visit) {
 }
 
 // Sends the coded block rows of one coding call, the first block row at page line y.
-BOOL SendCodedGroup(SplContext* context, const BlockRowFrame& frame, const BYTE* flags,
-                    BYTE* coded, LONG rows, DWORD y, DWORD* written) {
-  return ForEachCommand(flags, rows, [&](LONG row, DWORD count) {
-    DWORD sent = 0;
-    if (!SendBlockRows(context, frame, y + static_cast<DWORD>(row) * frame.blockHeight,
-                       coded + static_cast<size_t>(row) * frame.rowBytes, count, &sent)) {
-      return false;
-    }
-    *written += sent;
-    return true;
-  }) ? TRUE : FALSE;
+BOOL SendCodedGroup(SplContext* context, const BlockRowFrame& frame, const BYTE* flags, BYTE* coded,
+                    LONG rows, DWORD y, DWORD* written) {
+  return ForEachCommand(
+             flags, rows,
+             [&](LONG row, DWORD count) {
+               DWORD sent = 0;
+               if (!SendBlockRows(context, frame, y + static_cast<DWORD>(row) * frame.blockHeight,
+                                  coded + static_cast<size_t>(row) * frame.rowBytes, count,
+                                  &sent)) {
+                 return false;
+               }
+               *written += sent;
+               return true;
+             })
+             ? TRUE
+             : FALSE;
 }
 
 // A group slot of the context: the coded rows behind room for their image command, the
@@ -183,8 +188,16 @@ BOOL OutputBlockCodedBand(SplContext* context, const BlockPath& path, BYTE* band
   const DWORD stride = BandRowStride(path.imageKind, width);
   BYTE* coded = context->commandBuffer + header;
   DWORD consumed = 0;
-  const BlockCall whole{context, padColumns, band, coded, bandBytes, stride, width, &consumed,
-                        context->blockFlags, &context->paper.PlaneFlags};
+  const BlockCall whole{context,
+                        padColumns,
+                        band,
+                        coded,
+                        bandBytes,
+                        stride,
+                        width,
+                        &consumed,
+                        context->blockFlags,
+                        &context->paper.PlaneFlags};
   // The lines whose bytes all lie in the band.
   const DWORD bandLines =
       stride == 0 ? 0 : static_cast<DWORD>(std::min<uint64_t>(lines, bandBytes / stride));

@@ -105,8 +105,8 @@ void DrawStampText(SplContext* context) {
   const int units = StampTextUnits(stamp);
   SIZE text{0, 0};
   GetTextExtentPoint32W(dc, stamp.Text, units, &text);
-  POINT at = StampReferencePoint(paper.ImageWidthPixels, paper.ImageLengthPixels, text,
-                                 stamp.Angle, stamp.Position);
+  POINT at = StampReferencePoint(paper.ImageWidthPixels, paper.ImageLengthPixels, text, stamp.Angle,
+                                 stamp.Position);
   RECT page{0, 0, paper.ImageWidthPixels, paper.ImageLengthPixels};
   ExtTextOutW(dc, at.x, at.y, ETO_CLIPPED, &page, stamp.Text, static_cast<UINT>(units), nullptr);
 

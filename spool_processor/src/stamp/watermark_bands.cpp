@@ -65,10 +65,10 @@ DWORD DrawWatermark(SplContext* context, BYTE* band, DWORD plane) {
   int64_t firstLine = 0;
   DWORD rows = SliceRows(context, rowBytes, context->imageBytes / stride, &firstLine);
   if (rows == 0) return 0;
-  int copied = GetDIBits(static_cast<HDC>(watermark.memoryDC),
-                         static_cast<HBITMAP>(watermark.pageBitmap),
-                         static_cast<UINT>(firstLine), rows, watermark.bandBits,
-                         reinterpret_cast<BITMAPINFO*>(watermark.bitmapInfo), DIB_RGB_COLORS);
+  int copied =
+      GetDIBits(static_cast<HDC>(watermark.memoryDC), static_cast<HBITMAP>(watermark.pageBitmap),
+                static_cast<UINT>(firstLine), rows, watermark.bandBits,
+                reinterpret_cast<BITMAPINFO*>(watermark.bitmapInfo), DIB_RGB_COLORS);
   if (copied <= 0) return 0;
 
   const StampInfo& stamp = context->settings.dmPrivate.StampData;

@@ -104,8 +104,8 @@ DWORD MaskingToBGR(BYTE* band, const WatermarkState* watermark, const StampInfo*
 
 DWORD MaskingToGrayscale(BYTE* band, const WatermarkState* watermark, const StampInfo* stamp,
                          RECT* extent, const WatermarkBand* geometry, const BYTE* density) {
-  const BYTE grey = static_cast<BYTE>(
-      (6 * stamp->ColorGreen + 3 * stamp->ColorRed + stamp->ColorBlue) / 10);
+  const BYTE grey =
+      static_cast<BYTE>((6 * stamp->ColorGreen + 3 * stamp->ColorRed + stamp->ColorBlue) / 10);
   return ForEachStampRow(band, watermark, extent, geometry, density,
                          [&](BYTE* row, const BYTE* marks, DWORD, BYTE d, const RECT& e) {
                            ForEachStampPixel(
@@ -137,8 +137,8 @@ DWORD MaskingToBlack(BYTE* band, const WatermarkState* watermark, const StampInf
       });
 }
 
-DWORD WithoutBlackText(BYTE* band, const WatermarkState* watermark, const StampInfo*,
-                       RECT* extent, const WatermarkBand* geometry, const BYTE* density) {
+DWORD WithoutBlackText(BYTE* band, const WatermarkState* watermark, const StampInfo*, RECT* extent,
+                       const WatermarkBand* geometry, const BYTE* density) {
   return ForEachStampRow(band, watermark, extent, geometry, density,
                          [](BYTE* row, const BYTE* marks, DWORD, BYTE d, const RECT& e) {
                            ForEachStampByte(row, marks, d, e,

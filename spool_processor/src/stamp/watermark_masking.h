@@ -24,9 +24,8 @@ DWORD WatermarkRowBytes(const WatermarkState& watermark);
 // to the end of the last one.
 BOOL FindStampExtent(const BYTE* row, DWORD rowBytes, RECT* extent);
 
-using MaskingProc = DWORD (*)(BYTE* band, const WatermarkState* watermark,
-                              const StampInfo* stamp, RECT* extent,
-                              const WatermarkBand* geometry, const BYTE* density);
+using MaskingProc = DWORD (*)(BYTE* band, const WatermarkState* watermark, const StampInfo* stamp,
+                              RECT* extent, const WatermarkBand* geometry, const BYTE* density);
 
 // Colour band (3 bytes a pixel): stamp pixels take ColorBlue, ColorGreen, ColorRed, in pixel
 // memory order.

@@ -15,8 +15,7 @@ bool AtBottom(BYTE p) { return p >= STAMP_BOTTOM_LEFT && p <= STAMP_BOTTOM_RIGHT
 
 }  // namespace
 
-POINT StampReferencePoint(LONG imageWidth, LONG imageLength, SIZE text, LONG angle,
-                          BYTE position) {
+POINT StampReferencePoint(LONG imageWidth, LONG imageLength, SIZE text, LONG angle, BYTE position) {
   const int64_t halfWidth = imageWidth / 2;
   const int64_t halfLength = imageLength / 2;
   const int64_t halfCx = text.cx / 2;

@@ -19,5 +19,4 @@ enum StampPosition : BYTE {
 // The reference point for a text of extent text (unturned, in pixels) turned by angle degrees
 // counter-clockwise, on a page image of imageWidth x imageLength pixels. Integer arithmetic:
 // every half and every product with a sine is cut toward zero.
-POINT StampReferencePoint(LONG imageWidth, LONG imageLength, SIZE text, LONG angle,
-                          BYTE position);
+POINT StampReferencePoint(LONG imageWidth, LONG imageLength, SIZE text, LONG angle, BYTE position);

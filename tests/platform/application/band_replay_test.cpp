@@ -15,8 +15,8 @@ namespace {
 namespace band_replay_test {
 
 using platform::Brush;
-using platform::PrintDocument;
 using platform::kBlack;
+using platform::PrintDocument;
 using platform::Rgb;
 using qdtest::TestDib;
 
@@ -41,7 +41,7 @@ bool Fills(PrintDocument& d) {
          d.PatternBlit({40, 20, 120, 70}, Brush::Solid(kBlue), 0x5A) &&  // PATINVERT
          d.PatternBlit({100, 0, 130, 120}, Brush::None(), 0x55) &&       // DSTINVERT
          d.PatternBlit({150, 10, 190, 20}, Brush::None(), 0x00) &&       // BLACKNESS
-         d.FillRectangle({170, 90, 160, 60}, Brush::Solid(kLight));       // reversed corners
+         d.FillRectangle({170, 90, 160, 60}, Brush::Solid(kLight));      // reversed corners
 }
 
 bool Hatches(PrintDocument& d) {
@@ -56,17 +56,20 @@ bool Hatches(PrintDocument& d) {
          d.FillRectangle({x, 62, x + 29, 117}, Brush::Hatched(styles[i], kRed, kGreen));
   }
   return ok && d.SetBrushOrigin({3, 5}) &&
-         d.PatternBlit({20, 40, 180, 80}, Brush::Hatched(platform::HatchStyle::DiagonalCross, kBlack), 0x5A);
+         d.PatternBlit({20, 40, 180, 80},
+                       Brush::Hatched(platform::HatchStyle::DiagonalCross, kBlack), 0x5A);
 }
 
 bool Patterns(PrintDocument& d) {
-  TestDib colour(5, 7, 24, false, [](LONG x, LONG y) { return ULONG(x * 50) << 16 | ULONG(y * 36) << 8 | 0x40; });
+  TestDib colour(5, 7, 24, false,
+                 [](LONG x, LONG y) { return ULONG(x * 50) << 16 | ULONG(y * 36) << 8 | 0x40; });
   TestDib mono(3, 3, 1, true, [](LONG x, LONG y) { return (x + y) % 2; });
   std::string error;
   Brush a = Brush::Pattern(colour.dib, &error);
   Brush b = Brush::Pattern(mono.dib, &error);
-  return a.valid() && b.valid() && d.FillRectangle({0, 0, 120, 120}, a) && d.SetBrushOrigin({-2, 11}) &&
-         d.FillRectangle({80, 10, 200, 110}, b) && d.PatternBlit({10, 50, 190, 70}, a, 0xA0);
+  return a.valid() && b.valid() && d.FillRectangle({0, 0, 120, 120}, a) &&
+         d.SetBrushOrigin({-2, 11}) && d.FillRectangle({80, 10, 200, 110}, b) &&
+         d.PatternBlit({10, 50, 190, 70}, a, 0xA0);
 }
 
 bool Regions(PrintDocument& d) {
@@ -78,30 +81,43 @@ bool Regions(PrintDocument& d) {
 }
 
 bool Bitmaps(PrintDocument& d) {
-  auto gradient = [](LONG x, LONG y) { return ULONG(x * 9 % 256) << 16 | ULONG(y * 11 % 256) << 8 | ULONG((x + y) * 5 % 256); };
+  auto gradient = [](LONG x, LONG y) {
+    return ULONG(x * 9 % 256) << 16 | ULONG(y * 11 % 256) << 8 | ULONG((x + y) * 5 % 256);
+  };
   TestDib b1(23, 17, 1, false, [](LONG x, LONG y) { return (x * y + x) % 3 == 0 ? 1u : 0u; },
              {kBlue, kLight});
-  TestDib b4(21, 19, 4, true, [](LONG x, LONG y) { return ULONG(x + 2 * y) % 16; }, qdtest::SpreadPalette(16));
-  TestDib b8(25, 20, 8, false, [](LONG x, LONG y) { return ULONG(x * 7 + y * 3) % 200; }, qdtest::SpreadPalette(200));
-  TestDib b16(20, 22, 16, true, [](LONG x, LONG y) { return ULONG(x) << 10 | ULONG(y) << 5 | ULONG(x + y) % 32; });
+  TestDib b4(
+      21, 19, 4, true, [](LONG x, LONG y) { return ULONG(x + 2 * y) % 16; },
+      qdtest::SpreadPalette(16));
+  TestDib b8(
+      25, 20, 8, false, [](LONG x, LONG y) { return ULONG(x * 7 + y * 3) % 200; },
+      qdtest::SpreadPalette(200));
+  TestDib b16(20, 22, 16, true,
+              [](LONG x, LONG y) { return ULONG(x) << 10 | ULONG(y) << 5 | ULONG(x + y) % 32; });
   TestDib b24(30, 21, 24, false, gradient);
   TestDib b32(19, 24, 32, true, gradient);
   bool ok = d.FillRectangle({0, 60, kWidth, kHeight}, Brush::Solid(kGrey));
   const TestDib* all[] = {&b1, &b4, &b8, &b16, &b24, &b32};
   LONG x = 2;
   for (const TestDib* b : all) {
-    ok = ok && d.DrawBitmap({x, 4, x + b->dib.width, 4 + b->dib.height}, b->dib, {0, 0}) &&
-         d.DrawBitmap({x + 3, 50, x + 3 + b->dib.width, 50 + b->dib.height}, b->dib, {2, 1}, 0x66) &&
-         d.DrawBitmap({x, 85, x + 20, 110}, b->dib, {1, 1}, 0xBB);
+    ok =
+        ok && d.DrawBitmap({x, 4, x + b->dib.width, 4 + b->dib.height}, b->dib, {0, 0}) &&
+        d.DrawBitmap({x + 3, 50, x + 3 + b->dib.width, 50 + b->dib.height}, b->dib, {2, 1}, 0x66) &&
+        d.DrawBitmap({x, 85, x + 20, 110}, b->dib, {1, 1}, 0xBB);
     x += 32;
   }
-  return ok && d.DrawBitmap({150, 30, 199, 60}, b24.dib, {0, 0}, 0xE2, Brush::Hatched(platform::HatchStyle::Cross, kRed));
+  return ok && d.DrawBitmap({150, 30, 199, 60}, b24.dib, {0, 0}, 0xE2,
+                            Brush::Hatched(platform::HatchStyle::Cross, kRed));
 }
 
 bool Masked(PrintDocument& d) {
-  TestDib picture(40, 40, 24, false, [](LONG x, LONG y) { return ULONG(x * 6) << 16 | ULONG(y * 6) << 8 | 0x80; });
-  TestDib mask(48, 44, 1, false, [](LONG x, LONG y) { return (x - 24) * (x - 24) + (y - 22) * (y - 22) < 300 ? 1u : 0u; });
-  return d.FillRectangle({0, 0, kWidth, kHeight}, Brush::Hatched(platform::HatchStyle::Vertical, kGreen, kLight)) &&
+  TestDib picture(40, 40, 24, false,
+                  [](LONG x, LONG y) { return ULONG(x * 6) << 16 | ULONG(y * 6) << 8 | 0x80; });
+  TestDib mask(48, 44, 1, false, [](LONG x, LONG y) {
+    return (x - 24) * (x - 24) + (y - 22) * (y - 22) < 300 ? 1u : 0u;
+  });
+  return d.FillRectangle({0, 0, kWidth, kHeight},
+                         Brush::Hatched(platform::HatchStyle::Vertical, kGreen, kLight)) &&
          d.DrawMaskedBitmap({10, 10, 50, 50}, picture.dib, {0, 0}, mask.dib, {4, 2}, 0xAACC) &&
          d.DrawMaskedBitmap({80, 50, 120, 100}, picture.dib, {0, 0}, mask.dib, {0, 0}, 0x5566,
                             Brush::Solid(kBlue)) &&
@@ -110,26 +126,32 @@ bool Masked(PrintDocument& d) {
 }
 
 bool Stretched(PrintDocument& d) {
-  TestDib picture(16, 12, 24, true, [](LONG x, LONG y) { return (x + y) % 3 == 0 ? 0x000000u : ULONG(x * 16) << 16 | ULONG(y * 20) << 8 | 0xC0; });
+  TestDib picture(16, 12, 24, true, [](LONG x, LONG y) {
+    return (x + y) % 3 == 0 ? 0x000000u : ULONG(x * 16) << 16 | ULONG(y * 20) << 8 | 0xC0;
+  });
   TestDib mask(16, 12, 1, true, [](LONG x, LONG y) { return x > y ? 1u : 0u; });
   using M = platform::StretchMode;
   return d.StretchBitmap({0, 0, 70, 55}, picture.dib, {0, 0, 16, 12}, M::ColorOnColor) &&
-         d.StretchBitmap({140, 0, 75, 50}, picture.dib, {0, 0, 16, 12}, M::ColorOnColor) &&  // mirrored
+         d.StretchBitmap({140, 0, 75, 50}, picture.dib, {0, 0, 16, 12},
+                         M::ColorOnColor) &&  // mirrored
          d.StretchBitmap({10, 60, 19, 66}, picture.dib, {0, 0, 16, 12}, M::BlackOnWhite) &&
          d.StretchBitmap({30, 60, 39, 66}, picture.dib, {0, 0, 16, 12}, M::WhiteOnBlack) &&
          d.StretchBitmap({50, 60, 59, 66}, picture.dib, {0, 0, 16, 12}, M::ColorOnColor) &&
-         d.StretchBitmap({60, 70, 190, 118}, picture.dib, {2, 1, 14, 11}, M::ColorOnColor, &mask.dib, {2, 1});
+         d.StretchBitmap({60, 70, 190, 118}, picture.dib, {2, 1, 14, 11}, M::ColorOnColor,
+                         &mask.dib, {2, 1});
 }
 
 bool Halftoned(PrintDocument& d) {
-  TestDib ramp(64, 16, 24, false, [](LONG x, LONG y) { return ULONG(x * 4) * 0x010101u ^ ULONG(y * 3); });
+  TestDib ramp(64, 16, 24, false,
+               [](LONG x, LONG y) { return ULONG(x * 4) * 0x010101u ^ ULONG(y * 3); });
   COLORADJUSTMENT lighter{};
   lighter.caSize = sizeof lighter;
   lighter.caRedGamma = lighter.caGreenGamma = lighter.caBlueGamma = 6000;
   lighter.caReferenceWhite = 10000;
-  return d.StretchBitmap({0, 0, kWidth, 70}, ramp.dib, {0, 0, 64, 16}, platform::StretchMode::Halftone) &&
-         d.StretchBitmap({0, 70, kWidth, 119}, ramp.dib, {0, 0, 64, 16}, platform::StretchMode::Halftone,
-                         nullptr, {0, 0}, &lighter);
+  return d.StretchBitmap({0, 0, kWidth, 70}, ramp.dib, {0, 0, 64, 16},
+                         platform::StretchMode::Halftone) &&
+         d.StretchBitmap({0, 70, kWidth, 119}, ramp.dib, {0, 0, 64, 16},
+                         platform::StretchMode::Halftone, nullptr, {0, 0}, &lighter);
 }
 
 // A bitmap made row by row: its source hands over the rows asked for in runs of at most
@@ -138,8 +160,8 @@ class StripedRows : public platform::BitmapRows {
  public:
   explicit StripedRows(const TestDib& picture) : picture_(picture) {}
   bool Rows(LONG top, LONG bottom, const Take& take, std::string*) override {
-    const LONG stride = picture_.dib.stride != 0 ? picture_.dib.stride
-                                                 : (picture_.dib.width * 3 + 3) / 4 * 4;
+    const LONG stride =
+        picture_.dib.stride != 0 ? picture_.dib.stride : (picture_.dib.width * 3 + 3) / 4 * 4;
     for (LONG y = top; y < bottom;) {
       if (y >= 30 && y < 40) {
         ++y;
@@ -197,7 +219,9 @@ bool CosmeticLines(PrintDocument& d) {
   bool ok = true;
   for (int i = 0; i < 12 && ok; ++i) {
     const double a = i * 3.14159265 / 12;
-    ok = d.DrawLine({60, 60}, {60 + static_cast<LONG>(55 * std::cos(a)), 60 + static_cast<LONG>(55 * std::sin(a))}, pen);
+    ok = d.DrawLine(
+        {60, 60},
+        {60 + static_cast<LONG>(55 * std::cos(a)), 60 + static_cast<LONG>(55 * std::sin(a))}, pen);
   }
   const POINTL zigzag[] = {{120, 5}, {190, 30}, {125, 50}, {195, 80}, {130, 115}};
   platform::Pen dashed = pen;
@@ -215,8 +239,10 @@ bool GeometricLines(PrintDocument& d) {
   pen.geometric = true;
   pen.colour = kGreen;
   bool ok = true;
-  const platform::LineCap caps[] = {platform::LineCap::Flat, platform::LineCap::Square, platform::LineCap::Round};
-  const platform::LineJoin joins[] = {platform::LineJoin::Miter, platform::LineJoin::Bevel, platform::LineJoin::Round};
+  const platform::LineCap caps[] = {platform::LineCap::Flat, platform::LineCap::Square,
+                                    platform::LineCap::Round};
+  const platform::LineJoin joins[] = {platform::LineJoin::Miter, platform::LineJoin::Bevel,
+                                      platform::LineJoin::Round};
   for (int i = 0; i < 3 && ok; ++i) {
     pen.width = 5 + 3 * i;
     pen.cap = caps[i];
@@ -241,14 +267,16 @@ bool Polygons(PrintDocument& d) {
   std::vector<POINTL> star;
   for (int i = 0; i < 5; ++i) {
     const double a = -3.14159265 / 2 + i * 4 * 3.14159265 / 5;
-    star.push_back({60 + static_cast<LONG>(std::lround(55 * std::cos(a))), 60 + static_cast<LONG>(std::lround(55 * std::sin(a)))});
+    star.push_back({60 + static_cast<LONG>(std::lround(55 * std::cos(a))),
+                    60 + static_cast<LONG>(std::lround(55 * std::sin(a)))});
   }
   std::vector<POINTL> shifted = star;
   for (POINTL& p : shifted) p.x += 80;
   platform::Pen outline;
   outline.colour = kBlack;
   return d.DrawPolygon(star, &outline, Brush::Solid(kGreen), platform::FillMode::Alternate) &&
-         d.DrawPolygon(shifted, nullptr, Brush::Hatched(platform::HatchStyle::Cross, kBlue), platform::FillMode::Winding);
+         d.DrawPolygon(shifted, nullptr, Brush::Hatched(platform::HatchStyle::Cross, kBlue),
+                       platform::FillMode::Winding);
 }
 
 bool Paths(PrintDocument& d) {
@@ -269,20 +297,26 @@ bool Paths(PrintDocument& d) {
   pen.colour = kBlue;
   pen.join = platform::LineJoin::Miter;
   return d.DrawPath(p, &pen, Brush::Solid(kLight), platform::FillMode::Winding) &&
-         d.DrawPath(p, nullptr, Brush::Hatched(platform::HatchStyle::ForwardDiagonal, kRed), platform::FillMode::Alternate);
+         d.DrawPath(p, nullptr, Brush::Hatched(platform::HatchStyle::ForwardDiagonal, kRed),
+                    platform::FillMode::Alternate);
 }
 
 bool Clipped(PrintDocument& d) {
   const RECTL clip[] = {{10, 10, 90, 50}, {50, 40, 180, 60}, {100, 70, 190, 110}};
-  TestDib picture(30, 30, 8, false, [](LONG x, LONG y) { return ULONG(x * 8 + y); }, qdtest::SpreadPalette(256));
+  TestDib picture(
+      30, 30, 8, false, [](LONG x, LONG y) { return ULONG(x * 8 + y); },
+      qdtest::SpreadPalette(256));
   platform::Pen pen;
   pen.geometric = true;
   pen.width = 6;
   platform::TextStyle text;
   text.font.points = 16;
-  return d.SetClipRectangles(clip) && d.FillRectangle({0, 0, kWidth, kHeight}, Brush::Solid(kGrey)) &&
-         d.DrawText({5, 55}, "Clipped text runs through", text) && d.DrawLine({0, 0}, {200, 120}, pen) &&
-         d.StretchBitmap({80, 20, 200, 120}, picture.dib, {0, 0, 30, 30}, platform::StretchMode::Halftone) &&
+  return d.SetClipRectangles(clip) &&
+         d.FillRectangle({0, 0, kWidth, kHeight}, Brush::Solid(kGrey)) &&
+         d.DrawText({5, 55}, "Clipped text runs through", text) &&
+         d.DrawLine({0, 0}, {200, 120}, pen) &&
+         d.StretchBitmap({80, 20, 200, 120}, picture.dib, {0, 0, 30, 30},
+                         platform::StretchMode::Halftone) &&
          d.ClearClip() && d.FillRectangle({0, 112, 40, 120}, Brush::Solid(kRed));
 }
 
@@ -313,7 +347,10 @@ struct Device {
   ULONG dither;
 };
 
-const Device kDevices[] = {{"Mono", BMF_1BPP, 0}, {"Dithered", BMF_1BPP, 1}, {"Grey", BMF_8BPP, 0}, {"Colour", BMF_24BPP, 0}};
+const Device kDevices[] = {{"Mono", BMF_1BPP, 0},
+                           {"Dithered", BMF_1BPP, 1},
+                           {"Grey", BMF_8BPP, 0},
+                           {"Colour", BMF_24BPP, 0}};
 
 struct Config {
   const char* name;
@@ -369,12 +406,13 @@ TEST_P(BandReplay, GivesTheUnbandedPageInEveryBanding) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Calls, BandReplay,
-    testing::Combine(testing::Range<size_t>(0, std::size(kKinds)), testing::Range<size_t>(0, std::size(kDevices))),
-    [](const testing::TestParamInfo<BandReplay::ParamType>& info) {
-      return std::string(kKinds[std::get<0>(info.param)].name) + "_" + kDevices[std::get<1>(info.param)].name;
-    });
+INSTANTIATE_TEST_SUITE_P(Calls, BandReplay,
+                         testing::Combine(testing::Range<size_t>(0, std::size(kKinds)),
+                                          testing::Range<size_t>(0, std::size(kDevices))),
+                         [](const testing::TestParamInfo<BandReplay::ParamType>& info) {
+                           return std::string(kKinds[std::get<0>(info.param)].name) + "_" +
+                                  kDevices[std::get<1>(info.param)].name;
+                         });
 
 }  // namespace band_replay_test
 }  // namespace

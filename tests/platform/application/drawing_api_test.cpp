@@ -44,25 +44,25 @@ bool EveryCall(PrintDocument& d) {
   wide.width = 3;
   platform::TextStyle text;
   const POINTL triangle[] = {{10, 10}, {30, 10}, {20, 30}};
-  return d.FillRectangle({1, 1, 9, 9}, Brush::Solid(kRed)) &&                  // DrvBitBlt
-         d.DrawBitmap({10, 1, 18, 9}, picture.dib, {0, 0}) &&                  // DrvCopyBits
-         d.StretchBitmap({20, 1, 36, 17}, picture.dib, {0, 0, 8, 8},           // DrvStretchBlt
+  return d.FillRectangle({1, 1, 9, 9}, Brush::Solid(kRed)) &&         // DrvBitBlt
+         d.DrawBitmap({10, 1, 18, 9}, picture.dib, {0, 0}) &&         // DrvCopyBits
+         d.StretchBitmap({20, 1, 36, 17}, picture.dib, {0, 0, 8, 8},  // DrvStretchBlt
                          platform::StretchMode::ColorOnColor) &&
-         d.DrawText({2, 40}, "Hi", text) &&                                    // DrvTextOut
-         d.PaintRegion(region, Brush::Solid(kBlue)) &&                         // DrvPaint
-         d.DrawPolygon(triangle, nullptr, Brush::Solid(kRed)) &&               // DrvFillPath
-         d.DrawPolyline(triangle, wide) &&                                     // DrvStrokePath
-         d.DrawPolygon(triangle, &pen, Brush::Solid(kBlue)) &&                 // DrvStrokeAndFillPath
-         d.DrawLine({0, 47}, {63, 40}, pen);                                   // DrvLineTo
+         d.DrawText({2, 40}, "Hi", text) &&                       // DrvTextOut
+         d.PaintRegion(region, Brush::Solid(kBlue)) &&            // DrvPaint
+         d.DrawPolygon(triangle, nullptr, Brush::Solid(kRed)) &&  // DrvFillPath
+         d.DrawPolyline(triangle, wide) &&                        // DrvStrokePath
+         d.DrawPolygon(triangle, &pen, Brush::Solid(kBlue)) &&    // DrvStrokeAndFillPath
+         d.DrawLine({0, 47}, {63, 40}, pen);                      // DrvLineTo
 }
 
 TEST(DrawingApi, EachCallGoesToItsHookOrToTheEngine) {
   qdtest::RecordingPrinter printer;
   Recording hooked = printer.Print(Colour(), {EveryCall});
   ASSERT_TRUE(hooked.ok) << hooked.error;
-  for (ULONG hook : {INDEX_DrvBitBlt, INDEX_DrvCopyBits, INDEX_DrvStretchBlt, INDEX_DrvTextOut,
-                     INDEX_DrvPaint, INDEX_DrvFillPath, INDEX_DrvStrokePath,
-                     INDEX_DrvStrokeAndFillPath, INDEX_DrvLineTo}) {
+  for (ULONG hook :
+       {INDEX_DrvBitBlt, INDEX_DrvCopyBits, INDEX_DrvStretchBlt, INDEX_DrvTextOut, INDEX_DrvPaint,
+        INDEX_DrvFillPath, INDEX_DrvStrokePath, INDEX_DrvStrokeAndFillPath, INDEX_DrvLineTo}) {
     EXPECT_EQ(hooked.CallsOf(hook), 1u) << "hook index " << hook;
   }
 
@@ -89,14 +89,16 @@ TEST(DrawingApi, EachCallGoesToItsHookOrToTheEngine) {
 TEST(DrawingApi, CallsReachOnlyTheBandsTheyTouchWithClipsCutToThem) {
   qdtest::RecordingPrinter printer;
   const RECTL clip[] = {{0, 5, 10, 15}, {20, 25, 30, 35}};
-  Recording r = printer.Print(Colour(64, 48, 10), {[&clip](PrintDocument& d) {
-                                return d.FillRectangle({2, 2, 8, 8}, Brush::Solid(kRed)) &&     // band 0 only
-                                       d.FillRectangle({2, 12, 8, 28}, Brush::Solid(kRed)) &&   // bands 1, 2
-                                       d.SetClipRectangles(clip) &&
-                                       d.FillRectangle({0, 0, 64, 48}, Brush::Solid(kBlue));  // bands 0-3
-                              }});
+  Recording r =
+      printer.Print(Colour(64, 48, 10), {[&clip](PrintDocument& d) {
+                      return d.FillRectangle({2, 2, 8, 8}, Brush::Solid(kRed)) &&    // band 0 only
+                             d.FillRectangle({2, 12, 8, 28}, Brush::Solid(kRed)) &&  // bands 1, 2
+                             d.SetClipRectangles(clip) &&
+                             d.FillRectangle({0, 0, 64, 48}, Brush::Solid(kBlue));  // bands 0-3
+                    }});
   ASSERT_TRUE(r.ok) << r.error;
-  std::vector<std::tuple<LONG, ULONG, LONG, LONG>> seen;  // band top, complexity, bounds top, bottom
+  std::vector<std::tuple<LONG, ULONG, LONG, LONG>>
+      seen;  // band top, complexity, bounds top, bottom
   for (const auto& c : r.calls) {
     seen.emplace_back(c.bandTop, c.clipComplexity, c.clipBounds.top, c.clipBounds.bottom);
   }
@@ -115,14 +117,16 @@ TEST(DrawingApi, CallsReachOnlyTheBandsTheyTouchWithClipsCutToThem) {
 
 TEST(DrawingApi, PatternBrushesAreRealizedThroughTheDriverOnceAPage) {
   qdtest::RecordingPrinter printer;
-  TestDib pattern(5, 3, 8, true, [](LONG x, LONG y) { return ULONG(x + y); }, qdtest::SpreadPalette(8));
+  TestDib pattern(
+      5, 3, 8, true, [](LONG x, LONG y) { return ULONG(x + y); }, qdtest::SpreadPalette(8));
   std::string error;
   const Brush bitmapBrush = Brush::Pattern(pattern.dib, &error);
   ASSERT_TRUE(bitmapBrush.valid()) << error;
   const Brush hatch = Brush::Hatched(platform::HatchStyle::Cross, kBlue);
   auto page = [&](PrintDocument& d) {
     return d.FillRectangle({0, 0, 30, 48}, hatch) && d.FillRectangle({30, 0, 64, 20}, hatch) &&
-           d.FillRectangle({30, 20, 64, 48}, bitmapBrush) && d.FillRectangle({0, 0, 5, 5}, bitmapBrush);
+           d.FillRectangle({30, 20, 64, 48}, bitmapBrush) &&
+           d.FillRectangle({0, 0, 5, 5}, bitmapBrush);
   };
   Recording r = printer.Print(Colour(64, 48, 16), {page, page});
   ASSERT_TRUE(r.ok) << r.error;
@@ -204,19 +208,27 @@ TEST(DrawingApi, BitmapsOfEveryDepthKeepTheirColours) {
   const std::vector<Rgb> sixteen = qdtest::SpreadPalette(16);
   const std::vector<Rgb> many = qdtest::SpreadPalette(256);
   static std::vector<Rgb> table;
-  auto fromTable = [](ULONG v) { return ULONG(table[v].red) << 16 | ULONG(table[v].green) << 8 | table[v].blue; };
+  auto fromTable = [](ULONG v) {
+    return ULONG(table[v].red) << 16 | ULONG(table[v].green) << 8 | table[v].blue;
+  };
   const Case cases[] = {
       {1, two, [](LONG x, LONG y) { return ULONG(x + y) % 2; }, fromTable},
       {4, sixteen, [](LONG x, LONG y) { return ULONG(x * 3 + y) % 16; }, fromTable},
       {8, many, [](LONG x, LONG y) { return ULONG(x * 17 + y * 5) % 256; }, fromTable},
-      {16, {}, [](LONG x, LONG y) { return ULONG(x) << 10 | ULONG(y * 3) << 5 | ULONG(x + y); },
+      {16,
+       {},
+       [](LONG x, LONG y) { return ULONG(x) << 10 | ULONG(y * 3) << 5 | ULONG(x + y); },
        [](ULONG v) {
          auto e = [](ULONG f) { return (f * 255 + 15) / 31; };
          return e((v >> 10) & 31) << 16 | e((v >> 5) & 31) << 8 | e(v & 31);
        }},
-      {24, {}, [](LONG x, LONG y) { return ULONG(x * 20) << 16 | ULONG(y * 30) << 8 | 0x5A; },
+      {24,
+       {},
+       [](LONG x, LONG y) { return ULONG(x * 20) << 16 | ULONG(y * 30) << 8 | 0x5A; },
        [](ULONG v) { return v; }},
-      {32, {}, [](LONG x, LONG y) { return ULONG(y * 20) << 16 | ULONG(x * 30) << 8 | 0xA5; },
+      {32,
+       {},
+       [](LONG x, LONG y) { return ULONG(y * 20) << 16 | ULONG(x * 30) << 8 | 0xA5; },
        [](ULONG v) { return v; }},
   };
   qdtest::RecordingPrinter printer;
@@ -231,7 +243,8 @@ TEST(DrawingApi, BitmapsOfEveryDepthKeepTheirColours) {
       for (LONG y = 0; y < 5; ++y) {
         for (LONG x = 0; x < 7; ++x) {
           ASSERT_EQ(r.pages[0].Pixel(3 + x, 2 + y), c.colour(c.pixel(x, y)))
-              << c.bpp << " bpp, " << (topDown ? "top-down" : "bottom-up") << ", pixel " << x << "," << y;
+              << c.bpp << " bpp, " << (topDown ? "top-down" : "bottom-up") << ", pixel " << x << ","
+              << y;
         }
       }
       EXPECT_FALSE(r.pages[0].Ink(10, 7));
@@ -265,12 +278,12 @@ TEST(DrawingApi, SharedBitmapsAreHeldUntilThePageIsPrinted) {
       ASSERT_TRUE(r.ok) << r.error;
       EXPECT_EQ(heldWhileDrawing, before + 2) << "held once by each call";
       EXPECT_EQ(owner.use_count(), before) << "let go once the page is printed";
-      Recording reference = printer.Print(Colour(64, 48, band), {[&](PrintDocument& d) {
-                                            return d.DrawBitmap({3, 2, 10, 7}, copied.dib, {0, 0}) &&
-                                                   d.StretchBitmap({20, 10, 34, 20}, copied.dib,
-                                                                   {0, 0, 7, 5},
-                                                                   platform::StretchMode::ColorOnColor);
-                                          }});
+      Recording reference =
+          printer.Print(Colour(64, 48, band), {[&](PrintDocument& d) {
+                          return d.DrawBitmap({3, 2, 10, 7}, copied.dib, {0, 0}) &&
+                                 d.StretchBitmap({20, 10, 34, 20}, copied.dib, {0, 0, 7, 5},
+                                                 platform::StretchMode::ColorOnColor);
+                        }});
       ASSERT_TRUE(reference.ok) << reference.error;
       EXPECT_EQ(r.pages[0].pixels, reference.pages[0].pixels)
           << "band " << band << (topDown ? " top-down" : " bottom-up");
@@ -323,10 +336,11 @@ TEST(DrawingApi, ABitmapMadeRowByRowDrawsAsTheWholeBitmapBandByBand) {
   auto colour = [](LONG x, LONG y) { return ULONG(x * 9) << 16 | ULONG(y * 7) << 8 | 0x33; };
   qdtest::RecordingPrinter printer;
   for (ULONG bpp : {ULONG{8}, ULONG{24}}) {
-    TestDib picture(40, 30, bpp, true, bpp == 8 ? std::function<ULONG(LONG, LONG)>(
-                                                      [](LONG x, LONG y) { return ULONG(x * 6 + y); })
-                                                : colour,
-                    bpp == 8 ? qdtest::SpreadPalette(256) : std::vector<platform::Rgb>{});
+    TestDib picture(
+        40, 30, bpp, true,
+        bpp == 8 ? std::function<ULONG(LONG, LONG)>([](LONG x, LONG y) { return ULONG(x * 6 + y); })
+                 : colour,
+        bpp == 8 ? qdtest::SpreadPalette(256) : std::vector<platform::Rgb>{});
     platform::DeviceIndependentBitmap format = picture.dib;
     format.bits = {};
     auto rows = std::make_shared<RecordedRows>(picture, 1000);
@@ -348,10 +362,10 @@ TEST(DrawingApi, ABitmapMadeRowByRowDrawsAsTheWholeBitmapBandByBand) {
   TestDib picture(40, 30, 24, true, colour);
   platform::DeviceIndependentBitmap format = picture.dib;
   format.bits = {};
-  Recording failed = printer.Print(Colour(64, 48, 16), {[&](PrintDocument& d) {
-                                     return d.DrawBitmapRows({5, 7}, format,
-                                                             std::make_shared<RecordedRows>(picture, 20));
-                                   }});
+  Recording failed = printer.Print(
+      Colour(64, 48, 16), {[&](PrintDocument& d) {
+        return d.DrawBitmapRows({5, 7}, format, std::make_shared<RecordedRows>(picture, 20));
+      }});
   EXPECT_FALSE(failed.ok);
   EXPECT_NE(failed.error.find("row 20 cannot be made"), std::string::npos) << failed.error;
   EXPECT_NE(failed.error.find("band 2"), std::string::npos) << failed.error;
@@ -361,13 +375,13 @@ TEST(DrawingApi, MasksChooseTheForegroundAndBackgroundOperations) {
   qdtest::RecordingPrinter printer;
   TestDib picture(6, 4, 24, true, [](LONG, LONG) { return 0x00FF00u; });
   TestDib mask(8, 4, 1, false, [](LONG x, LONG) { return x % 2; });
-  Recording r = printer.Print(Colour(), {[&](PrintDocument& d) {
-                                return d.FillRectangle({0, 0, 64, 48}, Brush::Solid(kBlue)) &&
-                                       d.DrawMaskedBitmap({0, 0, 6, 4}, picture.dib, {0, 0}, mask.dib,
-                                                          {1, 0}, 0xAACC) &&
-                                       d.DrawMaskedBitmap({0, 10, 6, 14}, picture.dib, {0, 0}, mask.dib,
-                                                          {0, 0}, 0xF0CC, Brush::Solid(kRed));
-                              }});
+  Recording r = printer.Print(
+      Colour(), {[&](PrintDocument& d) {
+        return d.FillRectangle({0, 0, 64, 48}, Brush::Solid(kBlue)) &&
+               d.DrawMaskedBitmap({0, 0, 6, 4}, picture.dib, {0, 0}, mask.dib, {1, 0}, 0xAACC) &&
+               d.DrawMaskedBitmap({0, 10, 6, 14}, picture.dib, {0, 0}, mask.dib, {0, 0}, 0xF0CC,
+                                  Brush::Solid(kRed));
+      }});
   ASSERT_TRUE(r.ok) << r.error;
   for (LONG x = 0; x < 6; ++x) {
     // Mask column x + 1 for the first, x for the second: 1 takes the source.
@@ -379,15 +393,17 @@ TEST(DrawingApi, MasksChooseTheForegroundAndBackgroundOperations) {
 TEST(DrawingApi, ClipRectanglesLimitEveryCallToTheirUnion) {
   qdtest::RecordingPrinter printer;
   const RECTL clip[] = {{5, 5, 20, 20}, {15, 15, 40, 25}, {50, 0, 60, 48}};
-  Recording r = printer.Print(Colour(64, 48, 13), {[&](PrintDocument& d) {
-                                platform::Pen pen;
-                                pen.geometric = true;
-                                pen.width = 9;
-                                return d.SetClipRectangles(clip) &&
-                                       d.FillRectangle({0, 0, 64, 48}, Brush::Hatched(platform::HatchStyle::Cross, kRed, kRed)) &&
-                                       d.DrawLine({0, 24}, {64, 24}, pen) &&
-                                       d.DrawText({0, 30}, "WWWWWWWW", platform::TextStyle{});
-                              }});
+  Recording r = printer.Print(
+      Colour(64, 48, 13), {[&](PrintDocument& d) {
+        platform::Pen pen;
+        pen.geometric = true;
+        pen.width = 9;
+        return d.SetClipRectangles(clip) &&
+               d.FillRectangle({0, 0, 64, 48},
+                               Brush::Hatched(platform::HatchStyle::Cross, kRed, kRed)) &&
+               d.DrawLine({0, 24}, {64, 24}, pen) &&
+               d.DrawText({0, 30}, "WWWWWWWW", platform::TextStyle{});
+      }});
   ASSERT_TRUE(r.ok) << r.error;
   for (LONG y = 0; y < 48; ++y) {
     for (LONG x = 0; x < 64; ++x) {
@@ -407,7 +423,8 @@ TEST(DrawingApi, EscapesReachTheDriver) {
   ULONG supported = 0;
   Recording r = printer.Print(Colour(), {[&](PrintDocument& d) {
                                 copies = d.SetCopyCount(500);
-                                supported = d.QueryEscapeSupport(PASSTHROUGH) + d.QueryEscapeSupport(4711);
+                                supported =
+                                    d.QueryEscapeSupport(PASSTHROUGH) + d.QueryEscapeSupport(4711);
                                 std::string error;
                                 return d.PassThrough(big, &error) && d.PassThrough({}, &error);
                               }});
@@ -428,19 +445,20 @@ TEST(DrawingApi, NewSettingsBetweenPagesChangeThePage) {
   second.format = BMF_8BPP;
   const recording::RecordingDevmode record = qdtest::RecordingPrinter::Devmode(second);
   SIZEL sizes[2] = {};
-  Recording r = printer.Print(first, {[&](PrintDocument& d) {
-                                  sizes[0] = d.pageSize();
-                                  return d.FillRectangle({0, 0, 64, 48}, Brush::Solid(kRed));
-                                },
-                                [&](PrintDocument& d) {
-                                  std::string error;
-                                  d.EndPage(&error);
-                                  const bool reset = d.ResetSettings(
-                                      {reinterpret_cast<const BYTE*>(&record), sizeof record}, &error);
-                                  sizes[1] = d.pageSize();
-                                  return reset && d.StartPage(&error) &&
-                                         d.FillRectangle({0, 0, 40, 30}, Brush::Solid(kRed));
-                                }});
+  Recording r = printer.Print(
+      first,
+      {[&](PrintDocument& d) {
+         sizes[0] = d.pageSize();
+         return d.FillRectangle({0, 0, 64, 48}, Brush::Solid(kRed));
+       },
+       [&](PrintDocument& d) {
+         std::string error;
+         d.EndPage(&error);
+         const bool reset =
+             d.ResetSettings({reinterpret_cast<const BYTE*>(&record), sizeof record}, &error);
+         sizes[1] = d.pageSize();
+         return reset && d.StartPage(&error) && d.FillRectangle({0, 0, 40, 30}, Brush::Solid(kRed));
+       }});
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(sizes[0].cx, 64);
   EXPECT_EQ(sizes[1].cx, 40);
@@ -454,38 +472,39 @@ TEST(DrawingApi, NewSettingsBetweenPagesChangeThePage) {
 TEST(DrawingApi, RefusesBadCallsAndRecordsNothingOfThem) {
   qdtest::RecordingPrinter printer;
   std::vector<std::string> errors;
-  Recording r = printer.Print(Colour(), {[&errors](PrintDocument& d) {
-    TestDib good(4, 4, 24, true, [](LONG, LONG) { return 0u; });
-    platform::DeviceIndependentBitmap badDepth = good.dib;
-    badDepth.bitsPerPixel = 3;
-    platform::DeviceIndependentBitmap shortBits = good.dib;
-    shortBits.bits = shortBits.bits.first(20);
-    platform::DeviceIndependentBitmap noPalette = good.dib;
-    noPalette.bitsPerPixel = 8;
-    platform::DeviceIndependentBitmap bigPalette = good.dib;
-    bigPalette.bitsPerPixel = 1;
-    bigPalette.palette = qdtest::SpreadPalette(3);
-    platform::Pen flat;
-    flat.geometric = true;
-    flat.width = 0;
-    platform::Path open;
-    open.LineTo(3, 3);
-    auto refused = [&](bool ok) {
-      errors.push_back(ok ? "" : d.lastError());
-      return !ok;
-    };
-    return refused(d.DrawBitmap({0, 0, 4, 4}, badDepth, {0, 0})) &&
-           refused(d.DrawBitmap({0, 0, 4, 4}, shortBits, {0, 0})) &&
-           refused(d.DrawBitmap({0, 0, 4, 4}, noPalette, {0, 0})) &&
-           refused(d.DrawBitmap({0, 0, 4, 4}, bigPalette, {0, 0})) &&
-           refused(d.DrawText({0, 10}, "bad \xC3\x28 text", platform::TextStyle{})) &&
-           refused(d.DrawText({0, 10}, "overlong \xC0\xAF", platform::TextStyle{})) &&
-           refused(d.DrawLine({0, 0}, {10, 10}, flat)) &&
-           refused(d.DrawPath(open, nullptr, Brush::Solid(kRed))) &&
-           refused(d.PatternBlit({0, 0, 9, 9}, Brush::Solid(kRed), 0xCC)) &&
-           refused(d.PatternBlit({0, 0, 9, 9}, Brush::None(), 0xF0)) &&
-           refused(d.PaintRegion({}, Brush::Solid(kRed), 0x55));
-  }});
+  Recording r = printer.Print(
+      Colour(), {[&errors](PrintDocument& d) {
+        TestDib good(4, 4, 24, true, [](LONG, LONG) { return 0u; });
+        platform::DeviceIndependentBitmap badDepth = good.dib;
+        badDepth.bitsPerPixel = 3;
+        platform::DeviceIndependentBitmap shortBits = good.dib;
+        shortBits.bits = shortBits.bits.first(20);
+        platform::DeviceIndependentBitmap noPalette = good.dib;
+        noPalette.bitsPerPixel = 8;
+        platform::DeviceIndependentBitmap bigPalette = good.dib;
+        bigPalette.bitsPerPixel = 1;
+        bigPalette.palette = qdtest::SpreadPalette(3);
+        platform::Pen flat;
+        flat.geometric = true;
+        flat.width = 0;
+        platform::Path open;
+        open.LineTo(3, 3);
+        auto refused = [&](bool ok) {
+          errors.push_back(ok ? "" : d.lastError());
+          return !ok;
+        };
+        return refused(d.DrawBitmap({0, 0, 4, 4}, badDepth, {0, 0})) &&
+               refused(d.DrawBitmap({0, 0, 4, 4}, shortBits, {0, 0})) &&
+               refused(d.DrawBitmap({0, 0, 4, 4}, noPalette, {0, 0})) &&
+               refused(d.DrawBitmap({0, 0, 4, 4}, bigPalette, {0, 0})) &&
+               refused(d.DrawText({0, 10}, "bad \xC3\x28 text", platform::TextStyle{})) &&
+               refused(d.DrawText({0, 10}, "overlong \xC0\xAF", platform::TextStyle{})) &&
+               refused(d.DrawLine({0, 0}, {10, 10}, flat)) &&
+               refused(d.DrawPath(open, nullptr, Brush::Solid(kRed))) &&
+               refused(d.PatternBlit({0, 0, 9, 9}, Brush::Solid(kRed), 0xCC)) &&
+               refused(d.PatternBlit({0, 0, 9, 9}, Brush::None(), 0xF0)) &&
+               refused(d.PaintRegion({}, Brush::Solid(kRed), 0x55));
+      }});
   ASSERT_TRUE(r.ok) << r.error;
   const std::set<std::string> distinct(errors.begin(), errors.end());
   EXPECT_EQ(distinct.size(), errors.size()) << "each refusal says what is wrong";
@@ -499,7 +518,8 @@ TEST(DrawingApi, DrawingNeedsAPage) {
   qdtest::RecordingPrinter printer;
   const recording::RecordingDevmode record = qdtest::RecordingPrinter::Devmode(Colour());
   std::string error;
-  auto d = PrintDocument::Open(printer.handle(), {reinterpret_cast<const BYTE*>(&record), sizeof record}, &error);
+  auto d = PrintDocument::Open(printer.handle(),
+                               {reinterpret_cast<const BYTE*>(&record), sizeof record}, &error);
   ASSERT_NE(d, nullptr) << error;
   EXPECT_FALSE(d->FillRectangle({0, 0, 4, 4}, Brush::Solid(kRed)));
   EXPECT_EQ(d->lastError(), "no page is open for drawing");
@@ -516,7 +536,10 @@ TEST(DrawingApi, ADriverThatFailsACallFailsThePageAndSaysWhere) {
                                        d.DrawText({0, 30}, "x", platform::TextStyle{});
                               }});
   EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.error.rfind("drawing the page failed: DrvTextOut failed for drawing call 2 of the page (band 2", 0), 0u)
+  EXPECT_EQ(
+      r.error.rfind(
+          "drawing the page failed: DrvTextOut failed for drawing call 2 of the page (band 2", 0),
+      0u)
       << r.error;
 }
 
@@ -524,10 +547,12 @@ TEST(DrawingApi, AnAbortedDocumentPrintsNothingAndTheNextOneStartsAfresh) {
   qdtest::RecordingPrinter printer;
   const recording::RecordingDevmode record = qdtest::RecordingPrinter::Devmode(Colour());
   std::string error;
-  auto d = PrintDocument::Open(printer.handle(), {reinterpret_cast<const BYTE*>(&record), sizeof record}, &error);
+  auto d = PrintDocument::Open(printer.handle(),
+                               {reinterpret_cast<const BYTE*>(&record), sizeof record}, &error);
   ASSERT_NE(d, nullptr) << error;
   std::vector<BYTE> aborted = {1, 2, 3};
-  ASSERT_TRUE(d->StartDocument("aborted", std::make_unique<qdtest::MemoryJobOutput>(&aborted), {}, &error));
+  ASSERT_TRUE(
+      d->StartDocument("aborted", std::make_unique<qdtest::MemoryJobOutput>(&aborted), {}, &error));
   ASSERT_TRUE(d->StartPage(&error));
   ASSERT_TRUE(d->FillRectangle({0, 0, 9, 9}, Brush::Solid(kRed)));
   ASSERT_TRUE(d->EndPage(&error)) << error;
@@ -539,7 +564,9 @@ TEST(DrawingApi, AnAbortedDocumentPrintsNothingAndTheNextOneStartsAfresh) {
   EXPECT_EQ(aborted, (std::vector<BYTE>{1, 2, 3})) << "the output is never finished";
 
   std::vector<BYTE> next;
-  ASSERT_TRUE(d->StartDocument("next", std::make_unique<qdtest::MemoryJobOutput>(&next), {}, &error)) << error;
+  ASSERT_TRUE(
+      d->StartDocument("next", std::make_unique<qdtest::MemoryJobOutput>(&next), {}, &error))
+      << error;
   ASSERT_TRUE(d->StartPage(&error));
   ASSERT_TRUE(d->FillRectangle({0, 0, 9, 9}, Brush::Solid(kBlue)));
   ASSERT_TRUE(d->EndPage(&error)) << error;

@@ -29,7 +29,9 @@ struct Printed {
 
 // The page: a black bar, a mid-grey box, a photo-like ramp, text, a hatched polygon and lines.
 bool DrawPage(PrintDocument& d) {
-  qdtest::TestDib ramp(64, 32, 24, false, [](LONG x, LONG y) { return ULONG(x * 4) << 16 | ULONG(y * 8) << 8 | 0x80; });
+  qdtest::TestDib ramp(64, 32, 24, false, [](LONG x, LONG y) {
+    return ULONG(x * 4) << 16 | ULONG(y * 8) << 8 | 0x80;
+  });
   platform::TextStyle text;
   text.font.points = 12;
   platform::Pen pen;
@@ -39,9 +41,11 @@ bool DrawPage(PrintDocument& d) {
   return d.FillRectangle({100, 300, 200, 310}, Brush::Solid(platform::kBlack)) &&
          d.FillRectangle({300, 300, 400, 400}, Brush::Solid({128, 128, 128})) &&
          d.FillRectangle({100, 500, 200, 510}, Brush::Solid({255, 0, 0})) &&
-         d.StretchBitmap({100, 600, 740, 920}, ramp.dib, {0, 0, 64, 32}, platform::StretchMode::Halftone) &&
+         d.StretchBitmap({100, 600, 740, 920}, ramp.dib, {0, 0, 64, 32},
+                         platform::StretchMode::Halftone) &&
          d.DrawText({100, 1000}, "QD5293 through the drawing API", text) &&
-         d.DrawPolygon(triangle, &pen, Brush::Hatched(platform::HatchStyle::DiagonalCross, {0, 0, 255})) &&
+         d.DrawPolygon(triangle, &pen,
+                       Brush::Hatched(platform::HatchStyle::DiagonalCross, {0, 0, 255})) &&
          d.DrawLine({0, 1200}, {1000, 1300}, platform::Pen{});
 }
 
@@ -57,8 +61,9 @@ Printed Print(const DriverDevmode& settings, bool (*draw)(PrintDocument&) = Draw
   out.dpi = document->dpiY();
   platform::JobOptions raw;
   raw.bypassSpoolModule = true;
-  EXPECT_TRUE(document->StartDocument("drawing API", std::make_unique<qdtest::MemoryJobOutput>(&out.stream),
-                                      raw, &error)) << error;
+  EXPECT_TRUE(document->StartDocument(
+      "drawing API", std::make_unique<qdtest::MemoryJobOutput>(&out.stream), raw, &error))
+      << error;
   EXPECT_TRUE(document->StartPage(&error)) << error;
   EXPECT_TRUE(draw(*document)) << document->lastError();
   EXPECT_TRUE(document->EndPage(&error)) << error;
@@ -77,7 +82,8 @@ DriverDevmode Defaults() {
 }
 
 const BYTE* Line(const Printed& p, const qd5293::SpoolStreamRecord& image, LONG y) {
-  return p.stream.data() + image.payloadOffset + static_cast<size_t>(y) * static_cast<size_t>(image.lineBytes);
+  return p.stream.data() + image.payloadOffset +
+         static_cast<size_t>(y) * static_cast<size_t>(image.lineBytes);
 }
 
 TEST(Qd5293Drawing, AMonochromePageReachesTheBlackImage) {
@@ -94,7 +100,9 @@ TEST(Qd5293Drawing, AMonochromePageReachesTheBlackImage) {
   ASSERT_EQ(images.size(), 1u) << "the unbanded page's one image";
   const auto& image = *images[0];
   ASSERT_GE(image.imageRows, 1300);
-  auto bit = [&](LONG x, LONG y) { return (Line(p, image, y)[x / 8] >> (7 - x % 8)) & 1; };  // 1 = white
+  auto bit = [&](LONG x, LONG y) {
+    return (Line(p, image, y)[x / 8] >> (7 - x % 8)) & 1;
+  };  // 1 = white
   EXPECT_EQ(bit(150, 305), 0u) << "the black bar";
   EXPECT_EQ(bit(150, 299), 1u);
   EXPECT_EQ(bit(99, 305), 1u);
@@ -137,7 +145,8 @@ TEST(Qd5293Drawing, AColourPageReachesTheColourBands) {
   ASSERT_GE(images.size(), 5u);
   auto pixel = [&](LONG x, LONG y) -> const BYTE* {
     for (size_t i = 0; i < images.size(); ++i) {
-      if (y >= tops[i] && y < tops[i] + images[i]->imageRows) return Line(p, *images[i], y - tops[i]) + 3 * x;
+      if (y >= tops[i] && y < tops[i] + images[i]->imageRows)
+        return Line(p, *images[i], y - tops[i]) + 3 * x;
     }
     return nullptr;
   };
@@ -161,17 +170,22 @@ TEST(Qd5293Drawing, AColourPageReachesTheColourBands) {
 constexpr LONG kHatchLeft = 96, kPatternLeft = 400, kPathLeft = 704, kColumnWidth = 200;
 
 bool DrawPatternColumns(PrintDocument& d) {
-  qdtest::TestDib tile(5, 7, 24, false, [](LONG x, LONG y) { return ULONG(x * 50) << 16 | ULONG(y * 36) << 8 | 0x40; });
+  qdtest::TestDib tile(5, 7, 24, false, [](LONG x, LONG y) {
+    return ULONG(x * 50) << 16 | ULONG(y * 36) << 8 | 0x40;
+  });
   std::string error;
   Brush pattern = Brush::Pattern(tile.dib, &error);
   const LONG length = d.pageSize().cy;
-  const POINTL path[] = {{kPathLeft, 0}, {kPathLeft + kColumnWidth, 0},
-                         {kPathLeft + kColumnWidth, length}, {kPathLeft, length}};
+  const POINTL path[] = {{kPathLeft, 0},
+                         {kPathLeft + kColumnWidth, 0},
+                         {kPathLeft + kColumnWidth, length},
+                         {kPathLeft, length}};
   return pattern.valid() &&
          d.FillRectangle({kHatchLeft, 0, kHatchLeft + kColumnWidth, length},
                          Brush::Hatched(platform::HatchStyle::Horizontal, {0, 0, 200})) &&
          d.FillRectangle({kPatternLeft, 0, kPatternLeft + kColumnWidth, length}, pattern) &&
-         d.DrawPolygon(path, nullptr, Brush::Hatched(platform::HatchStyle::ForwardDiagonal, {200, 0, 0}),
+         d.DrawPolygon(path, nullptr,
+                       Brush::Hatched(platform::HatchStyle::ForwardDiagonal, {200, 0, 0}),
                        platform::FillMode::Alternate);
 }
 
@@ -185,7 +199,7 @@ TEST(Qd5293Drawing, PatternsRunOnWithoutASeamInEveryBandHeight) {
     LONG bandHeight;  // 0: not banded
   };
   const Case cases[] = {
-      {"mode 4", 2, -4, 144}, {"mode 0", 2, -2, 288}, {"mode 12", 1, -4, 440},
+      {"mode 4", 2, -4, 144},  {"mode 0", 2, -2, 288}, {"mode 12", 1, -4, 440},
       {"mode 26", 1, -1, 880}, {"mode 8", 1, -2, 0},
   };
   for (const Case& c : cases) {
@@ -200,9 +214,12 @@ TEST(Qd5293Drawing, PatternsRunOnWithoutASeamInEveryBandHeight) {
     std::vector<const BYTE*> lines;
     LONG bits = 0;
     for (const auto& r : p.parsed.records) {
-      if (r.id != SpoolRecord::ColorImage && r.id != SpoolRecord::GrayImage && r.id != SpoolRecord::BlackImage) continue;
+      if (r.id != SpoolRecord::ColorImage && r.id != SpoolRecord::GrayImage &&
+          r.id != SpoolRecord::BlackImage)
+        continue;
       bits = r.id == SpoolRecord::ColorImage ? 24 : r.id == SpoolRecord::GrayImage ? 8 : 1;
-      if (c.bandHeight != 0 && r.imageRows != 0 && lines.size() % static_cast<size_t>(c.bandHeight) != 0) {
+      if (c.bandHeight != 0 && r.imageRows != 0 &&
+          lines.size() % static_cast<size_t>(c.bandHeight) != 0) {
         ADD_FAILURE() << "a band image that does not start a band";
       }
       for (LONG y = 0; y < r.imageRows; ++y) lines.push_back(Line(p, r, y));
@@ -213,7 +230,9 @@ TEST(Qd5293Drawing, PatternsRunOnWithoutASeamInEveryBandHeight) {
       SCOPED_TRACE("column at " + std::to_string(left));
       const size_t from = static_cast<size_t>(left * bits / 8);
       const size_t bytes = static_cast<size_t>(kColumnWidth * bits / 8);
-      auto same = [&](LONG a, LONG b) { return std::memcmp(lines[a] + from, lines[b] + from, bytes) == 0; };
+      auto same = [&](LONG a, LONG b) {
+        return std::memcmp(lines[a] + from, lines[b] + from, bytes) == 0;
+      };
       // The period: the shortest that repeats the first 64 rows.
       LONG period = 0;
       for (LONG q = 1; q <= 64 && period == 0; ++q) {

@@ -50,7 +50,8 @@ void WriteRecord(Pdev* pdev, const char (&tag)[5], const Record& record) {
 
 // The band bitmap in place of the device surface.
 SURFOBJ* Band(Pdev* pdev, SURFOBJ* pso) {
-  if (pso != nullptr && pso->iType == STYPE_DEVICE && pso->dhpdev == reinterpret_cast<DHPDEV>(pdev)) {
+  if (pso != nullptr && pso->iType == STYPE_DEVICE &&
+      pso->dhpdev == reinterpret_cast<DHPDEV>(pdev)) {
     return pdev->bandSurface;
   }
   return pso;
@@ -102,7 +103,8 @@ void NotePath(Pdev* pdev, ULONG function, PATHOBJ* ppo, const LINEATTRS* la) {
 
 // A pattern brush is drawn only once the driver has its realization, as real drivers do.
 bool Realized(BRUSHOBJ* pbo) {
-  return pbo == nullptr || pbo->iSolidColor != BRUSH_REALIZE || BRUSHOBJ_pvGetRbrush(pbo) != nullptr;
+  return pbo == nullptr || pbo->iSolidColor != BRUSH_REALIZE ||
+         BRUSHOBJ_pvGetRbrush(pbo) != nullptr;
 }
 
 void ClearBand(Pdev* pdev) {
@@ -111,11 +113,14 @@ void ClearBand(Pdev* pdev) {
 
 void SendBand(Pdev* pdev, LONG rows) {
   const SURFOBJ* so = pdev->bandSurface;
-  recording::BandRecord band{pdev->page, pdev->settings.height, pdev->bandTop, rows, so->sizlBitmap.cx,
-                             so->iBitmapFormat == BMF_1BPP   ? 1u
-                             : so->iBitmapFormat == BMF_8BPP ? 8u
-                                                             : 24u,
-                             so->lDelta};
+  recording::BandRecord band{
+      pdev->page,
+      pdev->settings.height,
+      pdev->bandTop,
+      rows,
+      so->sizlBitmap.cx,
+      so->iBitmapFormat == BMF_1BPP ? 1u : so->iBitmapFormat == BMF_8BPP ? 8u : 24u,
+      so->lDelta};
   WriteRecord(pdev, "BAND", band);
   Write(pdev, so->pvScan0, static_cast<size_t>(so->lDelta) * static_cast<size_t>(rows));
 }
@@ -189,8 +194,9 @@ HSURF DrvEnableSurface(DHPDEV dhpdev) {
   const bool bitmapSurface = s.surface == recording::SurfaceKind::Bitmap;
   EngAssociateSurface(reinterpret_cast<HSURF>(pdev->band), pdev->hdev, bitmapSurface ? s.hooks : 0);
   pdev->bandSurface = EngLockSurface(reinterpret_cast<HSURF>(pdev->band));
-  pdev->surface = bitmapSurface ? reinterpret_cast<HSURF>(pdev->band)
-                                : EngCreateDeviceSurface(reinterpret_cast<DHSURF>(pdev), size, s.format);
+  pdev->surface = bitmapSurface
+                      ? reinterpret_cast<HSURF>(pdev->band)
+                      : EngCreateDeviceSurface(reinterpret_cast<DHSURF>(pdev), size, s.format);
   if (s.bandHeight > 0) EngMarkBandingSurface(pdev->surface);
   if (!bitmapSurface) EngAssociateSurface(pdev->surface, pdev->hdev, s.hooks);
   return pdev->surface;
@@ -272,7 +278,8 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
       if (cjIn < sizeof(ULONG)) return 0;
       std::memcpy(&pdev->copies, pvIn, sizeof(ULONG));
       if (pdev->copies > 99) pdev->copies = 99;
-      if (pvOut != nullptr && cjOut >= sizeof(ULONG)) std::memcpy(pvOut, &pdev->copies, sizeof(ULONG));
+      if (pvOut != nullptr && cjOut >= sizeof(ULONG))
+        std::memcpy(pvOut, &pdev->copies, sizeof(ULONG));
       return 1;
     }
     case PASSTHROUGH: {
@@ -317,9 +324,9 @@ BOOL DrvCopyBits(SURFOBJ* psoDst, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo,
   return EngCopyBits(Band(pdev, psoDst), Band(pdev, psoSrc), pco, pxlo, prclDst, pptlSrc);
 }
 
-BOOL DrvStretchBlt(SURFOBJ* psoDst, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
-                   XLATEOBJ* pxlo, COLORADJUSTMENT* pca, POINTL* pptlHTOrg, RECTL* prclDst,
-                   RECTL* prclSrc, POINTL* pptlMask, ULONG iMode) {
+BOOL DrvStretchBlt(SURFOBJ* psoDst, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo,
+                   COLORADJUSTMENT* pca, POINTL* pptlHTOrg, RECTL* prclDst, RECTL* prclSrc,
+                   POINTL* pptlMask, ULONG iMode) {
   Pdev* pdev = PdevOf(psoDst);
   if (!Note(pdev, INDEX_DrvStretchBlt, pco)) return FALSE;
   return EngStretchBlt(Band(pdev, psoDst), psoSrc, psoMask, pco, pxlo, pca, pptlHTOrg, prclDst,
@@ -400,8 +407,10 @@ BOOL DrvRealizeBrush(BRUSHOBJ* pbo, SURFOBJ* psoTarget, SURFOBJ* psoPattern, SUR
 // A 4 x 4 ordered dither of the colour's grey: level g whitens (g × 16 + 128) / 255 of the 16
 // pixels. Black and white are left to the engine.
 ULONG DrvDitherColor(DHPDEV, ULONG, ULONG rgb, ULONG* pul) {
-  static constexpr BYTE kOrder[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-  const ULONG grey = (30 * (rgb & 0xFF) + 59 * ((rgb >> 8) & 0xFF) + 11 * ((rgb >> 16) & 0xFF)) / 100;
+  static constexpr BYTE kOrder[4][4] = {
+      {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  const ULONG grey =
+      (30 * (rgb & 0xFF) + 59 * ((rgb >> 8) & 0xFF) + 11 * ((rgb >> 16) & 0xFF)) / 100;
   if (grey == 0 || grey == 255) return DCR_HALFTONE;
   const ULONG white = (grey * 16 + 128) / 255;
   for (int r = 0; r < 4; ++r) {

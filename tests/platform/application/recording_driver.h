@@ -31,7 +31,7 @@ struct RecordingSettings {
   DWORD signature = kSignature;
   LONG width = 200;
   LONG height = 120;
-  LONG bandHeight = 0;  // 0: the page is one band (not a banding surface)
+  LONG bandHeight = 0;       // 0: the page is one band (not a banding surface)
   ULONG format = BMF_24BPP;  // BMF_1BPP (black 0, white 1), BMF_8BPP (256 greys), BMF_24BPP (BGR)
   FLONG hooks = 0;
   SurfaceKind surface = SurfaceKind::Device;
@@ -51,9 +51,9 @@ inline constexpr FLONG kAllHooks = HOOK_BITBLT | HOOK_STRETCHBLT | HOOK_TEXTOUT 
                                    HOOK_LINETO | HOOK_COPYBITS;
 
 struct BandRecord {
-  ULONG page;   // 1 for the document's first page
+  ULONG page;  // 1 for the document's first page
   LONG pageHeight;
-  LONG top;     // page line of the band's first row
+  LONG top;  // page line of the band's first row
   LONG rows;
   LONG width;
   ULONG bitsPerPixel;

@@ -75,16 +75,18 @@ size_t Recording::CallsOf(ULONG function) const {
 }
 
 RecordingPrinter::RecordingPrinter() {
-  platform::PrinterRecord record{kPrinter, "Recording", QD_TEST_MODULE_DIR, "recording.dat",
-                                 "recording_driver.so", ""};
+  platform::PrinterRecord record{kPrinter,        "Recording",           QD_TEST_MODULE_DIR,
+                                 "recording.dat", "recording_driver.so", ""};
   if (!platform::SavePrinter(record, nullptr)) throw std::runtime_error("cannot store the printer");
   std::u16string name = platform::ToUtf16(kPrinter);
-  if (!OpenPrinterW(name.data(), &handle_, nullptr)) throw std::runtime_error("cannot open the printer");
+  if (!OpenPrinterW(name.data(), &handle_, nullptr))
+    throw std::runtime_error("cannot open the printer");
 }
 
 RecordingPrinter::~RecordingPrinter() { ClosePrinter(handle_); }
 
-recording::RecordingDevmode RecordingPrinter::Devmode(const recording::RecordingSettings& settings) {
+recording::RecordingDevmode RecordingPrinter::Devmode(
+    const recording::RecordingSettings& settings) {
   recording::RecordingDevmode record{};
   record.dmPublic.dmSize = sizeof(DEVMODEW);
   record.dmPublic.dmDriverExtra = sizeof(recording::RecordingSettings);
@@ -145,12 +147,14 @@ Recording ReadRecording(const std::vector<BYTE>& bytes) {
         p.pixels.assign(static_cast<size_t>(band.stride) * static_cast<size_t>(band.pageHeight), 0);
       }
       RecordedPage& p = r.pages[band.page - 1];
-      if (band.top < 0 || band.rows < 0 || band.top + band.rows > p.height || band.stride != p.stride) {
+      if (band.top < 0 || band.rows < 0 || band.top + band.rows > p.height ||
+          band.stride != p.stride) {
         ADD_FAILURE() << "a band outside its page at " << at;
         return r;
       }
-      std::memcpy(p.pixels.data() + static_cast<size_t>(band.top) * static_cast<size_t>(band.stride),
-                  bytes.data() + at, n);
+      std::memcpy(
+          p.pixels.data() + static_cast<size_t>(band.top) * static_cast<size_t>(band.stride),
+          bytes.data() + at, n);
       ++p.bands;
       at += n;
     } else if (name == "CALL") {

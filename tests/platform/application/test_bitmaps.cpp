@@ -3,7 +3,8 @@
 namespace qdtest {
 
 TestDib::TestDib(LONG width, LONG height, ULONG bpp, bool topDown,
-                 const std::function<ULONG(LONG, LONG)>& pixel, std::vector<platform::Rgb> palette) {
+                 const std::function<ULONG(LONG, LONG)>& pixel,
+                 std::vector<platform::Rgb> palette) {
   const size_t stride = (static_cast<size_t>(width) * bpp + 31) / 32 * 4;
   bytes.assign(stride * static_cast<size_t>(height), 0);
   for (LONG y = 0; y < height; ++y) {

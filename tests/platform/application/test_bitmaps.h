@@ -12,7 +12,8 @@ namespace qdtest {
 // 0xRRGGBB for 24 and 32 bits) from the function, rows stored bottom-up unless topDown.
 struct TestDib {
   TestDib(LONG width, LONG height, ULONG bpp, bool topDown,
-          const std::function<ULONG(LONG x, LONG y)>& pixel, std::vector<platform::Rgb> palette = {});
+          const std::function<ULONG(LONG x, LONG y)>& pixel,
+          std::vector<platform::Rgb> palette = {});
   TestDib(const TestDib&) = delete;
   TestDib& operator=(const TestDib&) = delete;
   platform::DeviceIndependentBitmap dib;  // its bits are the bytes below

@@ -44,28 +44,37 @@ RECTL InkBox(const RecordedPage& page) {
   for (LONG y = 0; y < kHeight; ++y) {
     for (LONG x = 0; x < kWidth; ++x) {
       if (!page.Ink(x, y)) continue;
-      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+             std::max(box.bottom, y + 1)};
     }
   }
   return box;
 }
 
 TEST(Text, GlyphsSitOnTheBaselineAndMoveWithTheOrigin) {
-  const RecordedPage at = Draw([](PrintDocument& d) { return d.DrawText({20, 40}, "Hx", Style()); });
+  const RecordedPage at = Draw([](PrintDocument& d) {
+    return d.DrawText({20, 40}, "Hx", Style());
+  });
   const RECTL box = InkBox(at);
   EXPECT_EQ(box.bottom, 40) << "H and x stand on the baseline: their last row is just above it";
   EXPECT_GE(box.left, 20);
   EXPECT_LE(box.left, 23) << "H's left side bearing is small";
   EXPECT_GT(40 - box.top, 15) << "a 24-point H at 96 dpi is more than 15 pixels tall";
 
-  const RecordedPage moved = Draw([](PrintDocument& d) { return d.DrawText({33, 47}, "Hx", Style()); }, 9);
+  const RecordedPage moved = Draw(
+      [](PrintDocument& d) {
+        return d.DrawText({33, 47}, "Hx", Style());
+      },
+      9);
   for (LONG y = 0; y + 7 < kHeight; ++y) {
     for (LONG x = 0; x + 13 < kWidth; ++x) {
       ASSERT_EQ(moved.Ink(x + 13, y + 7), at.Ink(x, y)) << x << "," << y;
     }
   }
 
-  const RecordedPage descender = Draw([](PrintDocument& d) { return d.DrawText({20, 40}, "g", Style()); });
+  const RecordedPage descender = Draw([](PrintDocument& d) {
+    return d.DrawText({20, 40}, "g", Style());
+  });
   EXPECT_GT(InkBox(descender).bottom, 43) << "g reaches below the baseline";
 }
 
@@ -81,7 +90,9 @@ TEST(Text, GlyphsFollowEachOtherByTheirAdvances) {
                                       }});
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(two, 2 * one);
-  const RecordedPage single = Draw([](PrintDocument& d) { return d.DrawText({10, 40}, "H", Style()); });
+  const RecordedPage single = Draw([](PrintDocument& d) {
+    return d.DrawText({10, 40}, "H", Style());
+  });
   const RecordedPage& pair = r.pages[0];
   for (LONG y = 0; y < kHeight; ++y) {
     for (LONG x = 0; x + one < kWidth; ++x) {
@@ -93,9 +104,14 @@ TEST(Text, GlyphsFollowEachOtherByTheirAdvances) {
 
 TEST(Text, ClipRectanglesCutGlyphs) {
   const RECTL clip[] = {{25, 20, 40, 35}, {50, 30, 90, 80}};
-  const RecordedPage whole = Draw([](PrintDocument& d) { return d.DrawText({20, 45}, "Clipped", Style(30)); });
+  const RecordedPage whole = Draw([](PrintDocument& d) {
+    return d.DrawText({20, 45}, "Clipped", Style(30));
+  });
   const RecordedPage cut = Draw(
-      [&clip](PrintDocument& d) { return d.SetClipRectangles(clip) && d.DrawText({20, 45}, "Clipped", Style(30)); }, 16);
+      [&clip](PrintDocument& d) {
+        return d.SetClipRectangles(clip) && d.DrawText({20, 45}, "Clipped", Style(30));
+      },
+      16);
   LONG inside = 0;
   for (LONG y = 0; y < kHeight; ++y) {
     for (LONG x = 0; x < kWidth; ++x) {
@@ -136,7 +152,9 @@ TEST(Text, UnderlineStrikeOutAndOpaqueBoxSpanTheText) {
   TextStyle boxed = Style(20);
   boxed.colour = platform::kWhite;
   boxed.opaque = platform::kBlack;
-  const RecordedPage opaque = Draw([&boxed](PrintDocument& d) { return d.DrawText({30, 40}, "ab", boxed); });
+  const RecordedPage opaque = Draw([&boxed](PrintDocument& d) {
+    return d.DrawText({30, 40}, "ab", boxed);
+  });
   const RECTL cell = InkBox(opaque);
   EXPECT_EQ(cell.left, 30);
   EXPECT_LT(cell.top, 25) << "the box reaches the ascent";
@@ -144,7 +162,9 @@ TEST(Text, UnderlineStrikeOutAndOpaqueBoxSpanTheText) {
   EXPECT_LT(opaque.InkCount(cell), (cell.right - cell.left) * (cell.bottom - cell.top))
       << "white glyphs show in the black box";
   boxed.box = RECTL{100, 10, 120, 20};
-  const RecordedPage given = Draw([&boxed](PrintDocument& d) { return d.DrawText({30, 40}, "ab", boxed); });
+  const RecordedPage given = Draw([&boxed](PrintDocument& d) {
+    return d.DrawText({30, 40}, "ab", boxed);
+  });
   EXPECT_EQ(InkBox(given).left, 100) << "a given box replaces the cell";
   EXPECT_EQ(given.InkCount({100, 10, 120, 20}), 200);
 }

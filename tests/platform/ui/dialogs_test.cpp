@@ -113,7 +113,8 @@ TEST_F(UiTest, TheOwnerOfAModalDialogIsDeactivatedAndActivatedAgain) {
 INT_PTR Stubborn(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 TEST_F(UiTest, WithoutFurtherActionsAModalDialogIsCancelled) {
-  EXPECT_EQ(DialogBoxParamW(Resources(), MAKEINTRESOURCEW(4000), nullptr, EndingProcedure, 0), IDCANCEL);
+  EXPECT_EQ(DialogBoxParamW(Resources(), MAKEINTRESOURCEW(4000), nullptr, EndingProcedure, 0),
+            IDCANCEL);
   EXPECT_EQ(DialogBoxParamW(Resources(), MAKEINTRESOURCEW(4000), nullptr, Stubborn, 0), IDCANCEL)
       << "even a dialog that ignores Cancel returns";
   EXPECT_EQ(DialogBoxParamW(Resources(), MAKEINTRESOURCEW(4321), nullptr, Stubborn, 0), -1)
@@ -133,7 +134,8 @@ TEST_F(UiTest, KeysOfTheDialogManager) {
   Script escape;
   escape.Add([&] { platform::ui::PressKey(nullptr, VK_ESCAPE); });
   escape.Install();
-  EXPECT_EQ(DialogBoxParamW(Resources(), MAKEINTRESOURCEW(4500), nullptr, EndingProcedure, 0), IDCANCEL);
+  EXPECT_EQ(DialogBoxParamW(Resources(), MAKEINTRESOURCEW(4500), nullptr, EndingProcedure, 0),
+            IDCANCEL);
 }
 
 // Alt+key: the control whose text marks the key takes it, searching on from the focus. The
@@ -149,20 +151,21 @@ TEST_F(UiTest, AltAndAMnemonicActAsTheControlThatMarksTheKey) {
     int clicked;  // the BN_CLICKED it sent, 0: none
   };
   const Step steps[] = {
-      {u'r', true, 3505, 3505},   // the radio button "&Right": focused and chosen
-      {u'M', true, 3517, 0},      // the label "Binding &margin:" focuses its edit
-      {u'f', true, 3530, 3530},   // the check box "&Frame around the pages"
-      {u'd', true, 3533, 3533},   // the push button "&Defaults"
-      {u'l', true, 3504, 0},      // "&Left" and "&Line:": the next one after the focus ...
-      {u'L', true, 3532, 0},      // ... then the other, whose combo box takes the focus
-      {u'q', false, 3532, 0},     // no control has Q: a beep, nothing moves
+      {u'r', true, 3505, 3505},  // the radio button "&Right": focused and chosen
+      {u'M', true, 3517, 0},     // the label "Binding &margin:" focuses its edit
+      {u'f', true, 3530, 3530},  // the check box "&Frame around the pages"
+      {u'd', true, 3533, 3533},  // the push button "&Defaults"
+      {u'l', true, 3504, 0},     // "&Left" and "&Line:": the next one after the focus ...
+      {u'L', true, 3532, 0},     // ... then the other, whose combo box takes the focus
+      {u'q', false, 3532, 0},    // no control has Q: a beep, nothing moves
   };
   for (const Step& step : steps) {
     recorder.events.clear();
     const size_t beeps = platform::ui::Beeps().size();
     EXPECT_EQ(platform::ui::PressMnemonic(dialog, step.key), step.taken) << char(step.key);
     HWND focus = GetFocus();
-    if (GetDlgCtrlID(focus) == 0 && GetParent(focus) != nullptr) focus = GetParent(focus);  // a combo's field
+    if (GetDlgCtrlID(focus) == 0 && GetParent(focus) != nullptr)
+      focus = GetParent(focus);  // a combo's field
     EXPECT_EQ(GetDlgCtrlID(focus), step.focused) << char(step.key);
     std::vector<int> clicked;
     for (const Event& e : recorder.Of(WM_COMMAND)) {
@@ -227,7 +230,8 @@ TEST_F(UiTest, WindowDataParentChainAndDestructionOrder) {
   EXPECT_EQ(TextOf(dialog), u"Duplex Printing at 600 dpi");
   EXPECT_EQ(SetWindowLongPtrW(dialog, GWLP_USERDATA, 1234), 0);
   EXPECT_EQ(GetWindowLongPtrW(dialog, GWLP_USERDATA), 1234);
-  EXPECT_EQ(GetWindowLongPtrW(dialog, DWLP_DLGPROC), reinterpret_cast<LONG_PTR>(&Recorder::Procedure));
+  EXPECT_EQ(GetWindowLongPtrW(dialog, DWLP_DLGPROC),
+            reinterpret_cast<LONG_PTR>(&Recorder::Procedure));
   recorder.handler = [](HWND d, UINT message, WPARAM, LPARAM, bool* handled) -> INT_PTR {
     if (message != WM_NOTIFY) return FALSE;
     SetWindowLongPtrW(d, DWLP_MSGRESULT, 77);

@@ -42,13 +42,15 @@ TEST_F(EditTest, TypingStopsAtTheTextLimitAndReportsItOnce) {
   std::vector<UINT> expected;
   for (int i = 0; i < 5; ++i) expected.insert(expected.end(), {EN_UPDATE, EN_CHANGE});
   expected.push_back(EN_MAXTEXT);
-  EXPECT_EQ(changes, expected) << "each accepted key updates then changes; the refused one only says so";
+  EXPECT_EQ(changes, expected)
+      << "each accepted key updates then changes; the refused one only says so";
   EXPECT_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 5);
 }
 
 TEST_F(EditTest, TypedCharacterReplacesTheSelection) {
   SetWindowTextW(edit, u"abcdef");
-  EXPECT_EQ(Selection(), static_cast<DWORD>(MAKELONG(0, 0))) << "setting the text puts the caret first";
+  EXPECT_EQ(Selection(), static_cast<DWORD>(MAKELONG(0, 0)))
+      << "setting the text puts the caret first";
   SendMessageW(edit, EM_SETSEL, 1, 3);
   EXPECT_EQ(Selection(), static_cast<DWORD>(MAKELONG(1, 3)));
   SendMessageW(edit, WM_CHAR, u'X', 0);
@@ -84,7 +86,8 @@ TEST_F(EditTest, PasteInsertsAtTheSelectionWithinTheLimit) {
     SetClipboardText(c.clipboard);
     SendMessageW(edit, WM_PASTE, 0, 0);
     EXPECT_EQ(TextOf(edit), c.result) << "pasting into " << platform::ToUtf8(c.text);
-    EXPECT_EQ(Selection(), static_cast<DWORD>(MAKELONG(static_cast<WORD>(c.caret), static_cast<WORD>(c.caret))));
+    EXPECT_EQ(Selection(),
+              static_cast<DWORD>(MAKELONG(static_cast<WORD>(c.caret), static_cast<WORD>(c.caret))));
     auto codes = recorder.CommandCodes(4502);
     bool sawMax = std::find(codes.begin(), codes.end(), EN_MAXTEXT) != codes.end();
     EXPECT_EQ(sawMax, c.maxText) << platform::ToUtf8(c.clipboard);
@@ -136,7 +139,8 @@ LRESULT NoDigits(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 TEST_F(EditTest, SubclassSeesEveryKeyAndPassesTheRestOn) {
   LONG_PTR original = GetWindowLongPtrW(edit, GWLP_WNDPROC);
-  g_previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NoDigits)));
+  g_previous = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NoDigits)));
   EXPECT_EQ(reinterpret_cast<LONG_PTR>(g_previous), original);
   EXPECT_EQ(GetWindowLongPtrW(edit, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(NoDigits));
   platform::ui::TypeText(edit, u"a1b22c");

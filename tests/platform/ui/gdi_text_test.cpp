@@ -18,7 +18,8 @@ struct Canvas {
     dc = CreateCompatibleDC(nullptr);
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+    bitmap =
+        CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
     old = SelectObject(dc, bitmap);
     PatBlt(dc, 0, 0, width, height, WHITENESS);
   }
@@ -27,7 +28,9 @@ struct Canvas {
     DeleteObject(bitmap);
     DeleteDC(dc);
   }
-  bool Inked(int x, int y) const { return (bits[static_cast<size_t>(y) * w + x] & 0xFFFFFF) != 0xFFFFFF; }
+  bool Inked(int x, int y) const {
+    return (bits[static_cast<size_t>(y) * w + x] & 0xFFFFFF) != 0xFFFFFF;
+  }
   RECT Ink() const {
     RECT r{w, h, -1, -1};
     for (int y = 0; y < h; ++y) {
@@ -48,9 +51,10 @@ struct Canvas {
   uint32_t* bits = nullptr;
 };
 
-HFONT Font(int height, int escapement, const char16_t* face = u"DejaVu Sans", int weight = FW_NORMAL,
-           bool italic = false) {
-  return CreateFontW(height, 0, escapement, 0, weight, italic, 0, 0, DEFAULT_CHARSET, OUT_TT_ONLY_PRECIS, 0, 0, 0, face);
+HFONT Font(int height, int escapement, const char16_t* face = u"DejaVu Sans",
+           int weight = FW_NORMAL, bool italic = false) {
+  return CreateFontW(height, 0, escapement, 0, weight, italic, 0, 0, DEFAULT_CHARSET,
+                     OUT_TT_ONLY_PRECIS, 0, 0, 0, face);
 }
 
 TEST(GdiText, MetricsAndExtentsFollowTheFontHeight) {
@@ -133,7 +137,8 @@ TEST(GdiText, BottomCentreAlignmentTurnsWithTheEscapement) {
 // bitmap made from a 1-bit top-down header, white text, and the rows read back as 1-bit.
 TEST(GdiText, StampTextIntoAMonochromePageBitmapOfThePrinter) {
   qdtest::TempHome home;
-  platform::PrinterRecord printer{"Stamp Printer", "QD5293", "/nowhere", "QD5293.epd", "QD5293km.so", "RB3817ui.so"};
+  platform::PrinterRecord printer{"Stamp Printer", "QD5293",      "/nowhere",
+                                  "QD5293.epd",    "QD5293km.so", "RB3817ui.so"};
   std::string error;
   ASSERT_TRUE(platform::SavePrinter(printer, &error)) << error;
   EXPECT_EQ(CreateDCW(u"WINSPOOL", u"No Such Printer", nullptr, nullptr), nullptr);
@@ -172,9 +177,13 @@ TEST(GdiText, StampTextIntoAMonochromePageBitmapOfThePrinter) {
   RECT clip{0, 0, width, height};
   ASSERT_TRUE(ExtTextOutW(memory, x, y, ETO_CLIPPED, &clip, u"TOP", 3, nullptr));
   std::vector<uint8_t> rows(static_cast<size_t>(rowBytes) * height);
-  ASSERT_EQ(GetDIBits(memory, page, 0, height, rows.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS), height);
+  ASSERT_EQ(GetDIBits(memory, page, 0, height, rows.data(), reinterpret_cast<BITMAPINFO*>(&info),
+                      DIB_RGB_COLORS),
+            height);
   EXPECT_EQ(info.colors[1].rgbRed, 255) << "1 stands for white";
-  auto bit = [&](int px, int py) { return (rows[static_cast<size_t>(py) * rowBytes + px / 8] >> (7 - px % 8)) & 1; };
+  auto bit = [&](int px, int py) {
+    return (rows[static_cast<size_t>(py) * rowBytes + px / 8] >> (7 - px % 8)) & 1;
+  };
   int top = height, bottom = -1, left = width, right = -1;
   for (int py = 0; py < height; ++py) {
     for (int px = 0; px < width; ++px) {
@@ -189,7 +198,9 @@ TEST(GdiText, StampTextIntoAMonochromePageBitmapOfThePrinter) {
   EXPECT_NEAR((left + right) / 2, x, 3) << "centred";
   // A band of rows further down, read by its first scan line, is blank.
   std::vector<uint8_t> band(static_cast<size_t>(rowBytes) * 10, 0xAA);
-  EXPECT_EQ(GetDIBits(memory, page, 150, 40, band.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS), 10)
+  EXPECT_EQ(GetDIBits(memory, page, 150, 40, band.data(), reinterpret_cast<BITMAPINFO*>(&info),
+                      DIB_RGB_COLORS),
+            10)
       << "only the rows that remain are copied";
   EXPECT_EQ(std::count(band.begin(), band.end(), 0), static_cast<long>(band.size()));
   SelectObject(memory, oldFont);
@@ -206,8 +217,10 @@ TEST(GdiText, UnknownFacesFallBackToDejaVuSansAndStylesAreDistinct) {
     const char16_t* asked;
     const char16_t* used;
   };
-  const Case cases[] = {{u"No Such Face 123", u"DejaVu Sans"}, {u"", u"DejaVu Sans"},
-                        {u"DejaVu Sans Mono", u"DejaVu Sans Mono"}, {u"DejaVu Serif", u"DejaVu Serif"}};
+  const Case cases[] = {{u"No Such Face 123", u"DejaVu Sans"},
+                        {u"", u"DejaVu Sans"},
+                        {u"DejaVu Sans Mono", u"DejaVu Sans Mono"},
+                        {u"DejaVu Serif", u"DejaVu Serif"}};
   for (const Case& c : cases) {
     HFONT font = Font(-16, 0, c.asked);
     SelectObject(canvas.dc, font);

@@ -15,7 +15,8 @@ struct Dib {
 
 Dib Header(int width, int height, int bits) {
   Dib d{};
-  d.header = {sizeof(BITMAPINFOHEADER), width, height, 1, static_cast<WORD>(bits), BI_RGB, 0, 0, 0, 0, 0};
+  d.header = {
+      sizeof(BITMAPINFOHEADER), width, height, 1, static_cast<WORD>(bits), BI_RGB, 0, 0, 0, 0, 0};
   return d;
 }
 
@@ -81,7 +82,7 @@ TEST(GdiTransfer, CopiesWithinOneBitmapReadThePixelsAsTheyWere) {
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 3; ++x) s.Put(x, y, static_cast<uint32_t>(0x10 * (y * 3 + x + 1)));
   }
-  BitBlt(s.dc, 0, 1, 3, 2, s.dc, 0, 0, SRCCOPY);  // down by one row
+  BitBlt(s.dc, 0, 1, 3, 2, s.dc, 0, 0, SRCCOPY);     // down by one row
   BitBlt(s.dc, 1, 0, 2, 3, s.dc, 0, 0, NOTSRCCOPY);  // right by one column, inverted
   EXPECT_EQ(s.At(0, 1), 0x10u);
   EXPECT_EQ(s.At(0, 2), 0x40u);
@@ -97,20 +98,23 @@ TEST(GdiTransfer, StretchModesDecideWhatShrinkingKeeps) {
     int mode;
     uint32_t expected;
   };
-  const Case cases[] = {{BLACKONWHITE, 0x000000}, {WHITEONBLACK, 0xFFFFFF}, {COLORONCOLOR, 0x000000},
+  const Case cases[] = {{BLACKONWHITE, 0x000000},
+                        {WHITEONBLACK, 0xFFFFFF},
+                        {COLORONCOLOR, 0x000000},
                         {HALFTONE, 0x8F8F8F}};
   for (const Case& c : cases) {
     Surface target(1, 1);
     SetStretchBltMode(target.dc, c.mode);
-    EXPECT_EQ(StretchDIBits(target.dc, 0, 0, 1, 1, 0, 0, 4, 1, bits, reinterpret_cast<BITMAPINFO*>(&info),
-                            DIB_RGB_COLORS, SRCCOPY),
+    EXPECT_EQ(StretchDIBits(target.dc, 0, 0, 1, 1, 0, 0, 4, 1, bits,
+                            reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY),
               1);
     EXPECT_EQ(target.At(0, 0), c.expected) << "mode " << c.mode;
   }
   // Enlarging repeats pixels; a negative width mirrors.
   Surface wide(8, 1);
   SetStretchBltMode(wide.dc, COLORONCOLOR);
-  StretchDIBits(wide.dc, 7, 0, -8, 1, 0, 0, 4, 1, bits, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY);
+  StretchDIBits(wide.dc, 7, 0, -8, 1, 0, 0, 4, 1, bits, reinterpret_cast<BITMAPINFO*>(&info),
+                DIB_RGB_COLORS, SRCCOPY);
   EXPECT_EQ(wide.At(0, 0), 0x404040u);
   EXPECT_EQ(wide.At(1, 0), 0x404040u);
   EXPECT_EQ(wide.At(6, 0), 0x000000u);
@@ -123,16 +127,20 @@ TEST(GdiTransfer, DibSourceRectanglesStartAtTheBottomOfBottomUpDibs) {
   for (int height : {2, -2}) {
     Dib info = Header(1, height, 24);
     Surface target(1, 1);
-    StretchDIBits(target.dc, 0, 0, 1, 1, 0, 0, 1, 1, bits, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(target.dc, 0, 0, 1, 1, 0, 0, 1, 1, bits, reinterpret_cast<BITMAPINFO*>(&info),
+                  DIB_RGB_COLORS, SRCCOPY);
     // Bottom-up: y 0 is the bottom row, stored first (red). Top-down: the top row, also first.
     EXPECT_EQ(target.At(0, 0), 0xFF0000u) << "height " << height;
-    StretchDIBits(target.dc, 0, 0, 1, 1, 0, 1, 1, 1, bits, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(target.dc, 0, 0, 1, 1, 0, 1, 1, 1, bits, reinterpret_cast<BITMAPINFO*>(&info),
+                  DIB_RGB_COLORS, SRCCOPY);
     EXPECT_EQ(target.At(0, 0), 0x0000FFu) << "height " << height;
   }
   Dib bad = Header(1, 1, 24);
   bad.header.biCompression = 1;
   Surface target(1, 1);
-  EXPECT_EQ(StretchDIBits(target.dc, 0, 0, 1, 1, 0, 0, 1, 1, bits, reinterpret_cast<BITMAPINFO*>(&bad), DIB_RGB_COLORS, SRCCOPY), 0)
+  EXPECT_EQ(StretchDIBits(target.dc, 0, 0, 1, 1, 0, 0, 1, 1, bits,
+                          reinterpret_cast<BITMAPINFO*>(&bad), DIB_RGB_COLORS, SRCCOPY),
+            0)
       << "compressed DIBs are refused";
 }
 
@@ -219,7 +227,8 @@ TEST(GdiTransfer, PaletteIndicesAndTheScreensColours) {
     WORD indices[2];
   } info{{sizeof(BITMAPINFOHEADER), 2, 1, 1, 8, BI_RGB, 0, 0, 0, 2, 0}, {1, 0}};
   uint8_t pixels[4] = {0, 1, 0, 0};
-  StretchDIBits(target.dc, 0, 0, 2, 1, 0, 0, 2, 1, pixels, reinterpret_cast<BITMAPINFO*>(&info), DIB_PAL_COLORS, SRCCOPY);
+  StretchDIBits(target.dc, 0, 0, 2, 1, 0, 0, 2, 1, pixels, reinterpret_cast<BITMAPINFO*>(&info),
+                DIB_PAL_COLORS, SRCCOPY);
   EXPECT_EQ(target.At(0, 0), 0xC86432u) << "table entry 0 names palette entry 1";
   EXPECT_EQ(target.At(1, 0), 0x0A141Eu);
   SelectPalette(target.dc, previous, FALSE);
@@ -252,7 +261,9 @@ TEST(GdiTransfer, LinesRectanglesAndFills) {
   DeleteObject(brush);
   EXPECT_TRUE(DeleteObject(GetSysColorBrush(COLOR_HIGHLIGHT))) << "the system keeps its brushes";
   RECT box{7, 7, 9, 9};
-  EXPECT_EQ(FillRect(s.dc, &box, reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_HIGHLIGHT + 1))), 1);
+  EXPECT_EQ(
+      FillRect(s.dc, &box, reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_HIGHLIGHT + 1))),
+      1);
   EXPECT_EQ(s.At(8, 8), 0x000080u) << "a system colour index stands for its brush";
 }
 

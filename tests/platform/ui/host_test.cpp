@@ -56,7 +56,8 @@ TEST_F(UiTest, OwnerDrawnButtonsArePaintedWhenInvalidated) {
     auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
     EXPECT_EQ(draw->CtlType, ODT_BUTTON);
     EXPECT_EQ(draw->itemAction, ODA_DRAWENTIRE);
-    HBRUSH brush = CreateSolidBrush((draw->itemState & ODS_DISABLED) ? RGB(128, 128, 128) : RGB(0, 128, 0));
+    HBRUSH brush =
+        CreateSolidBrush((draw->itemState & ODS_DISABLED) ? RGB(128, 128, 128) : RGB(0, 128, 0));
     FillRect(draw->hDC, &draw->rcItem, brush);
     DeleteObject(brush);
     *handled = true;
@@ -92,12 +93,17 @@ TEST_F(UiTest, AHostQueueDrivesTheModalDialogFromAnotherThread) {
   platform::ui::HostQueue queue;
   platform::ui::SetPump([&queue] { return queue.Pump(); });
   std::thread front([&queue] {
-    queue.Post([] { platform::ui::Click(platform::ui::FindControl(platform::ui::TopmostWindow(), 9103)); });
-    queue.Post([] { platform::ui::Click(platform::ui::FindControl(platform::ui::TopmostWindow(), IDOK)); });
+    queue.Post([] {
+      platform::ui::Click(platform::ui::FindControl(platform::ui::TopmostWindow(), 9103));
+    });
+    queue.Post([] {
+      platform::ui::Click(platform::ui::FindControl(platform::ui::TopmostWindow(), IDOK));
+    });
     queue.Close();
   });
   Recorder recorder;
-  recorder.handler = [](HWND dialog, UINT message, WPARAM wParam, LPARAM, bool* handled) -> INT_PTR {
+  recorder.handler = [](HWND dialog, UINT message, WPARAM wParam, LPARAM,
+                        bool* handled) -> INT_PTR {
     if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
       EndDialog(dialog, IsDlgButtonChecked(dialog, 9103) ? 100 : 1);
       *handled = true;
@@ -105,8 +111,8 @@ TEST_F(UiTest, AHostQueueDrivesTheModalDialogFromAnotherThread) {
     }
     return FALSE;
   };
-  INT_PTR result = DialogBoxParamW(Resources(), MAKEINTRESOURCEW(9100), nullptr, Recorder::Procedure,
-                                   reinterpret_cast<LPARAM>(&recorder));
+  INT_PTR result = DialogBoxParamW(Resources(), MAKEINTRESOURCEW(9100), nullptr,
+                                   Recorder::Procedure, reinterpret_cast<LPARAM>(&recorder));
   front.join();
   EXPECT_EQ(result, 100);
 }

@@ -16,7 +16,8 @@ LRESULT AddItem(HWND combo, const char16_t* text, ULONG_PTR data) {
 
 std::u16string ItemText(HWND combo, int index) {
   WCHAR buffer[128];
-  LRESULT n = SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer));
+  LRESULT n = SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                           reinterpret_cast<LPARAM>(buffer));
   return n < 0 ? u"<none>" : std::u16string(buffer, static_cast<size_t>(n));
 }
 
@@ -45,7 +46,8 @@ TEST_F(ComboTest, OwnerDrawnComboAsksItsItemHeightBeforeTheDialogStarts) {
   EXPECT_EQ(SendMessageW(stampList, CB_GETITEMHEIGHT, 0, 0), 15);
   size_t measured = 0, started = 0;
   for (size_t i = 0; i < recorder.events.size(); ++i) {
-    if (recorder.events[i].message == WM_MEASUREITEM && recorder.events[i].id == 2004) measured = i + 1;
+    if (recorder.events[i].message == WM_MEASUREITEM && recorder.events[i].id == 2004)
+      measured = i + 1;
     if (recorder.events[i].message == WM_INITDIALOG) started = i + 1;
   }
   ASSERT_NE(measured, 0u);
@@ -63,10 +65,15 @@ TEST_F(ComboTest, ItemsKeepTheirDataThroughInsertsAndDeletes) {
   SendMessageW(combo, CB_SETITEMDATA, 1, 4);
   EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 3) << "the selection moves with its item";
   EXPECT_EQ(SendMessageW(combo, CB_GETITEMDATA, 2, 0), 2);
-  EXPECT_EQ(SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(u"bold")), 2);
-  EXPECT_EQ(SendMessageW(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(u"Bold I")), 1);
+  EXPECT_EQ(SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>(u"bold")),
+            2);
+  EXPECT_EQ(SendMessageW(combo, CB_FINDSTRING, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>(u"Bold I")),
+            1);
   EXPECT_EQ(SendMessageW(combo, CB_DELETESTRING, 3, 0), 3) << "three items remain";
-  EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), CB_ERR) << "deleting the selected item clears the selection";
+  EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), CB_ERR)
+      << "deleting the selected item clears the selection";
   EXPECT_EQ(SendMessageW(combo, CB_GETITEMDATA, 5, 0), CB_ERR);
   EXPECT_EQ(ItemText(combo, 0), u"Regular");
   EXPECT_EQ(ItemText(combo, 1), u"Bold Italic");
@@ -74,14 +81,17 @@ TEST_F(ComboTest, ItemsKeepTheirDataThroughInsertsAndDeletes) {
 
 TEST_F(ComboTest, OnlyTheUsersChoiceNotifies) {
   HWND combo = Item(dialog, 2016);
-  for (ULONG_PTR v = 1; v <= 3; ++v) AddItem(combo, v == 1 ? u"Black" : v == 2 ? u"Red" : u"Green", v);
+  for (ULONG_PTR v = 1; v <= 3; ++v)
+    AddItem(combo, v == 1 ? u"Black" : v == 2 ? u"Red" : u"Green", v);
   recorder.events.clear();
   SendMessageW(combo, CB_SETCURSEL, 1, 0);
   EXPECT_TRUE(recorder.CommandCodes(2016).empty()) << "the program's own selection is silent";
   ASSERT_TRUE(platform::ui::SelectItem(combo, 2));
   auto codes = recorder.CommandCodes(2016);
   EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_SELCHANGE), 1);
-  EXPECT_EQ(SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(SendMessageW(combo, CB_GETCURSEL, 0, 0)), 0), 3);
+  EXPECT_EQ(SendMessageW(combo, CB_GETITEMDATA,
+                         static_cast<WPARAM>(SendMessageW(combo, CB_GETCURSEL, 0, 0)), 0),
+            3);
   EXPECT_EQ(TextOf(combo), u"Green");
   recorder.events.clear();
   platform::ui::PressKey(combo, VK_UP);
@@ -108,14 +118,17 @@ TEST_F(ComboTest, EditFieldTypingLeavesNoItemSelected) {
   EXPECT_EQ(TextOf(combo), u"Top secret copy ") << "16 characters at most";
   EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), CB_ERR);
   auto codes = recorder.CommandCodes(2004);
-  EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_EDITCHANGE), 17) << "the clear and each accepted key";
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_EDITCHANGE), 17)
+      << "the clear and each accepted key";
   EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_EDITUPDATE), 17);
   DWORD start = 0, end = 0;
-  SendMessageW(combo, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  SendMessageW(combo, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(start, 16u);
   EXPECT_EQ(end, 16u);
   SendMessageW(combo, CB_SETEDITSEL, 0, MAKELPARAM(4, 10));
-  SendMessageW(combo, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  SendMessageW(combo, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(start, 4u);
   EXPECT_EQ(end, 10u);
   recorder.events.clear();
@@ -138,7 +151,8 @@ TEST_F(ComboTest, OwnerDrawnItemsAreRenderedByTheOwner) {
     EXPECT_EQ(draw->CtlType, ODT_COMBOBOX);
     drawn.emplace_back(draw->itemID, draw->itemData);
     // A user entry in blue, on the highlight when selected.
-    HBRUSH back = GetSysColorBrush((draw->itemState & ODS_SELECTED) ? COLOR_HIGHLIGHT : COLOR_WINDOW);
+    HBRUSH back =
+        GetSysColorBrush((draw->itemState & ODS_SELECTED) ? COLOR_HIGHLIGHT : COLOR_WINDOW);
     FillRect(draw->hDC, &draw->rcItem, back);
     *handled = true;
     return TRUE;
@@ -164,7 +178,8 @@ TEST_F(UiTest, OwnerDrawnListBoxIsDrawnByItsOwnerOnItsBackgroundBrush) {
       if (draw->CtlID != 1026) return FALSE;
       drawn.push_back(draw->itemID);
       RECT mark{draw->rcItem.left, draw->rcItem.top, draw->rcItem.left + 4, draw->rcItem.bottom};
-      HBRUSH brush = CreateSolidBrush((draw->itemState & ODS_SELECTED) ? RGB(255, 0, 0) : RGB(0, 0, 255));
+      HBRUSH brush =
+          CreateSolidBrush((draw->itemState & ODS_SELECTED) ? RGB(255, 0, 0) : RGB(0, 0, 255));
       FillRect(draw->hDC, &mark, brush);
       DeleteObject(brush);
       *handled = true;
@@ -224,8 +239,10 @@ TEST_F(UiTest, AListBoxScrollsByWholeItemsAndKeepsTheSelectionInView) {
       {"Home", [&] { platform::ui::PressKey(list, VK_HOME); }, 0},
       {"Page Down", [&] { platform::ui::PressKey(list, VK_NEXT); }, 0},
       {"Down past the page", [&] { platform::ui::PressKey(list, VK_DOWN); }, 1},
-      {"LB_SETCURSEL of an item below", [&] { SendMessageW(list, LB_SETCURSEL, 15, 0); }, 16 - rows},
-      {"LB_SETTOPINDEX past the last page", [&] { SendMessageW(list, LB_SETTOPINDEX, 19, 0); }, last},
+      {"LB_SETCURSEL of an item below", [&] { SendMessageW(list, LB_SETCURSEL, 15, 0); },
+       16 - rows},
+      {"LB_SETTOPINDEX past the last page", [&] { SendMessageW(list, LB_SETTOPINDEX, 19, 0); },
+       last},
       {"the last item chosen", [&] { platform::ui::SelectItem(list, kItems - 1); }, last},
   };
   for (const Step& step : steps) {

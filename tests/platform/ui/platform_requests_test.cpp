@@ -85,7 +85,8 @@ const DWORD kHelpTable[] = {1001, 1, 1002, 1, 9103, 0, 2524, 813, 3001, 1001, 1,
 TEST_F(UiTest, HelpRequestsCarryTheContextOfTheControl) {
   Recorder recorder;
   std::u16string file = platform::ToUtf16(qdtest::DriverDirectory() + "/QD5293help.json");
-  recorder.handler = [&](HWND, UINT message, WPARAM wParam, LPARAM lParam, bool* handled) -> INT_PTR {
+  recorder.handler = [&](HWND, UINT message, WPARAM wParam, LPARAM lParam,
+                         bool* handled) -> INT_PTR {
     if (message == WM_HELP) {
       auto* help = reinterpret_cast<HELPINFO*>(lParam);
       WinHelpW(static_cast<HWND>(help->hItemHandle), file.c_str(), HELP_WM_HELP,

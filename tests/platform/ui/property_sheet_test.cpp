@@ -89,18 +89,23 @@ class SheetTest : public UiTest {
 TEST_F(SheetTest, PagesAreMadeWhenFirstShownAndSwitchWithKillThenSetActive) {
   platform::ui::WindowInfo seen;
   INT_PTR result = Run(PSH_PROPTITLE, {
-      [&] { platform::ui::SelectPage(TopmostWindow(), 2); },
-      [&] {
-        seen = platform::ui::Describe(TopmostWindow());
-        Click(FindControl(TopmostWindow(), IDCANCEL));
-      },
-  });
+                                          [&] { platform::ui::SelectPage(TopmostWindow(), 2); },
+                                          [&] {
+                                            seen = platform::ui::Describe(TopmostWindow());
+                                            Click(FindControl(TopmostWindow(), IDCANCEL));
+                                          },
+                                      });
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(about.initParameter, reinterpret_cast<LPARAM>(&about)) << "the page's parameter reaches it";
-  EXPECT_EQ(log, (std::vector<std::pair<int, UINT>>{{1000, WM_INITDIALOG}, {1000, PSN_SETACTIVE},
-                                                    {1000, PSN_KILLACTIVE}, {3000, WM_INITDIALOG},
-                                                    {3000, PSN_SETACTIVE}, {3000, PSN_QUERYCANCEL},
-                                                    {1000, PSN_RESET}, {3000, PSN_RESET}}));
+  EXPECT_EQ(about.initParameter, reinterpret_cast<LPARAM>(&about))
+      << "the page's parameter reaches it";
+  EXPECT_EQ(log, (std::vector<std::pair<int, UINT>>{{1000, WM_INITDIALOG},
+                                                    {1000, PSN_SETACTIVE},
+                                                    {1000, PSN_KILLACTIVE},
+                                                    {3000, WM_INITDIALOG},
+                                                    {3000, PSN_SETACTIVE},
+                                                    {3000, PSN_QUERYCANCEL},
+                                                    {1000, PSN_RESET},
+                                                    {3000, PSN_RESET}}));
   EXPECT_EQ(seen.text, "QD5293 Properties");
   EXPECT_EQ(seen.pageTitles, (std::vector<std::string>{"Paper", "Options", "About"}));
   EXPECT_EQ(seen.pageTemplates, (std::vector<int>{1000, 2500, 3000}));
@@ -125,7 +130,8 @@ TEST_F(SheetTest, OkAppliesEveryCreatedPageInOrder) {
                              Click(FindControl(TopmostWindow(), IDOK));
                            }});
   EXPECT_EQ(result, 1);
-  EXPECT_EQ(log, (std::vector<std::pair<int, UINT>>{{1000, PSN_KILLACTIVE}, {1000, kApplyClosing}, {3000, kApplyClosing}}));
+  EXPECT_EQ(log, (std::vector<std::pair<int, UINT>>{
+                     {1000, PSN_KILLACTIVE}, {1000, kApplyClosing}, {3000, kApplyClosing}}));
 }
 
 TEST_F(SheetTest, AnInvalidPageKeepsTheSheetOpen) {
@@ -145,26 +151,30 @@ TEST_F(SheetTest, AnInvalidPageKeepsTheSheetOpen) {
 TEST_F(SheetTest, ChangedEnablesApplyAndPsmApplySkipsKillActive) {
   bool enabledBefore = true, enabledAfterChange = false, enabledAfterApply = true;
   options.onApply = [](HWND) {};
-  INT_PTR result = Run(0, {
-      [&] {
-        HWND sheet = TopmostWindow();
-        enabledBefore = IsWindowEnabled(GetDlgItem(sheet, ID_APPLY_NOW));
-        SendMessageW(sheet, PSM_CHANGED, reinterpret_cast<WPARAM>(paper.window), 0);
-        enabledAfterChange = IsWindowEnabled(GetDlgItem(sheet, ID_APPLY_NOW));
-        log.clear();
-        Click(GetDlgItem(sheet, ID_APPLY_NOW));
-        enabledAfterApply = IsWindowEnabled(GetDlgItem(sheet, ID_APPLY_NOW));
-      },
-      [&] {
-        EXPECT_EQ(log, (std::vector<std::pair<int, UINT>>{{1000, PSN_KILLACTIVE}, {1000, PSN_APPLY}}));
-        log.clear();
-        EXPECT_TRUE(SendMessageW(GetParent(paper.window), PSM_APPLY, 0, 0));
-        EXPECT_EQ(log, (std::vector<std::pair<int, UINT>>{{1000, PSN_APPLY}}));
-        SendMessageW(GetParent(paper.window), PSM_CHANGED, reinterpret_cast<WPARAM>(paper.window), 0);
-        SendMessageW(GetParent(paper.window), PSM_UNCHANGED, reinterpret_cast<WPARAM>(paper.window), 0);
-        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(TopmostWindow(), ID_APPLY_NOW)));
-      },
-  });
+  INT_PTR result =
+      Run(0, {
+                 [&] {
+                   HWND sheet = TopmostWindow();
+                   enabledBefore = IsWindowEnabled(GetDlgItem(sheet, ID_APPLY_NOW));
+                   SendMessageW(sheet, PSM_CHANGED, reinterpret_cast<WPARAM>(paper.window), 0);
+                   enabledAfterChange = IsWindowEnabled(GetDlgItem(sheet, ID_APPLY_NOW));
+                   log.clear();
+                   Click(GetDlgItem(sheet, ID_APPLY_NOW));
+                   enabledAfterApply = IsWindowEnabled(GetDlgItem(sheet, ID_APPLY_NOW));
+                 },
+                 [&] {
+                   EXPECT_EQ(log, (std::vector<std::pair<int, UINT>>{{1000, PSN_KILLACTIVE},
+                                                                     {1000, PSN_APPLY}}));
+                   log.clear();
+                   EXPECT_TRUE(SendMessageW(GetParent(paper.window), PSM_APPLY, 0, 0));
+                   EXPECT_EQ(log, (std::vector<std::pair<int, UINT>>{{1000, PSN_APPLY}}));
+                   SendMessageW(GetParent(paper.window), PSM_CHANGED,
+                                reinterpret_cast<WPARAM>(paper.window), 0);
+                   SendMessageW(GetParent(paper.window), PSM_UNCHANGED,
+                                reinterpret_cast<WPARAM>(paper.window), 0);
+                   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(TopmostWindow(), ID_APPLY_NOW)));
+                 },
+             });
   EXPECT_EQ(result, 0) << "no more actions: cancelled";
   EXPECT_FALSE(enabledBefore);
   EXPECT_TRUE(enabledAfterChange);
@@ -193,8 +203,8 @@ LONG SheetFunction(PROPSHEETUI_INFO* info, LPARAM lParam) {
       for (Page& page : ui.pages) {
         PROPSHEETPAGEW description = Describe(page);
         HPROPSHEETPAGE handle = CreatePropertySheetPageW(&description);
-        ui.lastPage = reinterpret_cast<HANDLE>(
-            info->pfnComPropSheet(info->hComPropSheet, CPSFUNC_ADD_HPROPSHEETPAGE, reinterpret_cast<LPARAM>(handle), 0));
+        ui.lastPage = reinterpret_cast<HANDLE>(info->pfnComPropSheet(
+            info->hComPropSheet, CPSFUNC_ADD_HPROPSHEETPAGE, reinterpret_cast<LPARAM>(handle), 0));
         if (ui.lastPage == nullptr) {
           DestroyPropertySheetPage(handle);
           return 0;
@@ -215,11 +225,8 @@ LONG SheetFunction(PROPSHEETUI_INFO* info, LPARAM lParam) {
       ui.results.push_back(reinterpret_cast<SETRESULT_INFO*>(lParam)->Result);
       EXPECT_EQ(reinterpret_cast<SETRESULT_INFO*>(lParam)->hSetResult, ui.lastPage);
       return 1;
-    case PROPSHEETUI_REASON_DESTROY:
-      ui.destroyParameter = lParam;
-      return 1;
-    default:
-      return -1;
+    case PROPSHEETUI_REASON_DESTROY: ui.destroyParameter = lParam; return 1;
+    default: return -1;
   }
 }
 
@@ -241,7 +248,9 @@ TEST_F(UiTest, CommonServiceRunsTheReasonsAndPassesPageResults) {
   // The last page reports its result the way the printer interface's pages do.
   PFNCOMPROPSHEET callback = nullptr;
   HANDLE service = nullptr;
-  ui.pages[1].onApply = [&](HWND) { callback(service, CPSFUNC_SET_RESULT, reinterpret_cast<LPARAM>(ui.lastPage), CPSUI_OK); };
+  ui.pages[1].onApply = [&](HWND) {
+    callback(service, CPSFUNC_SET_RESULT, reinterpret_cast<LPARAM>(ui.lastPage), CPSUI_OK);
+  };
   platform::ui::WindowInfo sheet;
   bool hasApply = true;
   platform::ui::SetPump([&, step = 0]() mutable {
@@ -258,8 +267,9 @@ TEST_F(UiTest, CommonServiceRunsTheReasonsAndPassesPageResults) {
   DWORD result = 99;
   EXPECT_EQ(CommonPropertySheetUIW(nullptr, CapturingFunction, 7, &result), CPSUI_OK);
   EXPECT_EQ(result, static_cast<DWORD>(CPSUI_OK));
-  EXPECT_EQ(ui.reasons, (std::vector<WORD>{PROPSHEETUI_REASON_INIT, PROPSHEETUI_REASON_GET_INFO_HEADER,
-                                          PROPSHEETUI_REASON_SET_RESULT, PROPSHEETUI_REASON_DESTROY}));
+  EXPECT_EQ(ui.reasons,
+            (std::vector<WORD>{PROPSHEETUI_REASON_INIT, PROPSHEETUI_REASON_GET_INFO_HEADER,
+                               PROPSHEETUI_REASON_SET_RESULT, PROPSHEETUI_REASON_DESTROY}));
   EXPECT_EQ(ui.results, std::vector<LRESULT>{CPSUI_OK});
   EXPECT_EQ(ui.destroyParameter, 1) << "destroyed after OK";
   EXPECT_EQ(sheet.text, "QD5293 Properties");
@@ -281,7 +291,8 @@ TEST_F(UiTest, CommonServiceStopsWhenInitFailsOrThePageLimitIsReached) {
   Interface many;
   g_interface = &many;
   for (int i = 0; i < 65; ++i) many.pages.push_back(Page{3000, &many.log});
-  EXPECT_LT(CommonPropertySheetUIW(nullptr, SheetFunction, 0, &result), 0) << "the 65th page is refused";
+  EXPECT_LT(CommonPropertySheetUIW(nullptr, SheetFunction, 0, &result), 0)
+      << "the 65th page is refused";
   EXPECT_EQ(many.lastPage, nullptr);
   g_interface = nullptr;
 }

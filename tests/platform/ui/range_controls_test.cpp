@@ -28,15 +28,16 @@ TEST_F(UiTest, TrackbarMovesItselfThenTellsItsParent) {
     bool told;
   };
   const Case cases[] = {
-      {5, TB_LINEDOWN, 6, true}, {5, TB_LINEUP, 4, true},   {5, TB_PAGEDOWN, 9, true},
-      {2, TB_PAGEUP, 0, true},   {0, TB_LINEUP, 0, false},  {15, TB_LINEDOWN, 15, false},
+      {5, TB_LINEDOWN, 6, true}, {5, TB_LINEUP, 4, true},  {5, TB_PAGEDOWN, 9, true},
+      {2, TB_PAGEUP, 0, true},   {0, TB_LINEUP, 0, false}, {15, TB_LINEDOWN, 15, false},
       {7, TB_TOP, 0, true},      {7, TB_BOTTOM, 15, true},
   };
   for (const Case& c : cases) {
     SendMessageW(bar, TBM_SETPOS, TRUE, c.start);
     recorder.events.clear();
     ASSERT_TRUE(platform::ui::Scroll(bar, c.code));
-    EXPECT_EQ(SendMessageW(bar, TBM_GETPOS, 0, 0), c.position) << "code " << c.code << " from " << c.start;
+    EXPECT_EQ(SendMessageW(bar, TBM_GETPOS, 0, 0), c.position)
+        << "code " << c.code << " from " << c.start;
     auto told = Scrolls(recorder, WM_HSCROLL, 2020);
     if (c.told) {
       EXPECT_EQ(told, (std::vector<std::pair<UINT, int>>{{c.code, 0}, {TB_ENDTRACK, 0}}));
@@ -47,7 +48,8 @@ TEST_F(UiTest, TrackbarMovesItselfThenTellsItsParent) {
   recorder.events.clear();
   platform::ui::Scroll(bar, TB_THUMBTRACK, 11);
   EXPECT_EQ(Scrolls(recorder, WM_HSCROLL, 2020),
-            (std::vector<std::pair<UINT, int>>{{TB_THUMBTRACK, 11}, {TB_THUMBPOSITION, 11}, {TB_ENDTRACK, 0}}));
+            (std::vector<std::pair<UINT, int>>{
+                {TB_THUMBTRACK, 11}, {TB_THUMBPOSITION, 11}, {TB_ENDTRACK, 0}}));
   recorder.events.clear();
   platform::ui::PressKey(bar, VK_RIGHT);
   EXPECT_EQ(SendMessageW(bar, TBM_GETPOS, 0, 0), 12);
@@ -70,7 +72,8 @@ class UpDownTest : public UiTest {
 
 TEST_F(UpDownTest, AStepAsksThenMovesThenScrolls) {
   Open(4500, 4503, 4502);
-  EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(spin, UDM_GETBUDDY, 0, 0)), buddy) << "the previous control is the buddy";
+  EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(spin, UDM_GETBUDDY, 0, 0)), buddy)
+      << "the previous control is the buddy";
   SendMessageW(spin, UDM_SETRANGE32, 0, 10);
   SendMessageW(spin, UDM_SETPOS32, 0, 5);
   std::vector<NMUPDOWN> asked;
@@ -101,12 +104,12 @@ TEST_F(UpDownTest, AStepAsksThenMovesThenScrolls) {
     UINT scrollCode;
   };
   const Case cases[] = {
-      {SB_LINEUP, 0, -1, 0, 6, SB_LINEUP},     // one up
+      {SB_LINEUP, 0, -1, 0, 6, SB_LINEUP},      // one up
       {SB_LINEDOWN, 0, -1, 0, 5, SB_LINEDOWN},  // one down
-      {SB_LINEUP, 1, -1, 0, 5, SB_LINEUP},     // refused: no move, still told
+      {SB_LINEUP, 1, -1, 0, 5, SB_LINEUP},      // refused: no move, still told
       {SB_LINEDOWN, 0, 8, 0, 7, SB_LINEDOWN},   // from the typed 8, one down
-      {SB_LINEUP, 0, -1, 2, 10, SB_LINEUP},    // a larger step
-      {SB_LINEUP, 0, -1, 0, 10, SB_LINEUP},    // at the upper end
+      {SB_LINEUP, 0, -1, 2, 10, SB_LINEUP},     // a larger step
+      {SB_LINEUP, 0, -1, 0, 10, SB_LINEUP},     // at the upper end
   };
   for (const Case& c : cases) {
     asked.clear();
@@ -140,7 +143,8 @@ TEST_F(UpDownTest, BuddyIntegerIsReadBeforeAndWrittenAfterAStep) {
   EXPECT_EQ(TextOf(buddy), u"30");
   EXPECT_EQ(static_cast<SHORT>(LOWORD(SendMessageW(spin, UDM_GETPOS, 0, 0))), 30);
   SetWindowTextW(buddy, u"x");
-  EXPECT_NE(HIWORD(SendMessageW(spin, UDM_GETPOS, 0, 0)), 0) << "a buddy that is no number is an error";
+  EXPECT_NE(HIWORD(SendMessageW(spin, UDM_GETPOS, 0, 0)), 0)
+      << "a buddy that is no number is an error";
   platform::ui::Scroll(spin, SB_THUMBPOSITION, -12);
   EXPECT_EQ(TextOf(buddy), u"-12");
 }
@@ -158,8 +162,12 @@ TEST_F(UiTest, ScrollBarTellsItsParentAndOnlyTheParentMovesIt) {
   platform::ui::Scroll(bar, SB_THUMBTRACK, 4);
   platform::ui::Scroll(bar, SB_THUMBPOSITION, 99);
   EXPECT_EQ(Scrolls(recorder, WM_HSCROLL, 5008),
-            (std::vector<std::pair<UINT, int>>{{SB_LINEDOWN, 0}, {SB_ENDSCROLL, 0}, {SB_THUMBTRACK, 4},
-                                               {SB_ENDSCROLL, 0}, {SB_THUMBPOSITION, 10}, {SB_ENDSCROLL, 0}}));
+            (std::vector<std::pair<UINT, int>>{{SB_LINEDOWN, 0},
+                                               {SB_ENDSCROLL, 0},
+                                               {SB_THUMBTRACK, 4},
+                                               {SB_ENDSCROLL, 0},
+                                               {SB_THUMBPOSITION, 10},
+                                               {SB_ENDSCROLL, 0}}));
   EXPECT_EQ(GetScrollPos(bar, SB_CTL), -3);
   int low = 0, high = 0;
   GetScrollRange(bar, SB_CTL, &low, &high);

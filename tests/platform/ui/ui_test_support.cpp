@@ -20,7 +20,8 @@ Recorder* g_opening = nullptr;
 }  // namespace
 
 Recorder::~Recorder() {
-  if (window != nullptr && IsWindow(window) && GetWindowLongPtrW(window, DWLP_USER) == reinterpret_cast<LONG_PTR>(this)) {
+  if (window != nullptr && IsWindow(window) &&
+      GetWindowLongPtrW(window, DWLP_USER) == reinterpret_cast<LONG_PTR>(this)) {
     SetWindowLongPtrW(window, DWLP_USER, 0);
   }
 }
@@ -51,14 +52,9 @@ INT_PTR Recorder::Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
       e.position = static_cast<SHORT>(HIWORD(wParam));
       break;
     case WM_DRAWITEM:
-    case WM_MEASUREITEM:
-      e.id = static_cast<int>(wParam);
-      break;
-    case WM_ACTIVATE:
-      e.code = LOWORD(wParam);
-      break;
-    default:
-      break;
+    case WM_MEASUREITEM: e.id = static_cast<int>(wParam); break;
+    case WM_ACTIVATE: e.code = LOWORD(wParam); break;
+    default: break;
   }
   self->events.push_back(e);
   if (self->handler) {
@@ -87,8 +83,8 @@ std::vector<UINT> Recorder::CommandCodes(int id) const {
 
 HWND OpenDialog(int templateId, Recorder* recorder, HWND parent) {
   g_opening = recorder;
-  HWND dialog = CreateDialogParamW(Resources(), MAKEINTRESOURCEW(static_cast<WORD>(templateId)), parent,
-                                   Recorder::Procedure, reinterpret_cast<LPARAM>(recorder));
+  HWND dialog = CreateDialogParamW(Resources(), MAKEINTRESOURCEW(static_cast<WORD>(templateId)),
+                                   parent, Recorder::Procedure, reinterpret_cast<LPARAM>(recorder));
   g_opening = nullptr;
   if (dialog != nullptr) ShowWindow(dialog, SW_SHOW);
   return dialog;

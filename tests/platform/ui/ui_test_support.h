@@ -20,10 +20,10 @@ HINSTANCE Resources();  // RB3817rc.so of the driver directory
 
 struct Event {
   UINT message;
-  int id;       // WM_COMMAND: control id; WM_NOTIFY: idFrom; scroll messages: the control's id
-  UINT code;    // WM_COMMAND: notification; WM_NOTIFY: code; scroll messages and WM_ACTIVATE:
-                // LOWORD(wParam)
-  int position; // scroll messages: HIWORD(wParam)
+  int id;        // WM_COMMAND: control id; WM_NOTIFY: idFrom; scroll messages: the control's id
+  UINT code;     // WM_COMMAND: notification; WM_NOTIFY: code; scroll messages and WM_ACTIVATE:
+                 // LOWORD(wParam)
+  int position;  // scroll messages: HIWORD(wParam)
 };
 
 // A dialog procedure for tests: records the messages a test cares about, and lets the test

@@ -28,7 +28,8 @@ CompilerRun Compile(const std::string& script, const std::string& out) {
 
 TEST(ResourceCompiler, FaultyScriptsAreRefusedWithTheirLine) {
   qdtest::TempDir dir;
-  const std::string picture = qdtest::ReadFileBytes(std::string(QD_RESOURCE_IMAGES) + "/printer.png");
+  const std::string picture =
+      qdtest::ReadFileBytes(std::string(QD_RESOURCE_IMAGES) + "/printer.png");
   qdtest::WriteFileBytes(dir.File("printer.png"), picture);
   qdtest::WriteFileBytes(dir.File("broken.png"), "not a picture");
   struct Case {
@@ -41,11 +42,14 @@ TEST(ResourceCompiler, FaultyScriptsAreRefusedWithTheirLine) {
       {"STRINGTABLE\nBEGIN\n  7 \"open\nEND\n", "line 3: unterminated text"},
       {"ICON 5 \"missing.png\"\n", "missing.png: cannot be opened"},
       {"ICON 5 \"broken.png\"\n", "broken.png: is neither a PNG nor a BMP file"},
-      {"DIALOG 10 0 0 50 50\nBEGIN\n  PUSHBUTTON 1 \"OK\" 40 40 20 14\nEND\n", "line 3: control 1 lies outside its dialog"},
+      {"DIALOG 10 0 0 50 50\nBEGIN\n  PUSHBUTTON 1 \"OK\" 40 40 20 14\nEND\n",
+       "line 3: control 1 lies outside its dialog"},
       {"DIALOG 10 0 0 50 50\nBEGIN\n  CHECKBOX 3 \"a\" 1 1 9 9\n  CHECKBOX 3 \"b\" 1 12 9 9\nEND\n",
        "line 4: control 3 appears twice in dialog 10"},
-      {"DIALOG 10 0 0 50 50\nBEGIN\n  EDITTEXT 3 1 1 9 9 SETBUDDYINT\nEND\n", "line 3: unknown flag 'SETBUDDYINT'"},
-      {"DIALOG 10 0 0 50 50\nBEGIN\n  ICON 3 77 1 1 9 9\nEND\n", "shows icon 77, which is not defined"},
+      {"DIALOG 10 0 0 50 50\nBEGIN\n  EDITTEXT 3 1 1 9 9 SETBUDDYINT\nEND\n",
+       "line 3: unknown flag 'SETBUDDYINT'"},
+      {"DIALOG 10 0 0 50 50\nBEGIN\n  ICON 3 77 1 1 9 9\nEND\n",
+       "shows icon 77, which is not defined"},
       {"DIALOG 10 0 0 50 50\nBEGIN\n  LTEXT 3 \"a\" 1 1 x 9\nEND\n", "line 3: 'x' is not a number"},
       {"DIALOG 10 0 0 50 50\nBEGIN\n", "the script ends inside a block"},
   };
@@ -56,9 +60,10 @@ TEST(ResourceCompiler, FaultyScriptsAreRefusedWithTheirLine) {
     EXPECT_NE(run.output.find(c.message), std::string::npos) << "got: " << run.output;
     EXPECT_FALSE(std::filesystem::exists(dir.File("bad.res"))) << "no output for a faulty script";
   }
-  qdtest::WriteFileBytes(dir.File("good.rc"),
-                         "STRINGTABLE\nBEGIN\n  7 \"seven\" // a comment\nEND\nICON 5 \"printer.png\"\n"
-                         "DIALOG 10 0 0 50 50\nSTYLE POPUP\nCAPTION \"Small\"\nBEGIN\n  ICON 3 5 1 1 21 20\nEND\n");
+  qdtest::WriteFileBytes(
+      dir.File("good.rc"),
+      "STRINGTABLE\nBEGIN\n  7 \"seven\" // a comment\nEND\nICON 5 \"printer.png\"\n"
+      "DIALOG 10 0 0 50 50\nSTYLE POPUP\nCAPTION \"Small\"\nBEGIN\n  ICON 3 5 1 1 21 20\nEND\n");
   CompilerRun good = Compile(dir.File("good.rc"), dir.File("good.res"));
   EXPECT_EQ(good.status, 0) << good.output;
   EXPECT_GT(qdtest::ReadFileBytes(dir.File("good.res")).size(), 16u);

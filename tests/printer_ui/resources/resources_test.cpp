@@ -37,7 +37,10 @@ const std::vector<Template>& Templates() {
       {2000, Join({Range(2001, 2026), {IDOK, IDCANCEL}})},
       {2500, Join({Range(2501, 2507), Range(2511, 2525)})},
       {3000, Range(3001, 3007)},
-      {3500, Join({{3501, 3504, 3505, 3506, 3507}, Range(3516, 3528), Range(3530, 3534), {IDOK, IDCANCEL}})},
+      {3500, Join({{3501, 3504, 3505, 3506, 3507},
+                   Range(3516, 3528),
+                   Range(3530, 3534),
+                   {IDOK, IDCANCEL}})},
       {4000, Join({Range(4001, 4005), {1524, IDOK, IDCANCEL}})},
       {4500, Join({Range(4501, 4516), {IDOK, IDCANCEL}})},
       {5000, Join({Range(5001, 5003), Range(5007, 5047)})},
@@ -50,9 +53,11 @@ const std::vector<Template>& Templates() {
 
 TEST_F(UiTest, EveryTemplateHasTheControlsOfItsPage) {
   for (const Template& t : Templates()) {
-    HWND dialog = CreateDialogParamW(Resources(), MAKEINTRESOURCEW(static_cast<WORD>(t.id)), nullptr, nullptr, 0);
+    HWND dialog = CreateDialogParamW(Resources(), MAKEINTRESOURCEW(static_cast<WORD>(t.id)),
+                                     nullptr, nullptr, 0);
     ASSERT_NE(dialog, nullptr) << "template " << t.id;
-    for (int id : t.controls) EXPECT_NE(GetDlgItem(dialog, id), nullptr) << "template " << t.id << " control " << id;
+    for (int id : t.controls)
+      EXPECT_NE(GetDlgItem(dialog, id), nullptr) << "template " << t.id << " control " << id;
     DestroyWindow(dialog);
   }
 }
@@ -63,14 +68,25 @@ TEST_F(UiTest, ControlsHaveTheKindsThePagesUse) {
     const char* kind;
   };
   const Case cases[] = {
-      {1000, 1002, "combobox"}, {1000, 1013, "icon"},    {1000, 1021, "edit"},  {1000, 1022, "updown"},
-      {1000, 1026, "listbox"},  {1000, 1027, "ownerdrawbutton"}, {1500, 1520, "trackbar"},
-      {1500, 1502, "radiobutton"}, {1500, 1515, "checkbox"}, {2000, 2004, "combobox"},
-      {2000, 2023, "ownerdrawbutton"}, {3500, 3522, "pushbutton"}, {5000, 5008, "scrollbar"},
-      {5000, 5003, "ownerdrawbutton"}, {4500, 4515, "icon"},
+      {1000, 1002, "combobox"},
+      {1000, 1013, "icon"},
+      {1000, 1021, "edit"},
+      {1000, 1022, "updown"},
+      {1000, 1026, "listbox"},
+      {1000, 1027, "ownerdrawbutton"},
+      {1500, 1520, "trackbar"},
+      {1500, 1502, "radiobutton"},
+      {1500, 1515, "checkbox"},
+      {2000, 2004, "combobox"},
+      {2000, 2023, "ownerdrawbutton"},
+      {3500, 3522, "pushbutton"},
+      {5000, 5008, "scrollbar"},
+      {5000, 5003, "ownerdrawbutton"},
+      {4500, 4515, "icon"},
   };
   for (const Case& c : cases) {
-    HWND dialog = CreateDialogParamW(Resources(), MAKEINTRESOURCEW(static_cast<WORD>(c.templateId)), nullptr, nullptr, 0);
+    HWND dialog = CreateDialogParamW(Resources(), MAKEINTRESOURCEW(static_cast<WORD>(c.templateId)),
+                                     nullptr, nullptr, 0);
     auto info = platform::ui::Describe(GetDlgItem(dialog, c.control));
     EXPECT_EQ(info.kind, c.kind) << c.templateId << "/" << c.control;
     DestroyWindow(dialog);
@@ -91,7 +107,8 @@ TEST_F(UiTest, EveryStringIconAndBitmapLoads) {
     EXPECT_GT(LoadStringW(Resources(), static_cast<UINT>(id), text, 256), 0) << "string " << id;
   }
   WCHAR cut[4];
-  EXPECT_EQ(LoadStringW(Resources(), 9001, cut, 4), 3) << "a short buffer gets a cut, terminated text";
+  EXPECT_EQ(LoadStringW(Resources(), 9001, cut, 4), 3)
+      << "a short buffer gets a cut, terminated text";
   EXPECT_EQ(std::u16string(cut), u"012");
   const WCHAR* direct = nullptr;
   EXPECT_EQ(LoadStringW(Resources(), 9001, reinterpret_cast<LPWSTR>(&direct), 0), 10);
@@ -100,10 +117,16 @@ TEST_F(UiTest, EveryStringIconAndBitmapLoads) {
   EXPECT_EQ(LoadStringW(Resources(), 122, none, 8), 0);
   EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
 
-  for (int id : Join({{64062}, Range(505, 520), Range(532, 535), Range(537, 542), Range(546, 549), Range(551, 556)})) {
+  for (int id : Join({{64062},
+                      Range(505, 520),
+                      Range(532, 535),
+                      Range(537, 542),
+                      Range(546, 549),
+                      Range(551, 556)})) {
     HICON icon = LoadIconW(Resources(), MAKEINTRESOURCEW(static_cast<WORD>(id)));
     EXPECT_NE(icon, nullptr) << "icon " << id;
-    EXPECT_EQ(icon, LoadIconW(Resources(), MAKEINTRESOURCEW(static_cast<WORD>(id)))) << "icons are shared";
+    EXPECT_EQ(icon, LoadIconW(Resources(), MAKEINTRESOURCEW(static_cast<WORD>(id))))
+        << "icons are shared";
   }
   HANDLE big = LoadImageW(Resources(), MAKEINTRESOURCEW(505), IMAGE_ICON, 64, 48, 0);
   EXPECT_NE(big, nullptr);
@@ -139,13 +162,20 @@ TEST(HelpFile, EveryContextIdOfTheHelpTableHasATopic) {
   std::ifstream in(qdtest::DriverDirectory() + "/QD5293help.json");
   ASSERT_TRUE(in);
   nlohmann::json help = nlohmann::json::parse(in);
-  std::vector<int> ids = Join({{1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13}, {101, 102, 103, 104},
-                               {201, 202, 204, 205, 206, 301}, Range(401, 416, {406}), Range(501, 506),
-                               {601, 602}, Range(701, 706), Range(801, 819, {810}), Range(901, 912),
+  std::vector<int> ids = Join({{1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13},
+                               {101, 102, 103, 104},
+                               {201, 202, 204, 205, 206, 301},
+                               Range(401, 416, {406}),
+                               Range(501, 506),
+                               {601, 602},
+                               Range(701, 706),
+                               Range(801, 819, {810}),
+                               Range(901, 912),
                                Range(1001, 1004)});
   for (int id : ids) {
     std::string title, text;
-    EXPECT_TRUE(platform::ui::HelpTopic(qdtest::DriverDirectory() + "/QD5293help.json", static_cast<uint32_t>(id), &title, &text))
+    EXPECT_TRUE(platform::ui::HelpTopic(qdtest::DriverDirectory() + "/QD5293help.json",
+                                        static_cast<uint32_t>(id), &title, &text))
         << "context " << id;
     EXPECT_FALSE(title.empty() || text.empty()) << "context " << id;
   }

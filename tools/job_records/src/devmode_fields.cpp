@@ -41,7 +41,7 @@ constexpr FieldKind Kind() {
 
 void AddStamp(std::vector<DevmodeField>& out) {
   const size_t base = DRIVER_PUBLIC_SIZE + offsetof(PrivateDevmode, StampData);
-#define STAMP(f)                                                               \
+#define STAMP(f)                                                                       \
   out.push_back({"StampData." #f, base + offsetof(StampInfo, f), sizeof(StampInfo::f), \
                  Kind<decltype(StampInfo::f)>()})
   STAMP(Number);
@@ -61,7 +61,7 @@ void AddStamp(std::vector<DevmodeField>& out) {
 
 void AddColor(std::vector<DevmodeField>& out, const char* prefix, size_t base) {
   std::string p = prefix;
-#define COLOR(f)                                                                   \
+#define COLOR(f)                                                                              \
   out.push_back({p + "." #f, base + offsetof(CustomColorData, f), sizeof(CustomColorData::f), \
                  Kind<decltype(CustomColorData::f)>()})
   COLOR(Number);
@@ -136,8 +136,7 @@ std::vector<DevmodeField> BuildFields() {
   f.push_back({"DevHTInfo.HTFlags", ht + offsetof(DEVHTINFO, HTFlags), 4, FieldKind::UInt32});
   f.push_back(
       {"DevHTInfo.HTPatternSize", ht + offsetof(DEVHTINFO, HTPatternSize), 4, FieldKind::UInt32});
-  f.push_back(
-      {"DevHTInfo.DevPelsDPI", ht + offsetof(DEVHTINFO, DevPelsDPI), 4, FieldKind::UInt32});
+  f.push_back({"DevHTInfo.DevPelsDPI", ht + offsetof(DEVHTINFO, DevPelsDPI), 4, FieldKind::UInt32});
   AddColorInfo(f, ht + offsetof(DEVHTINFO, ColorInfo));
   AddColor(f, "CustomColor2", DRIVER_PUBLIC_SIZE + offsetof(PrivateDevmode, CustomColor2));
   AddColor(f, "CustomColor3", DRIVER_PUBLIC_SIZE + offsetof(PrivateDevmode, CustomColor3));
@@ -214,8 +213,7 @@ std::optional<std::string> WriteField(DriverDevmode& record, const DevmodeField&
     std::u16string wide = platform::ToUtf16(value);
     size_t units = field.size / 2;
     if (wide.size() + 1 > units) {
-      return field.name + ": the text holds at most " + std::to_string(units - 1) +
-             " characters";
+      return field.name + ": the text holds at most " + std::to_string(units - 1) + " characters";
     }
     std::memset(p, 0, field.size);
     std::memcpy(p, wide.data(), wide.size() * 2);

@@ -105,8 +105,8 @@ ordered_json RecordJson(const std::vector<BYTE>& bytes) {
   j["bytes"] = bytes.size();
   j["specVersion"] = CheckDevmodeVersion(&pub);
   if (view.ours) {
-    j["privatePart"] = IsPrivateDevmodeValid(&view.record.dmPrivate) ? "valid"
-                                                                     : "signatures invalid";
+    j["privatePart"] =
+        IsPrivateDevmodeValid(&view.record.dmPrivate) ? "valid" : "signatures invalid";
   } else {
     j["privatePart"] = "not this driver's";
     j["privateBytes"] = Hex(bytes.data() + pub.dmSize, pub.dmDriverExtra);

@@ -38,8 +38,10 @@ void InitializePrinter(const std::string& name) {
     PrinterInterfaceModule module(printer, "printer '" + name + "'");
     auto event = module.Entry<PFN_DrvPrinterEvent>("DrvPrinterEvent");
     if (!event(wideName.data(), PRINTER_EVENT_INITIALIZE, PRINTER_EVENT_FLAG_NO_UI, 0)) {
-      throw CommandError(module.path() + ": the printer interface refused to initialise "
-                         "printer '" + name + "'");
+      throw CommandError(module.path() +
+                         ": the printer interface refused to initialise "
+                         "printer '" +
+                         name + "'");
     }
   } catch (const CommandError&) {
     ClosePrinter(printer);
@@ -57,9 +59,9 @@ std::string AddPrinter(const std::string& name, const std::string& driverDirecto
     throw CommandError("a printer named '" + name + "' exists already (remove it first)");
   }
   std::string error;
-  if (!platform::SavePrinter({name, m.deviceName, m.directory, m.epdFile, m.grafixDriver,
-                              m.interfaceDriver},
-                             &error)) {
+  if (!platform::SavePrinter(
+          {name, m.deviceName, m.directory, m.epdFile, m.grafixDriver, m.interfaceDriver},
+          &error)) {
     throw CommandError("cannot add printer '" + name + "': " + error);
   }
   // The printer interface completes the installation, as the spooler has it do: among others
@@ -74,9 +76,8 @@ std::string AddPrinter(const std::string& name, const std::string& driverDirecto
     auto stored = platform::LoadPrinter(name);
     if (!stored || stored->data.count(kSpoolModuleValue) == 0) {
       platform::DeletePrinter(name);
-      throw CommandError("the printer interface could not set " +
-                         std::string(kSpoolModuleValue) + " of printer '" + name +
-                         "' (may the printer store be changed?)");
+      throw CommandError("the printer interface could not set " + std::string(kSpoolModuleValue) +
+                         " of printer '" + name + "' (may the printer store be changed?)");
     }
   }
   return m.directory;

@@ -77,8 +77,7 @@ DriverModules ReadDriverModules(const std::string& driverDirectory) {
   return m;
 }
 
-PrinterSession::PrinterSession(const std::string& printerName,
-                               const std::string& driverDirectory) {
+PrinterSession::PrinterSession(const std::string& printerName, const std::string& driverDirectory) {
   std::u16string name;
   std::string epd;
   if (!printerName.empty()) {
@@ -97,8 +96,8 @@ PrinterSession::PrinterSession(const std::string& printerName,
     DriverModules m = ReadDriverModules(driverDirectory);
     epd = m.directory + "/" + m.epdFile;
     description_ = "driver directory " + m.directory;
-    handle_ = platform::OpenUnlistedPrinter({m.deviceName, m.deviceName, m.directory, m.epdFile,
-                                             m.grafixDriver, m.interfaceDriver});
+    handle_ = platform::OpenUnlistedPrinter(
+        {m.deviceName, m.deviceName, m.directory, m.epdFile, m.grafixDriver, m.interfaceDriver});
     name = platform::ToUtf16(m.deviceName);
   }
   model_ = CreateEpdInfo(handle_, name.c_str(), EPD_READ_ALL);

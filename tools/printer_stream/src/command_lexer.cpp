@@ -14,7 +14,9 @@ std::string Expectation(char fieldClass, uint8_t templateByte) {
   switch (fieldClass) {
     case 'd': return "a digit";
     case 'b': return "\"0\" or \"1\"";
-    case '2': case '3': case '5': return std::string("a digit from \"0\" to \"") + fieldClass + "\"";
+    case '2':
+    case '3':
+    case '5': return std::string("a digit from \"0\" to \"") + fieldClass + "\"";
     case 'p': return "a paper-size character (\"0\" to \"8\", \":\", \"<\", \">\", \"?\" or 0xFF)";
     default: return DescribeByte(templateByte);
   }
@@ -41,14 +43,17 @@ bool FieldClassAllows(char fieldClass, uint8_t byte) {
   switch (fieldClass) {
     case 'd': return byte >= '0' && byte <= '9';
     case 'b': return byte == '0' || byte == '1';
-    case '2': case '3': case '5': return byte >= '0' && byte <= static_cast<uint8_t>(fieldClass);
+    case '2':
+    case '3':
+    case '5': return byte >= '0' && byte <= static_cast<uint8_t>(fieldClass);
     case 'p': return IsPaperCharacter(byte);
     case 't': return true;
     default: return false;
   }
 }
 
-bool ReadLexeme(std::span<const uint8_t> stream, size_t offset, Lexeme& lexeme, StreamError& error) {
+bool ReadLexeme(std::span<const uint8_t> stream, size_t offset, Lexeme& lexeme,
+                StreamError& error) {
   lexeme = Lexeme{};
   lexeme.offset = offset;
   if (!StartsCommand(stream, offset)) {
@@ -75,9 +80,9 @@ bool ReadLexeme(std::span<const uint8_t> stream, size_t offset, Lexeme& lexeme, 
     bool fits = c == '.' ? b == static_cast<uint8_t>(t->bytes[p]) : FieldClassAllows(c, b);
     if (!fits) {
       error.offset = offset + p;
-      error.message = DescribeByte(b) + " at position " + std::to_string(p) + " of the " +
-                      t->name + " command " + TemplateText(t->id) + " at offset " +
-                      std::to_string(offset) + ": expected " + Expectation(c, t->bytes[p]);
+      error.message = DescribeByte(b) + " at position " + std::to_string(p) + " of the " + t->name +
+                      " command " + TemplateText(t->id) + " at offset " + std::to_string(offset) +
+                      ": expected " + Expectation(c, t->bytes[p]);
       return false;
     }
   }

@@ -41,7 +41,8 @@ ordered_json PageJson(const PageRecord& p) {
   j["complete"] = p.complete;
   j["offset"] = p.offset;
   j["end_offset"] = p.endOffset;
-  j["print_mode"] = p.settings.printMode != nullptr ? ordered_json(p.settings.printMode->code) : ordered_json(nullptr);
+  j["print_mode"] = p.settings.printMode != nullptr ? ordered_json(p.settings.printMode->code)
+                                                    : ordered_json(nullptr);
   j["resolution"] = p.settings.printMode != nullptr ? p.settings.printMode->resolution : 0;
   j["image"] = {{"width", p.settings.imageWidth}, {"length", p.settings.imageLength}};
   ordered_json picture = {{"width", p.picture.width},
@@ -86,10 +87,12 @@ std::string Format(const char* format, auto... values) {
 
 std::string SettingsLine(const JobSettings& s) {
   std::string line;
-  if (s.printMode != nullptr) line += Format("print mode %s (%s)", s.printMode->code, s.printMode->description);
-  line += Format(", %s %s, %d %s, image %d x %d", s.paper != nullptr ? s.paper->name : "unknown paper",
-                 s.landscape ? "landscape" : "portrait", s.copies, s.copies == 1 ? "copy" : "copies",
-                 s.imageWidth, s.imageLength);
+  if (s.printMode != nullptr)
+    line += Format("print mode %s (%s)", s.printMode->code, s.printMode->description);
+  line +=
+      Format(", %s %s, %d %s, image %d x %d", s.paper != nullptr ? s.paper->name : "unknown paper",
+             s.landscape ? "landscape" : "portrait", s.copies, s.copies == 1 ? "copy" : "copies",
+             s.imageWidth, s.imageLength);
   if (s.pagesPerSheet != 1) line += Format(", %d pages a sheet", s.pagesPerSheet);
   if (s.duplex) line += ", duplex";
   if (s.tonerSave) line += ", toner save";
@@ -105,16 +108,19 @@ std::string PageLine(const PageRecord& p) {
   } else if (p.settings.printMode != nullptr && !p.settings.printMode->colour) {
     planes = "K";
   }
-  std::string line = Format("  page %d: picture %d x %d", p.number, p.picture.width, p.picture.height);
+  std::string line =
+      Format("  page %d: picture %d x %d", p.number, p.picture.width, p.picture.height);
   if (p.picture.onSheet) {
-    line += Format(" (%s sheet, image %d x %d at %d, %d)", p.settings.paper->name, p.settings.imageWidth,
-                   p.settings.imageLength, p.picture.imageX, p.picture.imageY);
+    line +=
+        Format(" (%s sheet, image %d x %d at %d, %d)", p.settings.paper->name,
+               p.settings.imageWidth, p.settings.imageLength, p.picture.imageX, p.picture.imageY);
   }
-  line += Format(" at %d dpi, planes %s, %d image commands (%d compressed, %d raw), %zu data bytes for "
-                 "%zu block bytes",
-                 p.settings.printMode != nullptr ? p.settings.printMode->resolution : 0,
-                 planes.empty() ? "none" : planes.c_str(), p.imageCommands, p.compressedCommands,
-                 p.rawCommands, p.compressedBytes + p.rawBytes, p.blockBytes);
+  line += Format(
+      " at %d dpi, planes %s, %d image commands (%d compressed, %d raw), %zu data bytes for "
+      "%zu block bytes",
+      p.settings.printMode != nullptr ? p.settings.printMode->resolution : 0,
+      planes.empty() ? "none" : planes.c_str(), p.imageCommands, p.compressedCommands,
+      p.rawCommands, p.compressedBytes + p.rawBytes, p.blockBytes);
   if (p.ownSettings) line += Format(", new settings: %s", SettingsLine(p.settings).c_str());
   if (!p.picturePath.empty()) line += " -> " + p.picturePath;
   if (!p.complete) line += " (incomplete)";
@@ -161,20 +167,22 @@ ordered_json ReportJson(const DecodeReport& r) {
   j["colour_table_downloads"] = r.colourDownloads;
   ordered_json commands = ordered_json::object();
   for (size_t i = 0; i < kCommandCount; ++i) {
-    if (r.commandCounts[i] != 0) commands[ShortName(static_cast<CommandId>(i))] = r.commandCounts[i];
+    if (r.commandCounts[i] != 0)
+      commands[ShortName(static_cast<CommandId>(i))] = r.commandCounts[i];
   }
   j["commands"] = commands;
   return j;
 }
 
 std::string SummaryText(const DecodeReport& r, const std::string& name) {
-  std::string text = Format("%s: %zu bytes, %zu %s, %zu %s, %s\n", name.c_str(), r.bytes, r.jobs.size(),
-                            r.jobs.size() == 1 ? "job" : "jobs", r.pages.size(),
-                            r.pages.size() == 1 ? "page" : "pages", r.complete() ? "complete" : "INCOMPLETE");
+  std::string text =
+      Format("%s: %zu bytes, %zu %s, %zu %s, %s\n", name.c_str(), r.bytes, r.jobs.size(),
+             r.jobs.size() == 1 ? "job" : "jobs", r.pages.size(),
+             r.pages.size() == 1 ? "page" : "pages", r.complete() ? "complete" : "INCOMPLETE");
   size_t page = 0;
   for (const JobRecord& job : r.jobs) {
-    text += Format("job %d at offset %zu: %s%s\n", job.number, job.offset, SettingsLine(job.settings).c_str(),
-                   job.ended ? "" : " (not ended)");
+    text += Format("job %d at offset %zu: %s%s\n", job.number, job.offset,
+                   SettingsLine(job.settings).c_str(), job.ended ? "" : " (not ended)");
     for (; page < r.pages.size() && r.pages[page].job == job.number; ++page) {
       text += PageLine(r.pages[page]) + "\n";
     }
@@ -183,8 +191,10 @@ std::string SummaryText(const DecodeReport& r, const std::string& name) {
     text += Format("pass-through: %zu bytes at offset %zu", span.length, span.offset);
     text += span.page != 0 ? Format(" (page %d)\n", span.page) : std::string("\n");
   }
-  for (size_t offset : r.colourDownloads) text += Format("colour table download at offset %zu\n", offset);
-  if (r.streamFailed) text += Format("error at offset %zu: %s\n", r.error.offset, r.error.message.c_str());
+  for (size_t offset : r.colourDownloads)
+    text += Format("colour table download at offset %zu\n", offset);
+  if (r.streamFailed)
+    text += Format("error at offset %zu: %s\n", r.error.offset, r.error.message.c_str());
   if (!r.outputError.empty()) text += "error: " + r.outputError + "\n";
   return text;
 }

@@ -20,8 +20,9 @@ bool ReadMessage(const CommandTemplate& t, const uint8_t* bytes, size_t offset, 
   size_t used = count;
   while (used > 0 && bytes[4 + used - 1] == ' ') --used;
   if (!on && used > 0) {
-    return Fail(error, offset + 4, std::string("the ") + t.name +
-                                       " command is off (position 2 is \"0\") but carries text");
+    return Fail(
+        error, offset + 4,
+        std::string("the ") + t.name + " command is off (position 2 is \"0\") but carries text");
   }
   text = Latin1ToUtf8(bytes + 4, used);
   return true;
@@ -32,17 +33,20 @@ bool ReadImageSize(const uint8_t* bytes, size_t offset, JobSettings& s, StreamEr
   int width = DigitsValue(bytes + 4, 5);
   int length = DigitsValue(bytes + 10, 5);
   if (width == 0 || width % 32 != 0) {
-    return Fail(error, offset + 4, "image width " + std::to_string(width) +
-                                       " is not a positive multiple of 32 pixels");
+    return Fail(
+        error, offset + 4,
+        "image width " + std::to_string(width) + " is not a positive multiple of 32 pixels");
   }
   if (length == 0 || length % 8 != 0) {
-    return Fail(error, offset + 10, "image length " + std::to_string(length) +
-                                        " is not a positive multiple of 8 lines");
+    return Fail(
+        error, offset + 10,
+        "image length " + std::to_string(length) + " is not a positive multiple of 8 lines");
   }
   if (width > kMaxImagePixels || length > kMaxImagePixels) {
-    return Fail(error, offset + 4, "image size " + std::to_string(width) + " x " +
-                                       std::to_string(length) + " exceeds the largest image (" +
-                                       std::to_string(kMaxImagePixels) + " pixels a side)");
+    return Fail(error, offset + 4,
+                "image size " + std::to_string(width) + " x " + std::to_string(length) +
+                    " exceeds the largest image (" + std::to_string(kMaxImagePixels) +
+                    " pixels a side)");
   }
   s.imageWidth = width;
   s.imageLength = length;
@@ -53,8 +57,9 @@ bool ReadColourBalance(const uint8_t* bytes, size_t offset, JobSettings& s, Stre
   int channel = Digit(bytes, 2);
   int value = DigitsValue(bytes + 3, 2);
   if (value > 21) {
-    return Fail(error, offset + 3, "colour balance value " + std::to_string(value) +
-                                       " is outside 01 to 21 (00 leaves the balance unchanged)");
+    return Fail(error, offset + 3,
+                "colour balance value " + std::to_string(value) +
+                    " is outside 01 to 21 (00 leaves the balance unchanged)");
   }
   s.balanceSet[channel] = value != 0;
   s.balance[channel] = value == 0 ? 0 : value - 11;
@@ -82,8 +87,8 @@ int DigitsValue(const uint8_t* bytes, size_t count) {
   return value;
 }
 
-bool ApplySettingCommand(const CommandTemplate& t, const uint8_t* b, size_t offset,
-                         JobSettings& s, StreamError& error) {
+bool ApplySettingCommand(const CommandTemplate& t, const uint8_t* b, size_t offset, JobSettings& s,
+                         StreamError& error) {
   switch (t.id) {
     case CommandId::PrinterId: return true;
     case CommandId::TonerSave: s.tonerSave = Flag(b, 2); return true;
@@ -139,8 +144,8 @@ bool ApplySettingCommand(const CommandTemplate& t, const uint8_t* b, size_t offs
 
 nlohmann::ordered_json SettingsJson(const JobSettings& s) {
   using nlohmann::ordered_json;
-  static constexpr const char* kMedia[] = {"other", "plain paper", "thick paper", "transparency",
-                                           "labels", "envelope"};
+  static constexpr const char* kMedia[] = {"other",        "plain paper", "thick paper",
+                                           "transparency", "labels",      "envelope"};
   static constexpr const char* kColourTables[] = {"normal", "graphics", "standard", "photo"};
   static constexpr const char* kBalance[] = {"yellow", "magenta", "cyan", "gamma"};
   ordered_json j;
@@ -154,14 +159,15 @@ nlohmann::ordered_json SettingsJson(const JobSettings& s) {
   j["orientation"] = s.landscape ? "landscape" : "portrait";
   j["media"] = {{"code", s.media}, {"name", kMedia[s.media]}};
   if (s.printMode != nullptr) {
-    j["print_mode"] = {{"code", s.printMode->code},
-                       {"description", s.printMode->description},
-                       {"driver_modes", s.printMode->driverModes},
-                       {"resolution", s.printMode->resolution},
-                       {"colour_blocks", s.printMode->colour
-                                             ? ordered_json(GeometryOf(s.printMode->colourFormat).name)
-                                             : ordered_json(nullptr)},
-                       {"black_text_plane", s.printMode->blackTextPlane}};
+    j["print_mode"] = {
+        {"code", s.printMode->code},
+        {"description", s.printMode->description},
+        {"driver_modes", s.printMode->driverModes},
+        {"resolution", s.printMode->resolution},
+        {"colour_blocks", s.printMode->colour
+                              ? ordered_json(GeometryOf(s.printMode->colourFormat).name)
+                              : ordered_json(nullptr)},
+        {"black_text_plane", s.printMode->blackTextPlane}};
   } else {
     j["print_mode"] = nullptr;
   }
@@ -181,7 +187,8 @@ nlohmann::ordered_json SettingsJson(const JobSettings& s) {
     balance[kBalance[i]] = s.balanceSet[i] ? ordered_json(s.balance[i]) : ordered_json(nullptr);
   }
   j["colour_balance"] = balance;
-  j["colour_mode"] = s.colourTableSent ? ordered_json(kColourTables[s.colourTable]) : ordered_json(nullptr);
+  j["colour_mode"] =
+      s.colourTableSent ? ordered_json(kColourTables[s.colourTable]) : ordered_json(nullptr);
   j["command_j"] = s.commandJ;
   j["black_generation"] = s.blackGeneration;
   j["smoothing"] = s.smoothing;

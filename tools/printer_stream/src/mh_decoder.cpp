@@ -77,22 +77,24 @@ MhDecodeResult DecodeMh(std::span<const uint8_t> data, std::span<uint8_t> out, s
       if (pos + kMhLongestCode > total) {
         return Fail(pos, filled, "the data end inside a code, before the end-of-line codes");
       }
-      return Fail(pos, filled, std::string("no code of a ") + (black ? "black" : "white") +
-                                   " run begins here");
+      return Fail(pos, filled,
+                  std::string("no code of a ") + (black ? "black" : "white") + " run begins here");
     }
     if (pos + s.length > total) {
       return Fail(pos, filled, "the data end inside a code");
     }
     if (s.kind == MhSymbolKind::EndOfLine) {
-      if (madeUp) return Fail(runStart, filled, "a make-up code is not followed by a terminating code");
+      if (madeUp)
+        return Fail(runStart, filled, "a make-up code is not followed by a terminating code");
       pos += s.length;
       break;
     }
     if (!madeUp) runStart = pos;
     pos += s.length;
     if (s.run > capacity - filled - run) {
-      return Fail(runStart, filled,
-                  "the runs fill more than the " + announced() + " that the image command announces");
+      return Fail(
+          runStart, filled,
+          "the runs fill more than the " + announced() + " that the image command announces");
     }
     run += s.run;
     if (s.kind == MhSymbolKind::MakeUp) {
@@ -107,8 +109,9 @@ MhDecodeResult DecodeMh(std::span<const uint8_t> data, std::span<uint8_t> out, s
   }
   if (filled != capacity) {
     return Fail(pos - kEndOfLineLength, filled,
-                "the runs fill " + std::to_string(filled) + " bits, but the image command announces " +
-                    announced() + " (" + std::to_string(capacity) + " bits)");
+                "the runs fill " + std::to_string(filled) +
+                    " bits, but the image command announces " + announced() + " (" +
+                    std::to_string(capacity) + " bits)");
   }
   if (pos + kEndOfLineLength > total ||
       (PeekBits(d, size, pos) >> (kMhLongestCode - kEndOfLineLength)) != kEndOfLineCode) {

@@ -29,7 +29,9 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
-png_uint_32 PixelsPerMetre(int resolution) { return static_cast<png_uint_32>(resolution * 10000 / 254); }
+png_uint_32 PixelsPerMetre(int resolution) {
+  return static_cast<png_uint_32>(resolution * 10000 / 254);
+}
 
 void FillRow(const PagePlanes& planes, const PagePicture& picture, int y, uint8_t* row) {
   std::memset(row, 0xFF, static_cast<size_t>(picture.width) * 3);
@@ -68,8 +70,9 @@ bool WriteRowsThroughZlib(PngOutput& out, const PagePlanes& planes, const PagePi
                           int resolution, uint8_t* row) {
   PngStream png(out.file);
   std::string error;
-  bool written = png.Begin(static_cast<uint32_t>(picture.width), static_cast<uint32_t>(picture.height),
-                           PixelsPerMetre(resolution), error);
+  bool written =
+      png.Begin(static_cast<uint32_t>(picture.width), static_cast<uint32_t>(picture.height),
+                PixelsPerMetre(resolution), error);
   for (int y = 0; written && y < picture.height; ++y) {
     FillRow(planes, picture, y, row);
     written = png.AddRow(row, error);
@@ -106,7 +109,8 @@ bool WritePagePng(const std::string& path, const PagePlanes& planes, const PageP
     out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &out, OnPngError, OnPngWarning);
     if (out.png != nullptr) out.info = png_create_info_struct(out.png);
     written = out.info != nullptr && WriteRows(out, planes, picture, resolution, row.data());
-    if (out.png != nullptr) png_destroy_write_struct(&out.png, out.info != nullptr ? &out.info : nullptr);
+    if (out.png != nullptr)
+      png_destroy_write_struct(&out.png, out.info != nullptr ? &out.info : nullptr);
   }
   bool closed = std::fclose(out.file) == 0;
   if (!written || !closed) {

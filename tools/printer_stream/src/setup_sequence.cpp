@@ -14,19 +14,19 @@ struct Step {
 // The duplex command goes out only for duplex printing at the start of a job, and the
 // colour-mode command not for every colour setting.
 constexpr Step kOrder[] = {
-    {CommandId::PrinterId, -1, false},     {CommandId::TonerSave, -1, false},
-    {CommandId::WakeUp, -1, false},        {CommandId::Copies, -1, false},
-    {CommandId::WhitePaper, -1, false},    {CommandId::PaperSize, -1, false},
-    {CommandId::PaperChange, -1, false},   {CommandId::UserInformation, -1, false},
-    {CommandId::PaperSource, -1, false},   {CommandId::Orientation, -1, false},
-    {CommandId::Media, -1, false},         {CommandId::PrintMode, -1, false},
-    {CommandId::ImageSize, -1, false},     {CommandId::Binding, -1, false},
-    {CommandId::LayoutOrder, -1, false},   {CommandId::TagPaper, -1, false},
-    {CommandId::Duplex, -1, true},         {CommandId::ColourBalance, 0, false},
-    {CommandId::ColourBalance, 1, false},  {CommandId::ColourBalance, 2, false},
-    {CommandId::ColourBalance, 3, false},  {CommandId::ColourTable, -1, true},
-    {CommandId::CommandJ, -1, false},      {CommandId::BlackGeneration, -1, false},
-    {CommandId::Smoothing, -1, false},     {CommandId::Fine, -1, false},
+    {CommandId::PrinterId, -1, false},    {CommandId::TonerSave, -1, false},
+    {CommandId::WakeUp, -1, false},       {CommandId::Copies, -1, false},
+    {CommandId::WhitePaper, -1, false},   {CommandId::PaperSize, -1, false},
+    {CommandId::PaperChange, -1, false},  {CommandId::UserInformation, -1, false},
+    {CommandId::PaperSource, -1, false},  {CommandId::Orientation, -1, false},
+    {CommandId::Media, -1, false},        {CommandId::PrintMode, -1, false},
+    {CommandId::ImageSize, -1, false},    {CommandId::Binding, -1, false},
+    {CommandId::LayoutOrder, -1, false},  {CommandId::TagPaper, -1, false},
+    {CommandId::Duplex, -1, true},        {CommandId::ColourBalance, 0, false},
+    {CommandId::ColourBalance, 1, false}, {CommandId::ColourBalance, 2, false},
+    {CommandId::ColourBalance, 3, false}, {CommandId::ColourTable, -1, true},
+    {CommandId::CommandJ, -1, false},     {CommandId::BlackGeneration, -1, false},
+    {CommandId::Smoothing, -1, false},    {CommandId::Fine, -1, false},
     {CommandId::ColourLevel, -1, false},
 };
 constexpr size_t kSteps = std::size(kOrder);
@@ -66,7 +66,8 @@ std::string SetupSequence::Expected() const {
   return text.empty() ? "no further start command" : text;
 }
 
-StreamError SetupSequence::Unexpected(const CommandTemplate& t, const uint8_t* bytes, size_t offset) const {
+StreamError SetupSequence::Unexpected(const CommandTemplate& t, const uint8_t* bytes,
+                                      size_t offset) const {
   std::string found = t.id == CommandId::ColourBalance
                           ? "\\eH" + std::string(1, static_cast<char>(bytes[2])) + "00"
                           : std::string(TemplateText(t.id));

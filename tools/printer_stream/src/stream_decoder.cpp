@@ -105,9 +105,11 @@ class Decoder {
     if (setup_.active()) return Fail(setup_.Unexpected(t, s_.data() + pos, pos));
     if (place_ == Place::Outside) {
       if (r_.jobs.empty()) {
-        return Fail(pos, CommandText(t) + " before the start commands, which begin with \\eVQD5293");
+        return Fail(pos,
+                    CommandText(t) + " before the start commands, which begin with \\eVQD5293");
       }
-      return Fail(pos, CommandText(t) + " after the end of job " + std::to_string(r_.jobs.back().number) +
+      return Fail(pos, CommandText(t) + " after the end of job " +
+                           std::to_string(r_.jobs.back().number) +
                            "; a new job begins with \\eVQD5293");
     }
     if (place_ == Place::Page) return true;
@@ -136,8 +138,8 @@ class Decoder {
     const ImageCommand c = ParseImageCommand(s_.data() + pos);
     ImageFrame frame;
     StreamError error;
-    if (!FrameImageCommand(c, *current_.printMode, current_.imageWidth, current_.imageLength, pos, frame,
-                           error)) {
+    if (!FrameImageCommand(c, *current_.printMode, current_.imageWidth, current_.imageLength, pos,
+                           frame, error)) {
       return Fail(error);
     }
     const int lines = c.blockRows * frame.blockHeight;
@@ -197,8 +199,8 @@ class Decoder {
   bool PlaneUse(const CommandTemplate& t, size_t pos, const uint8_t* b) {
     if (!EnterPage(t, pos)) return false;
     if (!current_.printMode->colour) {
-      return Fail(pos, CommandText(t) + " in print mode " + current_.printMode->code +
-                           " (" + current_.printMode->description + "), which has no colour planes");
+      return Fail(pos, CommandText(t) + " in print mode " + current_.printMode->code + " (" +
+                           current_.printMode->description + "), which has no colour planes");
     }
     if (pageEnd_ == PageEnd::PlanesSent) {
       return Fail(pos, "a second " + CommandText(t) + " in " + PageName());
@@ -216,8 +218,9 @@ class Decoder {
     }
     const bool at600 = b[2] == '1';
     if (at600 != (current_.printMode->resolution == 600)) {
-      return Fail(pos + 2, std::string("the layout frame's resolution flag \"") + static_cast<char>(b[2]) +
-                               "\" does not fit print mode " + current_.printMode->code + " (" +
+      return Fail(pos + 2, std::string("the layout frame's resolution flag \"") +
+                               static_cast<char>(b[2]) + "\" does not fit print mode " +
+                               current_.printMode->code + " (" +
                                std::to_string(current_.printMode->resolution) + " dpi)");
     }
     page_.layoutFrame = true;
@@ -254,7 +257,8 @@ class Decoder {
     if (available < kColourTableBytes) {
       return Fail(s_.size(), "the stream ends " + std::to_string(available) + " bytes into the " +
                                  std::to_string(kColourTableBytes) +
-                                 "-byte table of the colour table download at offset " + std::to_string(pos));
+                                 "-byte table of the colour table download at offset " +
+                                 std::to_string(pos));
     }
     r_.colourDownloads.push_back(pos);
     next += kColourTableBytes;
@@ -291,7 +295,9 @@ class Decoder {
     return written;
   }
 
-  bool Fail(size_t offset, std::string message) { return Fail(StreamError{offset, std::move(message)}); }
+  bool Fail(size_t offset, std::string message) {
+    return Fail(StreamError{offset, std::move(message)});
+  }
 
   bool Fail(const StreamError& error) {
     r_.streamFailed = true;
@@ -320,7 +326,8 @@ class Decoder {
 
 }  // namespace
 
-DecodeReport DecodeStream(std::span<const uint8_t> stream, const DecodeOptions& options, PageSink* sink) {
+DecodeReport DecodeStream(std::span<const uint8_t> stream, const DecodeOptions& options,
+                          PageSink* sink) {
   DecodeReport report;
   Decoder(stream, options, sink, report).Run();
   return report;

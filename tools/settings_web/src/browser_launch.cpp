@@ -56,9 +56,13 @@ bool BrowserLaunch::Open(const std::string& address, std::string* why) {
   file_ = directory_ + "/open.html";
   const int fd = open(file_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   // The address is ours: digits, a fixed path and the token's hex digits; nothing to escape.
-  const std::string page = "<!DOCTYPE html><meta charset=\"utf-8\">"
-                           "<meta http-equiv=\"refresh\" content=\"0;url=" + address + "\">"
-                           "<a href=\"" + address + "\">Printer settings</a>\n";
+  const std::string page =
+      "<!DOCTYPE html><meta charset=\"utf-8\">"
+      "<meta http-equiv=\"refresh\" content=\"0;url=" +
+      address +
+      "\">"
+      "<a href=\"" +
+      address + "\">Printer settings</a>\n";
   const bool written = fd >= 0 && WriteAll(fd, page);
   if (fd >= 0) close(fd);
   if (!written) {

@@ -15,16 +15,11 @@ Refusal CheckRequest(const RequestFacts& request, const AccessToken& token, int 
 
 const char* RefusalText(Refusal refusal) {
   switch (refusal) {
-    case Refusal::None:
-      return "allowed";
-    case Refusal::WrongHost:
-      return "the request names another host";
-    case Refusal::ForeignOrigin:
-      return "the request comes from another origin";
-    case Refusal::NoToken:
-      return "the request carries no token";
-    case Refusal::WrongToken:
-      return "the request carries a wrong token";
+    case Refusal::None: return "allowed";
+    case Refusal::WrongHost: return "the request names another host";
+    case Refusal::ForeignOrigin: return "the request comes from another origin";
+    case Refusal::NoToken: return "the request carries no token";
+    case Refusal::WrongToken: return "the request carries a wrong token";
   }
   return "refused";
 }

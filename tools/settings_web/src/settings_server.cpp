@@ -34,7 +34,10 @@ void NoStore(httplib::Response& res) { res.set_header("Cache-Control", "no-store
 
 SettingsServer::SettingsServer(const AccessToken* token, SheetBridge* bridge, ImageStore* pictures,
                                PageWatch* watch)
-    : token_(token), bridge_(bridge), pictures_(pictures), watch_(watch),
+    : token_(token),
+      bridge_(bridge),
+      pictures_(pictures),
+      watch_(watch),
       server_(std::make_unique<httplib::Server>()) {}
 
 SettingsServer::~SettingsServer() { Stop(); }

@@ -78,9 +78,7 @@ ordered_json WindowJson(HWND window, bool topmost, ImageStore* pictures) {
 
 }  // namespace
 
-std::string HandleName(HWND window) {
-  return std::to_string(reinterpret_cast<uintptr_t>(window));
-}
+std::string HandleName(HWND window) { return std::to_string(reinterpret_cast<uintptr_t>(window)); }
 
 ordered_json ControlJson(const WindowInfo& info, ImageStore* pictures) {
   ordered_json j = {{"handle", HandleName(info.handle)},

@@ -16,20 +16,26 @@ using platform::ui::WindowInfo;
 
 const std::map<std::string, WebActionType>& TypeNames() {
   static const std::map<std::string, WebActionType> names = {
-      {"state", WebActionType::State},   {"click", WebActionType::Click},
-      {"focus", WebActionType::Focus},   {"help", WebActionType::Help},
-      {"contextmenu", WebActionType::ContextMenu}, {"select", WebActionType::Select},
+      {"state", WebActionType::State},
+      {"click", WebActionType::Click},
+      {"focus", WebActionType::Focus},
+      {"help", WebActionType::Help},
+      {"contextmenu", WebActionType::ContextMenu},
+      {"select", WebActionType::Select},
       {"drop", WebActionType::Drop},
-      {"type", WebActionType::Type},     {"paste", WebActionType::Paste},
-      {"key", WebActionType::Key},       {"scroll", WebActionType::Scroll},
-      {"page", WebActionType::Page},     {"contexthelp", WebActionType::ContextHelp}};
+      {"type", WebActionType::Type},
+      {"paste", WebActionType::Paste},
+      {"key", WebActionType::Key},
+      {"scroll", WebActionType::Scroll},
+      {"page", WebActionType::Page},
+      {"contexthelp", WebActionType::ContextHelp}};
   return names;
 }
 
 const std::map<std::string, WORD>& ScrollCodes() {
   static const std::map<std::string, WORD> codes = {
-      {"lineup", SB_LINEUP},          {"linedown", SB_LINEDOWN}, {"pageup", SB_PAGEUP},
-      {"pagedown", SB_PAGEDOWN},      {"thumb", SB_THUMBPOSITION}, {"top", SB_TOP},
+      {"lineup", SB_LINEUP},     {"linedown", SB_LINEDOWN},   {"pageup", SB_PAGEUP},
+      {"pagedown", SB_PAGEDOWN}, {"thumb", SB_THUMBPOSITION}, {"top", SB_TOP},
       {"bottom", SB_BOTTOM}};
   return codes;
 }
@@ -42,10 +48,8 @@ bool NeedsControl(WebActionType type) {
     case WebActionType::ContextMenu:
     case WebActionType::Select:
     case WebActionType::Drop:
-    case WebActionType::Scroll:
-      return true;
-    default:
-      return false;
+    case WebActionType::Scroll: return true;
+    default: return false;
   }
 }
 
@@ -114,16 +118,18 @@ bool KeyWithoutFocus(HWND top, const WebAction& action) {
 }  // namespace
 
 UINT KeyCode(const std::string& name) {
-  static const std::map<std::string, UINT> keys = {
-      {"Tab", VK_TAB},         {"Enter", VK_RETURN},     {"Escape", VK_ESCAPE},
-      {" ", VK_SPACE},         {"Space", VK_SPACE},      {"ArrowLeft", VK_LEFT},
-      {"ArrowRight", VK_RIGHT}, {"ArrowUp", VK_UP},      {"ArrowDown", VK_DOWN},
-      {"Home", VK_HOME},       {"End", VK_END},          {"PageUp", VK_PRIOR},
-      {"PageDown", VK_NEXT},   {"Delete", VK_DELETE},    {"Backspace", VK_BACK},
-      {"F1", VK_F1}};
+  static const std::map<std::string, UINT> keys = {{"Tab", VK_TAB},          {"Enter", VK_RETURN},
+                                                   {"Escape", VK_ESCAPE},    {" ", VK_SPACE},
+                                                   {"Space", VK_SPACE},      {"ArrowLeft", VK_LEFT},
+                                                   {"ArrowRight", VK_RIGHT}, {"ArrowUp", VK_UP},
+                                                   {"ArrowDown", VK_DOWN},   {"Home", VK_HOME},
+                                                   {"End", VK_END},          {"PageUp", VK_PRIOR},
+                                                   {"PageDown", VK_NEXT},    {"Delete", VK_DELETE},
+                                                   {"Backspace", VK_BACK},   {"F1", VK_F1}};
   auto found = keys.find(name);
   if (found != keys.end()) return found->second;
-  if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return static_cast<UINT>(name[0] - 'a' + 'A');
+  if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z')
+    return static_cast<UINT>(name[0] - 'a' + 'A');
   if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return static_cast<UINT>(name[0]);
   if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return static_cast<UINT>(name[0]);
   return 0;
@@ -167,13 +173,12 @@ bool ParseWebAction(const json& request, WebAction* action, std::string* error) 
     case WebActionType::Page:
       if (!integer("index", &action->index)) return Fail(error, "\"index\" must be an integer");
       break;
-    case WebActionType::Drop:
-      action->open = flag("open");
-      break;
+    case WebActionType::Drop: action->open = flag("open"); break;
     case WebActionType::Type:
     case WebActionType::Paste: {
       auto text = request.find("text");
-      if (text == request.end() || !text->is_string()) return Fail(error, "\"text\" must be a string");
+      if (text == request.end() || !text->is_string())
+        return Fail(error, "\"text\" must be a string");
       // The JSON reader has checked that the text is UTF-8.
       action->text = platform::ToUtf16(text->get<std::string>());
       break;
@@ -198,7 +203,8 @@ bool ParseWebAction(const json& request, WebAction* action, std::string* error) 
     }
     case WebActionType::Scroll: {
       auto code = request.find("code");
-      if (code == request.end() || !code->is_string()) return Fail(error, "\"code\" must be a string");
+      if (code == request.end() || !code->is_string())
+        return Fail(error, "\"code\" must be a string");
       auto known = ScrollCodes().find(code->get<std::string>());
       if (known == ScrollCodes().end()) {
         return Fail(error, "unknown scroll code \"" + code->get<std::string>() + "\"");
@@ -209,8 +215,7 @@ bool ParseWebAction(const json& request, WebAction* action, std::string* error) 
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return true;
 }
@@ -244,7 +249,8 @@ bool PerformWebAction(const WebAction& action, std::string* error) {
   }
   if (action.type == WebActionType::Page) {
     const WindowInfo sheet = platform::ui::Describe(top);
-    if (sheet.kind != "propertysheet") return Fail(error, "the topmost window is not a property sheet");
+    if (sheet.kind != "propertysheet")
+      return Fail(error, "the topmost window is not a property sheet");
     if (action.index < 0 || static_cast<size_t>(action.index) >= sheet.pages.size()) {
       return Fail(error, "the sheet has no page " + std::to_string(action.index));
     }
@@ -259,18 +265,10 @@ bool PerformWebAction(const WebAction& action, std::string* error) {
   const WindowInfo info = control != nullptr ? platform::ui::Describe(control) : WindowInfo{};
   bool done = false;
   switch (action.type) {
-    case WebActionType::Click:
-      done = platform::ui::Click(control);
-      break;
-    case WebActionType::Focus:
-      done = platform::ui::Focus(control);
-      break;
-    case WebActionType::Help:
-      done = platform::ui::RequestHelp(control);
-      break;
-    case WebActionType::ContextMenu:
-      done = platform::ui::RequestContextMenu(control);
-      break;
+    case WebActionType::Click: done = platform::ui::Click(control); break;
+    case WebActionType::Focus: done = platform::ui::Focus(control); break;
+    case WebActionType::Help: done = platform::ui::RequestHelp(control); break;
+    case WebActionType::ContextMenu: done = platform::ui::RequestContextMenu(control); break;
     case WebActionType::Select:
       if (info.kind != "listbox" && info.kind != "combobox") {
         return Fail(error, "control " + std::to_string(info.id) + " is not a list or combo box");
@@ -314,7 +312,8 @@ bool PerformWebAction(const WebAction& action, std::string* error) {
           done = KeyWithoutFocus(top, action);
           break;
         }
-        if ((action.key == VK_ESCAPE || action.key == VK_RETURN) && platform::ui::Describe(control).dropped) {
+        if ((action.key == VK_ESCAPE || action.key == VK_RETURN) &&
+            platform::ui::Describe(control).dropped) {
           done = platform::ui::ShowDropDown(control, false);
           break;
         }
@@ -326,8 +325,7 @@ bool PerformWebAction(const WebAction& action, std::string* error) {
                                                 : platform::ui::Paste(control, action.text);
       break;
     }
-    default:
-      break;
+    default: break;
   }
   if (done) return true;
   if (control == nullptr) return Fail(error, "no control has the focus to take that key");

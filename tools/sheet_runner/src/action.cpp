@@ -66,21 +66,11 @@ bool ReadQuoted(std::string_view line, size_t* at, std::u16string* text, std::st
     char e = line[i + 1];
     i += 2;
     switch (e) {
-      case '"':
-        text->push_back(u'"');
-        break;
-      case '\\':
-        text->push_back(u'\\');
-        break;
-      case 'n':
-        text->push_back(u'\n');
-        break;
-      case 'r':
-        text->push_back(u'\r');
-        break;
-      case 't':
-        text->push_back(u'\t');
-        break;
+      case '"': text->push_back(u'"'); break;
+      case '\\': text->push_back(u'\\'); break;
+      case 'n': text->push_back(u'\n'); break;
+      case 'r': text->push_back(u'\r'); break;
+      case 't': text->push_back(u'\t'); break;
       case 'u': {
         uint32_t unit = 0;
         for (int k = 0; k < 4; ++k) {
@@ -95,9 +85,7 @@ bool ReadQuoted(std::string_view line, size_t* at, std::u16string* text, std::st
         text->push_back(static_cast<char16_t>(unit));
         break;
       }
-      default:
-        *error = std::string("unknown escape \\") + e;
-        return false;
+      default: *error = std::string("unknown escape \\") + e; return false;
     }
   }
   if (!AppendUtf8(text, run, error)) return false;
@@ -162,9 +150,9 @@ struct KeyName {
   unsigned key;
 };
 constexpr KeyName kKeys[] = {
-    {"tab", VK_TAB},     {"enter", VK_RETURN}, {"escape", VK_ESCAPE},  {"space", VK_SPACE},
-    {"up", VK_UP},       {"down", VK_DOWN},    {"left", VK_LEFT},      {"right", VK_RIGHT},
-    {"home", VK_HOME},   {"end", VK_END},      {"pageup", VK_PRIOR},   {"pagedown", VK_NEXT},
+    {"tab", VK_TAB},   {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"space", VK_SPACE},
+    {"up", VK_UP},     {"down", VK_DOWN},    {"left", VK_LEFT},     {"right", VK_RIGHT},
+    {"home", VK_HOME}, {"end", VK_END},      {"pageup", VK_PRIOR},  {"pagedown", VK_NEXT},
     {"f1", VK_F1},
 };
 
@@ -407,55 +395,38 @@ std::string ActionText(const Action& a) {
   const std::string id = std::to_string(a.id);
   const char* scrolls[] = {"up", "down", "pageup", "pagedown"};
   switch (a.verb) {
-    case Verb::Page:
-      return "page " + id;
-    case Verb::Click:
-      return "click " + id;
+    case Verb::Page: return "page " + id;
+    case Verb::Click: return "click " + id;
     case Verb::Select:
       return "select " + id +
              (a.byText ? " text=" + Quote(a.text) : " value=" + std::to_string(a.value));
-    case Verb::Type:
-      return "type " + id + " " + Quote(a.text);
-    case Verb::Clear:
-      return "clear " + id;
-    case Verb::Paste:
-      return "paste " + id + " " + Quote(a.text);
+    case Verb::Type: return "type " + id + " " + Quote(a.text);
+    case Verb::Clear: return "clear " + id;
+    case Verb::Paste: return "paste " + id + " " + Quote(a.text);
     case Verb::Scroll:
       return "scroll " + id + " " +
              (a.scroll == ScrollCode::Thumb ? "thumb=" + std::to_string(a.value)
                                             : scrolls[static_cast<int>(a.scroll)]);
-    case Verb::Focus:
-      return "focus " + id;
+    case Verb::Focus: return "focus " + id;
     case Verb::Key: {
-      if (a.alt) return std::string("key alt+") + static_cast<char>(std::tolower(static_cast<int>(a.key)));
-      return std::string("key ") + (a.shift ? "shift+" : "") + (a.ctrl ? "ctrl+" : "") + NameOfKey(a.key);
+      if (a.alt)
+        return std::string("key alt+") + static_cast<char>(std::tolower(static_cast<int>(a.key)));
+      return std::string("key ") + (a.shift ? "shift+" : "") + (a.ctrl ? "ctrl+" : "") +
+             NameOfKey(a.key);
     }
-    case Verb::ContextHelp:
-      return "contexthelp";
-    case Verb::Answer:
-      return std::string("answer ") + (a.value == IDOK ? "ok" : "cancel");
-    case Verb::Ok:
-      return "ok";
-    case Verb::Cancel:
-      return "cancel";
-    case Verb::Apply:
-      return "apply";
-    case Verb::ExpectText:
-      return "expect text " + id + " " + Quote(a.text);
-    case Verb::ExpectChecked:
-      return "expect checked " + id + " " + std::to_string(a.value);
-    case Verb::ExpectEnabled:
-      return "expect enabled " + id + " " + std::to_string(a.value);
-    case Verb::ExpectSelected:
-      return "expect selected " + id + " value=" + std::to_string(a.value);
-    case Verb::ExpectBeeps:
-      return "expect beeps " + std::to_string(a.value);
-    case Verb::ExpectMessageBox:
-      return "expect messagebox " + id;
-    case Verb::ExpectTop:
-      return "expect top " + id + " " + std::to_string(a.value);
-    case Verb::ExpectHelp:
-      return "expect help " + id;
+    case Verb::ContextHelp: return "contexthelp";
+    case Verb::Answer: return std::string("answer ") + (a.value == IDOK ? "ok" : "cancel");
+    case Verb::Ok: return "ok";
+    case Verb::Cancel: return "cancel";
+    case Verb::Apply: return "apply";
+    case Verb::ExpectText: return "expect text " + id + " " + Quote(a.text);
+    case Verb::ExpectChecked: return "expect checked " + id + " " + std::to_string(a.value);
+    case Verb::ExpectEnabled: return "expect enabled " + id + " " + std::to_string(a.value);
+    case Verb::ExpectSelected: return "expect selected " + id + " value=" + std::to_string(a.value);
+    case Verb::ExpectBeeps: return "expect beeps " + std::to_string(a.value);
+    case Verb::ExpectMessageBox: return "expect messagebox " + id;
+    case Verb::ExpectTop: return "expect top " + id + " " + std::to_string(a.value);
+    case Verb::ExpectHelp: return "expect help " + id;
   }
   return "";
 }

@@ -81,34 +81,18 @@ bool ScrollCodeOf(const Action& action, const WindowInfo& info, WORD* code, std:
   const std::string name = "control " + std::to_string(info.id);
   if (info.kind == "trackbar" || info.kind == "scrollbar" || info.kind == "listbox") {
     switch (action.scroll) {
-      case ScrollCode::Up:
-        *code = SB_LINEUP;
-        return true;
-      case ScrollCode::Down:
-        *code = SB_LINEDOWN;
-        return true;
-      case ScrollCode::PageUp:
-        *code = SB_PAGEUP;
-        return true;
-      case ScrollCode::PageDown:
-        *code = SB_PAGEDOWN;
-        return true;
-      case ScrollCode::Thumb:
-        *code = SB_THUMBPOSITION;
-        return true;
+      case ScrollCode::Up: *code = SB_LINEUP; return true;
+      case ScrollCode::Down: *code = SB_LINEDOWN; return true;
+      case ScrollCode::PageUp: *code = SB_PAGEUP; return true;
+      case ScrollCode::PageDown: *code = SB_PAGEDOWN; return true;
+      case ScrollCode::Thumb: *code = SB_THUMBPOSITION; return true;
     }
   }
   if (info.kind == "updown") {
     switch (action.scroll) {
-      case ScrollCode::Up:
-        *code = SB_LINEUP;
-        return true;
-      case ScrollCode::Down:
-        *code = SB_LINEDOWN;
-        return true;
-      case ScrollCode::Thumb:
-        *code = SB_THUMBPOSITION;
-        return true;
+      case ScrollCode::Up: *code = SB_LINEUP; return true;
+      case ScrollCode::Down: *code = SB_LINEDOWN; return true;
+      case ScrollCode::Thumb: *code = SB_THUMBPOSITION; return true;
       default:
         *error = name + " is an up-down control: it steps up, down or to thumb=N";
         return false;
@@ -124,8 +108,8 @@ bool ScrollCodeOf(const Action& action, const WindowInfo& info, WORD* code, std:
 bool PressKey(HWND top, const Action& action, std::string* error) {
   if (action.alt) {
     if (platform::ui::PressMnemonic(top, static_cast<char16_t>(action.key))) return true;
-    *error = std::string("no control of the topmost window (") + WindowName(top) +
-             ") takes alt+" + static_cast<char>(action.key);
+    *error = std::string("no control of the topmost window (") + WindowName(top) + ") takes alt+" +
+             static_cast<char>(action.key);
     return false;
   }
   if (action.key == VK_F1) {
@@ -187,12 +171,9 @@ bool SheetDriver::Perform(const Action& action, std::string* error) {
     return false;
   }
   switch (action.verb) {
-    case Verb::Page:
-      return ShowPage(top, action.id, error);
-    case Verb::Ok:
-      return PressButton(top, IDOK, "OK", error);
-    case Verb::Cancel:
-      return PressButton(top, IDCANCEL, "Cancel", error);
+    case Verb::Page: return ShowPage(top, action.id, error);
+    case Verb::Ok: return PressButton(top, IDOK, "OK", error);
+    case Verb::Cancel: return PressButton(top, IDCANCEL, "Cancel", error);
     case Verb::Apply:
       if (platform::ui::Describe(top).kind != "propertysheet") {
         *error = "the topmost window (" + WindowName(top) + ") is not a property sheet";
@@ -204,25 +185,20 @@ bool SheetDriver::Perform(const Action& action, std::string* error) {
       return true;
     case Verb::ExpectBeeps:
     case Verb::ExpectMessageBox:
-    case Verb::ExpectHelp:
-      return Check(action, top, error);
-    case Verb::Key:
-      return PressKey(top, action, error);
+    case Verb::ExpectHelp: return Check(action, top, error);
+    case Verb::Key: return PressKey(top, action, error);
     case Verb::ContextHelp:
       if (platform::ui::PressCaptionHelp(top)) return true;
       *error = "the topmost window (" + WindowName(top) + ") has no help button in its caption";
       return false;
-    default:
-      break;
+    default: break;
   }
   HWND control = nullptr;
   WindowInfo info;
   if (!FindOn(top, action.id, &control, &info, error)) return false;
   bool done = false;
   switch (action.verb) {
-    case Verb::Click:
-      done = platform::ui::Click(control);
-      break;
+    case Verb::Click: done = platform::ui::Click(control); break;
     case Verb::Select: {
       if (!IsList(info)) {
         *error = "control " + std::to_string(action.id) + " is a " + info.kind +
@@ -240,26 +216,17 @@ bool SheetDriver::Perform(const Action& action, std::string* error) {
       done = platform::ui::SelectItem(control, index);
       break;
     }
-    case Verb::Type:
-      done = platform::ui::TypeText(control, action.text);
-      break;
-    case Verb::Clear:
-      done = platform::ui::ClearText(control);
-      break;
-    case Verb::Paste:
-      done = platform::ui::Paste(control, action.text);
-      break;
-    case Verb::Focus:
-      done = platform::ui::Focus(control);
-      break;
+    case Verb::Type: done = platform::ui::TypeText(control, action.text); break;
+    case Verb::Clear: done = platform::ui::ClearText(control); break;
+    case Verb::Paste: done = platform::ui::Paste(control, action.text); break;
+    case Verb::Focus: done = platform::ui::Focus(control); break;
     case Verb::Scroll: {
       WORD code = 0;
       if (!ScrollCodeOf(action, info, &code, error)) return false;
       done = platform::ui::Scroll(control, code, static_cast<int>(action.value));
       break;
     }
-    default:
-      return Check(action, top, error);
+    default: return Check(action, top, error);
   }
   return done || Unreachable(info, error);
 }
@@ -281,8 +248,8 @@ bool SheetDriver::Check(const Action& action, HWND top, std::string* error) {
       return false;
     }
     if (requests.back().controlId == action.id) return true;
-    *error = "expected help on control " + std::to_string(action.id) + ", it was asked for control " +
-             std::to_string(requests.back().controlId);
+    *error = "expected help on control " + std::to_string(action.id) +
+             ", it was asked for control " + std::to_string(requests.back().controlId);
     return false;
   }
   if (action.verb == Verb::ExpectMessageBox) {
@@ -347,9 +314,7 @@ bool SheetDriver::Check(const Action& action, HWND top, std::string* error) {
       if (info.position == action.value) return true;
       *error = name + " shows item " + std::to_string(info.position) + " at its top";
       return false;
-    default:
-      *error = "not a check";
-      return false;
+    default: *error = "not a check"; return false;
   }
 }
 

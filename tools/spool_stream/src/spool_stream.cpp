@@ -10,9 +10,7 @@ bool IsImageEnd(LONG id) {
   return id >= SpoolRecord::ColorImageEnd && id <= SpoolRecord::BlackTextEnd;
 }
 // "COLORIMAGE" ends with "COLIMGEND*", and so on.
-LONG EndOf(LONG imageId) {
-  return imageId - SpoolRecord::ColorImage + SpoolRecord::ColorImageEnd;
-}
+LONG EndOf(LONG imageId) { return imageId - SpoolRecord::ColorImage + SpoolRecord::ColorImageEnd; }
 
 std::string NameOf(LONG id) {
   char name[SPOOL_NAME_SIZE] = {};
@@ -71,8 +69,8 @@ class Parser {
       return;
     }
     if (awaitEnd_ != 0 && id != awaitEnd_) {
-      Fail(pos_, "found " + NameOf(id) + " where the image's end record " + Expected() +
-                     " was expected");
+      Fail(pos_,
+           "found " + NameOf(id) + " where the image's end record " + Expected() + " was expected");
       return;
     }
     if (IsImage(id) && !awaitImage_) {
@@ -145,8 +143,7 @@ class Parser {
     }
     size_t end = start + 1;
     while (end < data_.size() && RecordAt(data_, end) == 0) ++end;
-    if (end == data_.size() && end - start < SPOOL_NAME_SIZE &&
-        IsCutName(data_.subspan(start))) {
+    if (end == data_.size() && end - start < SPOOL_NAME_SIZE && IsCutName(data_.subspan(start))) {
       Fail(start, "the stream is truncated: it ends in the middle of a record name");
       return;
     }
@@ -160,8 +157,7 @@ class Parser {
 
   void Finish() {
     if (awaitImage_ || awaitEnd_ != 0) {
-      Fail(data_.size(), "the stream is truncated: it ends where " + Expected() +
-                             " was expected");
+      Fail(data_.size(), "the stream is truncated: it ends where " + Expected() + " was expected");
     } else if (out_.records.empty() || out_.records.back().id != SpoolRecord::EndDoc) {
       Fail(data_.size(), "the stream is truncated: it ends without ENDDOC****");
     }
@@ -189,8 +185,7 @@ std::optional<PaperInfo> PaperInfoOf(std::span<const BYTE> data, const SpoolStre
   return paper;
 }
 
-std::optional<ImageSizeRecord> ImageSizeOf(std::span<const BYTE> data,
-                                           const SpoolStreamRecord& r) {
+std::optional<ImageSizeRecord> ImageSizeOf(std::span<const BYTE> data, const SpoolStreamRecord& r) {
   if (r.id != SpoolRecord::ImageSize || r.payloadBytes != sizeof(ImageSizeRecord) ||
       r.payloadOffset + sizeof(ImageSizeRecord) > data.size()) {
     return std::nullopt;

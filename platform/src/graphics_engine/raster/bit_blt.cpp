@@ -24,12 +24,12 @@ RECTL Ordered(const RECTL& r) {
 
 }  // namespace
 
-BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
-               XLATEOBJ* pxlo, RECTL* prclTrg, POINTL* pptlSrc, POINTL* pptlMask,
-               BRUSHOBJ* pbo, POINTL* pptlBrush, ROP4 rop4) {
+BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo,
+               RECTL* prclTrg, POINTL* pptlSrc, POINTL* pptlMask, BRUSHOBJ* pbo, POINTL* pptlBrush,
+               ROP4 rop4) {
   if (engine::IsDeviceSurface(psoTrg)) {
-    return engine::PuntBitBlt(psoTrg, psoSrc, psoMask, pco, pxlo, prclTrg, pptlSrc, pptlMask,
-                              pbo, pptlBrush, rop4);
+    return engine::PuntBitBlt(psoTrg, psoSrc, psoMask, pco, pxlo, prclTrg, pptlSrc, pptlMask, pbo,
+                              pptlBrush, rop4);
   }
   engine::Blit blit;
   if (prclTrg == nullptr || !engine::BitmapOf(psoTrg, &blit.target) ||
@@ -38,8 +38,10 @@ BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
   }
   blit.foreground = static_cast<BYTE>(rop4 & 0xFF);
   blit.background = static_cast<BYTE>((rop4 >> 8) & 0xFF);
-  bool needsSource = engine::RopUsesSource(blit.foreground) || engine::RopUsesSource(blit.background);
-  bool needsPattern = engine::RopUsesPattern(blit.foreground) || engine::RopUsesPattern(blit.background);
+  bool needsSource =
+      engine::RopUsesSource(blit.foreground) || engine::RopUsesSource(blit.background);
+  bool needsPattern =
+      engine::RopUsesPattern(blit.foreground) || engine::RopUsesPattern(blit.background);
   bool needsMask = blit.foreground != blit.background;
   RECTL area = Ordered(*prclTrg);
 
@@ -84,8 +86,8 @@ BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
   return engine::RunBlit(blit, pco, area) ? TRUE : FALSE;
 }
 
-BOOL EngCopyBits(SURFOBJ* psoDst, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo,
-                 RECTL* prclDst, POINTL* pptlSrc) {
-  return EngBitBlt(psoDst, psoSrc, nullptr, pco, pxlo, prclDst, pptlSrc, nullptr, nullptr,
-                   nullptr, 0xCCCC);
+BOOL EngCopyBits(SURFOBJ* psoDst, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDst,
+                 POINTL* pptlSrc) {
+  return EngBitBlt(psoDst, psoSrc, nullptr, pco, pxlo, prclDst, pptlSrc, nullptr, nullptr, nullptr,
+                   0xCCCC);
 }

@@ -130,7 +130,8 @@ bool RunBlit(const Blit& blit, CLIPOBJ* pco, const RECTL& area) {
   RowComposer c(blit.target.bpp, blit.foreground, blit.background, UsesMask(blit));
   for (const RECTL& rect : rects) {
     if (up) {
-      for (LONG y = rect.bottom - 1; y >= rect.top; --y) ComposeRow(blit, c, y, rect.left, rect.right);
+      for (LONG y = rect.bottom - 1; y >= rect.top; --y)
+        ComposeRow(blit, c, y, rect.left, rect.right);
     } else {
       for (LONG y = rect.top; y < rect.bottom; ++y) ComposeRow(blit, c, y, rect.left, rect.right);
     }
@@ -141,8 +142,8 @@ bool RunBlit(const Blit& blit, CLIPOBJ* pco, const RECTL& area) {
 SpanFiller::SpanFiller(const Blit& blit, std::vector<RECTL> rects)
     : blit_(blit),
       rects_(std::move(rects)),
-      composer_(blit.target.bpp, blit.foreground, UsesMask(blit) ? blit.background : blit.foreground,
-                UsesMask(blit)) {}
+      composer_(blit.target.bpp, blit.foreground,
+                UsesMask(blit) ? blit.background : blit.foreground, UsesMask(blit)) {}
 
 void SpanFiller::Fill(LONG y, LONG x0, LONG x1) {
   for (const RECTL& rect : rects_) {

@@ -127,13 +127,13 @@ class Punt {
     }
     for (RECTL& r : rects_) r = Moved(r);
     clip_ = EngCreateClip();
-    if (clip_ == nullptr || !platform::SetClipRegion(clip_, rects_.data(),
-                                                    static_cast<ULONG>(rects_.size()))) {
+    if (clip_ == nullptr ||
+        !platform::SetClipRegion(clip_, rects_.data(), static_cast<ULONG>(rects_.size()))) {
       return false;
     }
     const SIZEL size{area_.right - area_.left, area_.bottom - area_.top};
-    bitmap_ = EngCreateBitmap(size, 0, device_->iBitmapFormat, BMF_TOPDOWN | BMF_NOZEROINIT,
-                              nullptr);
+    bitmap_ =
+        EngCreateBitmap(size, 0, device_->iBitmapFormat, BMF_TOPDOWN | BMF_NOZEROINIT, nullptr);
     // The bitmap belongs to the device: its style steps apply to lines drawn there.
     if (bitmap_ == nullptr ||
         !EngAssociateSurface(reinterpret_cast<HSURF>(bitmap_), device_->hdev, 0)) {
@@ -189,9 +189,9 @@ bool IsDeviceSurface(const SURFOBJ* pso) {
   return pso != nullptr && (pso->iType == STYPE_DEVICE || pso->iType == STYPE_DEVBITMAP);
 }
 
-BOOL PuntBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
-                XLATEOBJ* pxlo, RECTL* prclTrg, POINTL* pptlSrc, POINTL* pptlMask,
-                BRUSHOBJ* pbo, POINTL* pptlBrush, ROP4 rop4) {
+BOOL PuntBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo,
+                RECTL* prclTrg, POINTL* pptlSrc, POINTL* pptlMask, BRUSHOBJ* pbo, POINTL* pptlBrush,
+                ROP4 rop4) {
   if (prclTrg == nullptr) return FALSE;
   Punt punt(psoTrg, pco, *prclTrg);
   if (punt.Empty()) return TRUE;
@@ -249,10 +249,9 @@ BOOL PuntTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL*
   if (moved == nullptr) return FALSE;
   RECTL opaque = prclOpaque != nullptr ? punt.Moved(*prclOpaque) : RECTL{};
   POINTL origin = MovedOrigin(punt, pptlOrg);
-  BOOL drawn = EngTextOut(punt.target(), moved, pfo, punt.clip(),
-                          prclExtra != nullptr ? extras.data() : nullptr,
-                          prclOpaque != nullptr ? &opaque : nullptr, pboFore, pboOpaque, &origin,
-                          mix);
+  BOOL drawn = EngTextOut(
+      punt.target(), moved, pfo, punt.clip(), prclExtra != nullptr ? extras.data() : nullptr,
+      prclOpaque != nullptr ? &opaque : nullptr, pboFore, pboOpaque, &origin, mix);
   platform::DeleteStringObject(moved);
   return punt.End(drawn);
 }

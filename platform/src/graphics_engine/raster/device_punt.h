@@ -12,9 +12,9 @@ namespace engine {
 // A surface of a device (STYPE_DEVICE or STYPE_DEVBITMAP): the engine has no bits for it.
 bool IsDeviceSurface(const SURFOBJ* pso);
 
-BOOL PuntBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
-                XLATEOBJ* pxlo, RECTL* prclTrg, POINTL* pptlSrc, POINTL* pptlMask,
-                BRUSHOBJ* pbo, POINTL* pptlBrush, ROP4 rop4);
+BOOL PuntBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo,
+                RECTL* prclTrg, POINTL* pptlSrc, POINTL* pptlMask, BRUSHOBJ* pbo, POINTL* pptlBrush,
+                ROP4 rop4);
 BOOL PuntStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
                     XLATEOBJ* pxlo, COLORADJUSTMENT* pca, POINTL* pptlHTOrg, RECTL* prclDest,
                     RECTL* prclSrc, POINTL* pptlMask, ULONG iMode);

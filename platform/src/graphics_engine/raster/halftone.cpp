@@ -79,7 +79,8 @@ int ScreenIndex(LONG v, LONG origin) {
 
 }  // namespace
 
-ScreenRow::ScreenRow(LONG y, const POINTL& origin) : row_(kScreen[ScreenIndex(y, origin.y)].data()) {}
+ScreenRow::ScreenRow(LONG y, const POINTL& origin)
+    : row_(kScreen[ScreenIndex(y, origin.y)].data()) {}
 
 void ScreenRow::Start(LONG x0, const POINTL& origin) { column_ = ScreenIndex(x0, origin.x); }
 

@@ -23,14 +23,14 @@ BRUSHOBJ* CreateHalftoneBrush(HSURF target, HPALETTE palette, ULONG rgb) {
     if (y > high) high = y, lightest = i;
   }
   const engine::ToneAdjustment tones(nullptr);
-  const int level = tones.LevelOf({static_cast<BYTE>(rgb), static_cast<BYTE>(rgb >> 8),
-                                   static_cast<BYTE>(rgb >> 16)});
+  const int level = tones.LevelOf(
+      {static_cast<BYTE>(rgb), static_cast<BYTE>(rgb >> 8), static_cast<BYTE>(rgb >> 16)});
   if (level <= 0) return CreateSolidBrush(darkest);
   if (level >= engine::kWhiteLevel) return CreateSolidBrush(lightest);
   const ULONG bpp = data.colors.size() <= 2 ? 1 : data.colors.size() <= 16 ? 4 : 8;
   const ULONG format = bpp == 1 ? BMF_1BPP : bpp == 4 ? BMF_4BPP : BMF_8BPP;
-  HBITMAP bitmap = EngCreateBitmap({engine::kScreenSize, engine::kScreenSize}, 0, format,
-                                   BMF_TOPDOWN, nullptr);
+  HBITMAP bitmap =
+      EngCreateBitmap({engine::kScreenSize, engine::kScreenSize}, 0, format, BMF_TOPDOWN, nullptr);
   SURFOBJ* pattern = bitmap != nullptr ? EngLockSurface(reinterpret_cast<HSURF>(bitmap)) : nullptr;
   if (pattern == nullptr) return nullptr;
   for (LONG y = 0; y < engine::kScreenSize; ++y) {

@@ -9,8 +9,9 @@ BOOL EngPaint(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg, M
   SURFOBJ* target = pso;
   engine::BitmapView view;
   if (!engine::BitmapOf(target, &view)) return FALSE;
-  RECTL area = pco != nullptr && pco->iDComplexity != DC_TRIVIAL ? pco->rclBounds
-                                                                 : RECTL{0, 0, view.width, view.height};
+  RECTL area = pco != nullptr && pco->iDComplexity != DC_TRIVIAL
+                   ? pco->rclBounds
+                   : RECTL{0, 0, view.width, view.height};
   BYTE foreground = engine::Rop3OfMix(mix & 0xFF);
   // A mix without a background byte uses its foreground everywhere.
   BYTE background = (mix & 0xFF00) != 0 ? engine::Rop3OfMix((mix >> 8) & 0xFF) : foreground;

@@ -10,8 +10,8 @@
 
 namespace engine {
 
-BOOL FillSpansWithBrush(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg,
-                        MIX mix, const std::vector<Span>& spans);
+BOOL FillSpansWithBrush(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg, MIX mix,
+                        const std::vector<Span>& spans);
 
 // The spans a path covers when filled, or false for a path the engine cannot read.
 bool FillSpansOfPath(PATHOBJ* ppo, FLONG flOptions, LONG height, std::vector<Span>* spans);

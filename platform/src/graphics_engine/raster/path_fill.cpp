@@ -8,8 +8,8 @@
 
 namespace engine {
 
-BOOL FillSpansWithBrush(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg,
-                        MIX mix, const std::vector<Span>& spans) {
+BOOL FillSpansWithBrush(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg, MIX mix,
+                        const std::vector<Span>& spans) {
   Blit blit;
   if (pbo == nullptr || !BitmapOf(pso, &blit.target) || IsRleFormat(blit.target.format) ||
       blit.target.bpp == 0) {

@@ -23,8 +23,8 @@ LONG Round(double v) { return static_cast<LONG>(std::floor(std::clamp(v, -1e9, 1
 
 // The pixels of a one-pixel line from (x1, y1) up to, not including, (x2, y2); a styled line
 // keeps those its style draws.
-void CosmeticSegment(LONG x1, LONG y1, LONG x2, LONG y2, LineStyle* style,
-                     const StyleSteps& steps, std::vector<Span>* spans) {
+void CosmeticSegment(LONG x1, LONG y1, LONG x2, LONG y2, LineStyle* style, const StyleSteps& steps,
+                     std::vector<Span>* spans) {
   const int64_t dx = std::llabs(int64_t{x2} - x1);
   const int64_t dy = std::llabs(int64_t{y2} - y1);
   const LONG sx = x2 >= x1 ? 1 : -1;
@@ -62,8 +62,8 @@ void CosmeticFigure(const Figure& f, LineStyle* style, const StyleSteps& steps,
                     Round(f.points[i + 1].y), style, steps, spans);
   }
   if (f.closed && f.points.size() > 2) {
-    CosmeticSegment(Round(f.points.back().x), Round(f.points.back().y),
-                    Round(f.points.front().x), Round(f.points.front().y), style, steps, spans);
+    CosmeticSegment(Round(f.points.back().x), Round(f.points.back().y), Round(f.points.front().x),
+                    Round(f.points.front().y), style, steps, spans);
   }
 }
 
@@ -88,8 +88,8 @@ double GeometricWidth(XFORMOBJ* pxo, const LINEATTRS& la, double* scale) {
   return std::isfinite(width) ? std::max(1.0, width) : 1.0;
 }
 
-bool StrokeSpansOfPath(PATHOBJ* ppo, XFORMOBJ* pxo, const LINEATTRS* la,
-                       const StyleSteps& steps, LONG height, std::vector<Span>* spans) {
+bool StrokeSpansOfPath(PATHOBJ* ppo, XFORMOBJ* pxo, const LINEATTRS* la, const StyleSteps& steps,
+                       LONG height, std::vector<Span>* spans) {
   std::vector<Figure> figures;
   if (!FiguresOfPath(ppo, &figures)) return false;
   spans->clear();
@@ -139,8 +139,8 @@ BOOL EngStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUS
   engine::BitmapView target;
   std::vector<engine::Span> spans;
   if (!engine::BitmapOf(pso, &target) ||
-      !engine::StrokeSpansOfPath(ppo, pxo, plineattrs, engine::StyleStepsOf(pso),
-                                 target.height, &spans)) {
+      !engine::StrokeSpansOfPath(ppo, pxo, plineattrs, engine::StyleStepsOf(pso), target.height,
+                                 &spans)) {
     return FALSE;
   }
   return engine::FillSpansWithBrush(pso, pco, pbo, pptlBrushOrg, mix, spans);

@@ -111,10 +111,11 @@ std::vector<Span> ScanPolygons(const std::vector<std::vector<PointD>>& polygons,
 std::vector<Span> ScanCircle(const PointD& centre, double radius, LONG top, LONG bottom) {
   std::vector<Span> spans;
   if (!(radius > 0) || !std::isfinite(centre.x) || !std::isfinite(centre.y)) return spans;
-  const LONG first = std::max<LONG>(top, ClampToLong(static_cast<int64_t>(std::floor(
-                                             std::clamp(centre.y - radius, -2e9, 2e9)))));
-  const LONG last = std::min<LONG>(bottom, ClampToLong(static_cast<int64_t>(std::ceil(
-                                               std::clamp(centre.y + radius, -2e9, 2e9))) + 1));
+  const LONG first = std::max<LONG>(
+      top, ClampToLong(static_cast<int64_t>(std::floor(std::clamp(centre.y - radius, -2e9, 2e9)))));
+  const LONG last = std::min<LONG>(
+      bottom,
+      ClampToLong(static_cast<int64_t>(std::ceil(std::clamp(centre.y + radius, -2e9, 2e9))) + 1));
   const double squared = radius * radius;
   for (LONG y = first; y < last; ++y) {
     const double dy = y - centre.y;
@@ -128,9 +129,8 @@ std::vector<Span> ScanCircle(const PointD& centre, double radius, LONG top, LONG
 }
 
 std::vector<Span> MergeSpans(std::vector<Span> spans) {
-  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
-    return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
-  });
+  std::sort(spans.begin(), spans.end(),
+            [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
   std::vector<Span> merged;
   for (const Span& s : spans) {
     if (!merged.empty() && merged.back().y == s.y && s.x0 <= merged.back().x1) {

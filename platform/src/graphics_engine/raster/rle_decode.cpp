@@ -35,7 +35,8 @@ bool DecodeRle(const BitmapView& rle, std::vector<BYTE>* store, BitmapView* deco
     BYTE value = in[at + 1];
     at += 2;
     if (count != 0) {
-      for (int i = 0; i < count; ++i) put(bpp == 8 ? value : (i & 1) != 0 ? value & 0x0F : value >> 4);
+      for (int i = 0; i < count; ++i)
+        put(bpp == 8 ? value : (i & 1) != 0 ? value & 0x0F : value >> 4);
       continue;
     }
     if (value == 0) {

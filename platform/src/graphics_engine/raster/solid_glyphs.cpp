@@ -26,7 +26,8 @@ void SolidGlyphs::Draw(const GLYPHPOS& glyph) const {
       BYTE* row = target_.Row(static_cast<LONG>(y));
       for (int64_t x = x0; x < x1; ++x) {
         const int64_t u = x - left;
-        if ((bits[u >> 3] & (0x80 >> (u & 7))) != 0) WritePixel(row, static_cast<LONG>(x), target_.bpp, value_);
+        if ((bits[u >> 3] & (0x80 >> (u & 7))) != 0)
+          WritePixel(row, static_cast<LONG>(x), target_.bpp, value_);
       }
     }
   }

@@ -96,8 +96,7 @@ class HalftoneColours {
         auto field = [v](int shift) { return static_cast<BYTE>(((v >> shift) & 0x1F) * 255 / 31); };
         return {field(10), field(5), field(0)};
       }
-      default:
-        return {static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v)};
+      default: return {static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v)};
     }
   }
 
@@ -131,9 +130,8 @@ class HalftoneColours {
 // halftoning onto 1 bpp the grey level that the screen turns into black or white.
 class RowSampler {
  public:
-  RowSampler(const engine::BitmapView& source, const engine::ColorTranslator& translate,
-             ULONG mode, ULONG targetBpp, const HalftoneColours& colours,
-             const engine::ToneAdjustment& tones)
+  RowSampler(const engine::BitmapView& source, const engine::ColorTranslator& translate, ULONG mode,
+             ULONG targetBpp, const HalftoneColours& colours, const engine::ToneAdjustment& tones)
       : source_(source),
         translate_(translate),
         mode_(mode),
@@ -153,7 +151,8 @@ class RowSampler {
         continue;
       }
       // Enlarging repeats a run over neighbouring columns: its value once.
-      const bool repeat = c > 0 && columns[c].first == columns[c - 1].first && columns[c].end == columns[c - 1].end;
+      const bool repeat =
+          c > 0 && columns[c].first == columns[c - 1].first && columns[c].end == columns[c - 1].end;
       values_[c] = repeat ? values_[c - 1] : SampleOne(rows, columns[c]);
     }
     return values_;

@@ -67,8 +67,9 @@ void ApplyRop3(BYTE rop, BYTE* d, const BYTE* s, const BYTE* p, size_t n) {
     case 0xC0: ForEachWord(d, s, p, n, [](uint64_t, uint64_t sv, uint64_t pv) { return sv & pv; }); return;
     // clang-format on
     default:
-      ForEachWord(d, RopUsesSource(rop) ? s : nullptr, RopUsesPattern(rop) ? p : nullptr, n,
-                  [rop](uint64_t dv, uint64_t sv, uint64_t pv) { return Minterms(rop, dv, sv, pv); });
+      ForEachWord(
+          d, RopUsesSource(rop) ? s : nullptr, RopUsesPattern(rop) ? p : nullptr, n,
+          [rop](uint64_t dv, uint64_t sv, uint64_t pv) { return Minterms(rop, dv, sv, pv); });
       return;
   }
 }

@@ -49,9 +49,8 @@ BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
     return FALSE;
   }
   if (prclOpaque != nullptr) {
-    if (pboOpaque == nullptr ||
-        !EngBitBlt(pso, nullptr, nullptr, pco, nullptr, prclOpaque, nullptr, nullptr, pboOpaque,
-                   pptlOrg, 0xF0F0)) {
+    if (pboOpaque == nullptr || !EngBitBlt(pso, nullptr, nullptr, pco, nullptr, prclOpaque, nullptr,
+                                           nullptr, pboOpaque, pptlOrg, 0xF0F0)) {
       return FALSE;
     }
   }
@@ -64,8 +63,8 @@ BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
   // A solid colour copied (the common case) is written straight from the glyph bits.
   std::vector<RECTL> rects;
   const bool solidCopy = fore.solid && blit.foreground == 0xF0;
-  if (solidCopy &&
-      !engine::ClipRectanglesFor(pco, {0, 0, blit.target.width, blit.target.height}, CD_RIGHTDOWN, &rects)) {
+  if (solidCopy && !engine::ClipRectanglesFor(pco, {0, 0, blit.target.width, blit.target.height},
+                                              CD_RIGHTDOWN, &rects)) {
     return FALSE;
   }
   const engine::SolidGlyphs solid(blit.target, fore.solidValue, std::move(rects));

@@ -18,7 +18,9 @@ Direction UnitOf(const PointD& a, const PointD& b) {
 }
 
 // p moved by (dx, dy) on the geometry grid.
-PointD Offset(const PointD& p, double dx, double dy) { return {p.x + OnGrid(dx), p.y + OnGrid(dy)}; }
+PointD Offset(const PointD& p, double dx, double dy) {
+  return {p.x + OnGrid(dx), p.y + OnGrid(dy)};
+}
 
 void AddJoin(const PointD& v, const Direction& in, const Direction& out, double half,
              const LINEATTRS& la, StrokeShapes* shapes) {
@@ -75,8 +77,8 @@ void WidenPolyline(const std::vector<PointD>& points, bool closed, double width,
     }
     const double nx = OnGrid(-u.uy * half);
     const double ny = OnGrid(u.ux * half);
-    out->polygons.push_back({{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny},
-                             {a.x - nx, a.y - ny}});
+    out->polygons.push_back(
+        {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}});
   }
   const size_t firstJoin = closed ? 0 : 1;
   const size_t endJoin = closed ? pts.size() : pts.size() - 1;

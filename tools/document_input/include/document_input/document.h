@@ -36,8 +36,8 @@ class PageStrips {
   // them: text, strokes and fills exactly, pictures and gradients of a PDF page within a
   // few levels (as its bands do). Threads may render strips of one page at once, each with
   // a worker number of its own below the document's stripWorkers().
-  virtual bool renderRows(int worker, int32_t top, int32_t rows, uint8_t* pixels,
-                          ptrdiff_t stride, InputError* error) = 0;
+  virtual bool renderRows(int worker, int32_t top, int32_t rows, uint8_t* pixels, ptrdiff_t stride,
+                          InputError* error) = 0;
   // Rows of room above and below a strip that renderRows may draw into and leave changed:
   // the caller's buffer holds that many rows more on each side of `pixels`.
   virtual int32_t margin() const = 0;
@@ -64,8 +64,7 @@ class Document {
   // placement.page) onto white paper. A library-owned or empty bitmap is sized for it; a
   // lent one must have exactly that size and the format.
   virtual bool renderPage(int pageIndex, const PagePlacement& placement, PixelFormat format,
-                          Bitmap* bitmap, InputError* error,
-                          const RowsRendered& rendered = {}) = 0;
+                          Bitmap* bitmap, InputError* error, const RowsRendered& rendered = {}) = 0;
 
   // How many threads may render strips at once (workers 0 to stripWorkers() - 1).
   virtual int stripWorkers() const = 0;

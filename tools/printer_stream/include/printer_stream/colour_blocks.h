@@ -24,7 +24,7 @@ void DecodeFourColour8x8(const uint8_t* block, uint8_t rgb[64 * 3]);
 // Paints one coded block row of a colour format into `lines` (the block size many RGB lines
 // of width x 3 bytes, top first). `row` holds BlockRowBytes(format, width) bytes. With
 // `linesWhite` (the lines are all white) white blocks (every byte 0xFF) are stepped over.
-void PaintColourBlockRow(BlockFormat format, const uint8_t* row, size_t width, uint8_t* const* lines,
-                         bool linesWhite = false);
+void PaintColourBlockRow(BlockFormat format, const uint8_t* row, size_t width,
+                         uint8_t* const* lines, bool linesWhite = false);
 
 }  // namespace printer_stream

@@ -36,7 +36,7 @@ struct ImageFrame {
 // Checks the command of `offset` against the page (print mode, image width and length):
 // the plane fits the mode, the block rows are as wide as the image and lie on it, the run is
 // within the limit, and the data length fits the coding.
-bool FrameImageCommand(const ImageCommand& command, const PrintModeInfo& mode, int width, int length,
-                       size_t offset, ImageFrame& frame, StreamError& error);
+bool FrameImageCommand(const ImageCommand& command, const PrintModeInfo& mode, int width,
+                       int length, size_t offset, ImageFrame& frame, StreamError& error);
 
 }  // namespace printer_stream

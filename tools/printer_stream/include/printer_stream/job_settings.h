@@ -29,7 +29,7 @@ struct JobSettings {
   std::string userInformationMessage;
   int sourceTray = 0;  // 0: the printer selects
   bool landscape = false;
-  int media = 0;       // 0: other, 1 to 5 the media codes
+  int media = 0;  // 0: other, 1 to 5 the media codes
   const PrintModeInfo* printMode = nullptr;
   int pagesPerSheet = 1;
   int imageWidth = 0;   // pixels, a multiple of 32

@@ -9,10 +9,10 @@
 namespace printer_stream {
 
 struct PrintModeInfo {
-  const char* code;        // the command's three digits
-  int resolution;          // dots per inch
-  bool colour;             // colour blocks; false: the page is one black plane
-  bool blackTextPlane;     // colour blocks and a separate black-text plane
+  const char* code;     // the command's three digits
+  int resolution;       // dots per inch
+  bool colour;          // colour blocks; false: the page is one black plane
+  bool blackTextPlane;  // colour blocks and a separate black-text plane
   BlockFormat colourFormat;
   const char* driverModes;  // the graphics driver's print modes that send this code
   const char* description;

@@ -22,7 +22,8 @@ class SetupSequence {
   bool active() const { return next_ != 0; }
   bool complete() const;
   // Takes the next start command of an active sequence; fails when the order expects another.
-  bool Take(const CommandTemplate& command, const uint8_t* bytes, size_t offset, StreamError& error);
+  bool Take(const CommandTemplate& command, const uint8_t* bytes, size_t offset,
+            StreamError& error);
   // The commands the order allows next, for messages.
   std::string Expected() const;
   // The error for a command that comes where the order expects another.

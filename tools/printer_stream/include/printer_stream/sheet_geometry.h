@@ -18,7 +18,7 @@ struct PaperSheet {
 };
 
 struct PagePicture {
-  int width = 0;   // pixels of the picture
+  int width = 0;  // pixels of the picture
   int height = 0;
   int imageX = 0;  // where the page image lies in the picture
   int imageY = 0;
@@ -32,6 +32,7 @@ int TenthsMmToPixels(int tenths, int resolution);
 // The picture of a page with these settings. Without a known sheet, for pages laid several
 // to a sheet and when `onSheet` is false, the picture is the image alone; a sheet smaller
 // than the image at its margins grows so that no pixel of the image is lost.
-PagePicture PlacePage(const JobSettings& settings, const std::vector<PaperSheet>& sheets, bool onSheet);
+PagePicture PlacePage(const JobSettings& settings, const std::vector<PaperSheet>& sheets,
+                      bool onSheet);
 
 }  // namespace printer_stream

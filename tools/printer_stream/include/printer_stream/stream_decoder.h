@@ -34,20 +34,20 @@ struct PageRecord {
   bool ownSettings = false;  // start commands before the page changed the settings
   JobSettings settings;      // in force for the page
   PagePicture picture;
-  bool planesSent = false;        // the end-of-page planes command was read
-  std::array<bool, 4> planes{};   // black, cyan, magenta, yellow in use
+  bool planesSent = false;       // the end-of-page planes command was read
+  std::array<bool, 4> planes{};  // black, cyan, magenta, yellow in use
   bool layoutFrame = false;
-  bool layoutFrame600 = false;    // its resolution flag
-  int layoutFrameLine = 0;        // its line kind
+  bool layoutFrame600 = false;  // its resolution flag
+  int layoutFrameLine = 0;      // its line kind
   int imageCommands = 0;
   int compressedCommands = 0;
   int rawCommands = 0;
-  size_t compressedBytes = 0;     // data bytes of compressed image commands
-  size_t rawBytes = 0;            // data bytes of raw image commands
-  size_t blockBytes = 0;          // coded block bytes that all image commands carried
+  size_t compressedBytes = 0;  // data bytes of compressed image commands
+  size_t rawBytes = 0;         // data bytes of raw image commands
+  size_t blockBytes = 0;       // coded block bytes that all image commands carried
   int colourBlockRows = 0;
   int blackBlockRows = 0;
-  std::string picturePath;        // set by the sink
+  std::string picturePath;  // set by the sink
 };
 
 struct JobRecord {
@@ -91,6 +91,7 @@ struct DecodeOptions {
   bool onSheet = true;             // false: pictures of the page image alone
 };
 
-DecodeReport DecodeStream(std::span<const uint8_t> stream, const DecodeOptions& options, PageSink* sink);
+DecodeReport DecodeStream(std::span<const uint8_t> stream, const DecodeOptions& options,
+                          PageSink* sink);
 
 }  // namespace printer_stream

@@ -17,11 +17,11 @@ namespace settings_web {
 enum class Refusal { None, WrongHost, ForeignOrigin, NoToken, WrongToken };
 
 struct RequestFacts {
-  std::string_view host;    // the Host header
+  std::string_view host;  // the Host header
   bool hasOrigin = false;
   std::string_view origin;  // the Origin header, when sent
   bool hasToken = false;
-  std::string_view token;   // the token query parameter, when given
+  std::string_view token;  // the token query parameter, when given
 };
 
 // "127.0.0.1:PORT"

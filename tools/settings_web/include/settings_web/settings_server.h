@@ -26,7 +26,8 @@ namespace settings_web {
 
 class SettingsServer {
  public:
-  SettingsServer(const AccessToken* token, SheetBridge* bridge, ImageStore* pictures, PageWatch* watch);
+  SettingsServer(const AccessToken* token, SheetBridge* bridge, ImageStore* pictures,
+                 PageWatch* watch);
   ~SettingsServer();
   SettingsServer(const SettingsServer&) = delete;
   SettingsServer& operator=(const SettingsServer&) = delete;

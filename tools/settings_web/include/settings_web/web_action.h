@@ -28,7 +28,21 @@
 
 namespace settings_web {
 
-enum class WebActionType { State, Click, Focus, Help, ContextMenu, Select, Drop, Type, Paste, Key, Scroll, Page, ContextHelp };
+enum class WebActionType {
+  State,
+  Click,
+  Focus,
+  Help,
+  ContextMenu,
+  Select,
+  Drop,
+  Type,
+  Paste,
+  Key,
+  Scroll,
+  Page,
+  ContextHelp
+};
 
 struct WebAction {
   WebActionType type = WebActionType::State;
@@ -40,8 +54,8 @@ struct WebAction {
   bool shift = false;
   bool ctrl = false;
   bool alt = false;
-  WORD code = 0;        // scroll: the SB_/TB_ code
-  int position = 0;     // scroll: thumb
+  WORD code = 0;     // scroll: the SB_/TB_ code
+  int position = 0;  // scroll: thumb
 };
 
 // The virtual key of a key name as the browser gives it (KeyboardEvent.key): Tab, Enter,

@@ -43,7 +43,6 @@ SpoolStream ParseSpoolStream(std::span<const BYTE> data);
 
 // The record's payload decoded, when it is "PAPERINFO*" or "IMAGESIZE*".
 std::optional<PaperInfo> PaperInfoOf(std::span<const BYTE> data, const SpoolStreamRecord& r);
-std::optional<ImageSizeRecord> ImageSizeOf(std::span<const BYTE> data,
-                                           const SpoolStreamRecord& r);
+std::optional<ImageSizeRecord> ImageSizeOf(std::span<const BYTE> data, const SpoolStreamRecord& r);
 
 }  // namespace qd5293
