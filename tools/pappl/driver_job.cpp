@@ -104,11 +104,6 @@ bool DriverJob::DrawSheetRows(const platform::DeviceIndependentBitmap& rows, LON
   return true;
 }
 
-bool DriverJob::DrawPageBitmap(const platform::DeviceIndependentBitmap& bitmap, const RECTL& rect,
-                               std::string* error) {
-  return Draw(bitmap, rect, POINTL{0, 0}, error);
-}
-
 bool DriverJob::EndPage(std::string* error) { return document_->EndPage(error); }
 
 bool DriverJob::Finish(std::string* error) {

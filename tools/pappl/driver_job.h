@@ -37,9 +37,6 @@ class DriverJob {
   // resolution; what falls outside the printable area is left out.
   bool DrawSheetRows(const platform::DeviceIndependentBitmap& rows, LONG top, LONG sheetDpiX,
                      LONG sheetDpiY, std::string* error);
-  // A bitmap onto a rectangle of page pixels, at its own size.
-  bool DrawPageBitmap(const platform::DeviceIndependentBitmap& bitmap, const RECTL& rect,
-                      std::string* error);
   bool EndPage(std::string* error);
   // Ends the document: the printer data are complete on the output.
   bool Finish(std::string* error);
