@@ -104,6 +104,20 @@ bool DriverJob::DrawSheetRows(const platform::DeviceIndependentBitmap& rows, LON
   return true;
 }
 
+bool DriverJob::SheetResolution(LONG sheetDpiX, LONG sheetDpiY) const {
+  return sheetDpiX == document_->dpiX() && sheetDpiY == document_->dpiY();
+}
+
+bool DriverJob::DrawSheetRowSource(const platform::DeviceIndependentBitmap& format,
+                                   std::shared_ptr<platform::BitmapRows> rows, std::string* error) {
+  // One-bit devices get the rows halftoned, as Draw does.
+  if (!document_->DrawBitmapRows({-offset_.x, -offset_.y}, format, std::move(rows), bilevel_)) {
+    *error = document_->lastError();
+    return false;
+  }
+  return true;
+}
+
 bool DriverJob::EndPage(std::string* error) { return document_->EndPage(error); }
 
 bool DriverJob::Finish(std::string* error) {

@@ -37,6 +37,14 @@ class DriverJob {
   // resolution; what falls outside the printable area is left out.
   bool DrawSheetRows(const platform::DeviceIndependentBitmap& rows, LONG top, LONG sheetDpiX,
                      LONG sheetDpiY, std::string* error);
+  // Whether sheet rows at this resolution are page pixels moved by the offset (no
+  // stretching), as DrawSheetRowSource needs.
+  bool SheetResolution(LONG sheetDpiX, LONG sheetDpiY) const;
+  // Sheet rows made while the page is replayed (`format`: their size and layout, rows
+  // top-down from sheet row 0 on, at the job's resolution); what falls outside the printable
+  // area is left out. The rows are asked for band by band during EndPage.
+  bool DrawSheetRowSource(const platform::DeviceIndependentBitmap& format,
+                          std::shared_ptr<platform::BitmapRows> rows, std::string* error);
   bool EndPage(std::string* error);
   // Ends the document: the printer data are complete on the output.
   bool Finish(std::string* error);
