@@ -9,10 +9,12 @@ copies through ipptool, waits for each job and decodes the printer data with `qd
 prints a landscape page with each orientation-requested, print-scaling and media-col margins
 and finds where its block lands on the sheet; prints a page range; checks that a damaged
 document fails with the reason (and no server path) in the job's state message and leaves no
-file. Runs in parallel with other tests (see app_harness).
+file; and that PDF jobs give the same bytes as `qd5293 print` with the same settings. Runs
+in parallel with other tests (see app_harness).
 """
 import argparse
 import os
+import subprocess
 import sys
 
 from app_harness import (Failure, check, decode, ink_box, print_job, printer_attributes,
@@ -135,6 +137,42 @@ def check_attributes(attrs, caps, epd):
     check({"application/pdf", "image/jpeg", "image/png", "image/pwg-raster"} <= formats,
           "document-format-supported %s" % formats)
     check(attrs["printer-state"] in ("idle", 3), "printer-state %s" % attrs["printer-state"])
+
+# A4 with media-col margins that leave exactly the printer's printable area at 600 dpi
+# (4724 x 6802 pixels from (118, 118)), so that pages are placed as `qd5293 print` places
+# them. PAPPL's default media-source is the printer's first tray.
+PRINTABLE_A4_600 = """  ATTR collection media-col {
+    MEMBER collection media-size {
+      MEMBER integer x-dimension 21000
+      MEMBER integer y-dimension 29700
+    }
+    MEMBER integer media-left-margin 500
+    MEMBER integer media-right-margin 505
+    MEMBER integer media-top-margin 500
+    MEMBER integer media-bottom-margin 406
+  }
+  ATTR resolution printer-resolution 600dpi
+  ATTR keyword print-color-mode color"""
+PRINT_SETTINGS = ["--set", "Resolution=-4", "--set", "dmDefaultSource=1"]
+
+
+def check_same_as_print(ipp, qd5293, server, workdir):
+    """PDF jobs give the same printer data as `qd5293 print` with the same settings: both draw
+    the pages through the same strip pipeline (blocks, and a page filled by a photograph)."""
+    env = dict(server.env, QD5293_HOME=os.path.join(workdir, "print-home"))
+    for name in ("ten-pages", "photo-page"):
+        pdf = os.path.join(workdir, name + ".pdf")
+        job_id = print_job(ipp, pdf, "same-" + name, "application/pdf", PRINTABLE_A4_600)
+        attrs = wait_for_job(ipp, job_id)
+        check(attrs["job-state"] in ("completed", 9), "job same-%s ended %s" % (name, attrs["job-state"]))
+        expected = os.path.join(workdir, name + ".prn")
+        done = subprocess.run([qd5293, "print", pdf, "-o", expected] + PRINT_SETTINGS, env=env,
+                              capture_output=True, timeout=60)
+        check(done.returncode == 0, "qd5293 print %s failed: %s" % (name, done.stderr.decode()))
+        with open(os.path.join(server.out, "%d-same-%s.prn" % (job_id, name)), "rb") as f:
+            printed = f.read()
+        with open(expected, "rb") as f:
+            check(printed == f.read(), "%s: the printer application's data differ from qd5293 print's" % name)
 
 
 def check_output(qd5293, path, workdir, expected):
@@ -281,6 +319,8 @@ def main():
         check(not any(n.startswith(".") for n in names), "a job's partial file is left: %s" % names)
         check(len(names) == len(jobs) + len(PLACEMENTS) + 1,
               "outputs %s for %d jobs" % (names, len(jobs) + len(PLACEMENTS) + 1))
+
+        check_same_as_print(ipp, args.qd5293, server, workdir)
 
         # A termination request shuts the server down.
         status, seconds = server.stop()
