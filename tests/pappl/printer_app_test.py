@@ -9,16 +9,19 @@ copies through ipptool, waits for each job and decodes the printer data with `qd
 prints a landscape page with each orientation-requested, print-scaling and media-col margins
 and finds where its block lands on the sheet; prints a page range; checks that a damaged
 document fails with the reason (and no server path) in the job's state message and leaves no
-file; and that PDF jobs give the same bytes as `qd5293 print` with the same settings. Runs
-in parallel with other tests (see app_harness).
+file; that PDF jobs give the same bytes as `qd5293 print` with the same settings; and that a
+job cancelled inside its first page ends that page and its document. Runs in parallel with
+other tests (see app_harness).
 """
 import argparse
 import os
+import socket
 import subprocess
 import sys
 
-from app_harness import (Failure, check, decode, ink_box, print_job, printer_attributes,
-                         run_json, run_test, wait_for_job, Server)
+from app_harness import (FINISHED, TIMEOUT, Failure, cancel_job, check, decode, ink_box,
+                         job_attributes, print_job, printer_attributes, run_json, run_test,
+                         wait_for_job, wait_until, Server)
 
 # A landscape A5 page (595 x 420 pt) with a black block of 200 x 100 pt at its top left, on
 # A4 at 300 dpi (2480 x 3508 pixels) with 10 mm margins (118 pixels; the printer's own are
@@ -175,6 +178,55 @@ def check_same_as_print(ipp, qd5293, server, workdir):
             check(printed == f.read(), "%s: the printer application's data differ from qd5293 print's" % name)
 
 
+def check_cancel_ends_document(ipp_for, qd5293, server, workdir):
+    """A job cancelled while it prints its first page ends that page and the document: the
+    printer, a listener of the test that reads nothing until the cancel has come (so that
+    the job waits inside its first page, whose data pass what the sockets hold), gets a
+    stream that ends after that page."""
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(1)
+    listener.settimeout(TIMEOUT)
+    server.command("add", "-d", "held", "-m", "qd5293", "-v",
+                   "socket://127.0.0.1:%d" % listener.getsockname()[1])
+    ipp = ipp_for("held")
+    job_id = print_job(ipp, os.path.join(workdir, "photo-pages.pdf"), "held", "application/pdf",
+                       "  ATTR keyword media iso_a4_210x297mm\n"
+                       "  ATTR resolution printer-resolution 600dpi\n"
+                       "  ATTR keyword print-color-mode color")
+    connection, _ = listener.accept()
+    listener.close()
+    wait_until("the job to print", lambda: job_attributes(ipp, job_id)["job-state"] in ("processing", 5))
+    cancel_job(ipp, job_id)
+    connection.settimeout(TIMEOUT)
+    received = []
+    while True:
+        data = connection.recv(1 << 20)
+        if not data:
+            break
+        received.append(data)
+        # The device stays open while PAPPL has jobs: the stream is whole once the job is.
+        if job_attributes(ipp, job_id)["job-state"] in FINISHED:
+            connection.settimeout(1)
+            try:
+                while True:
+                    data = connection.recv(1 << 20)
+                    if not data:
+                        break
+                    received.append(data)
+            except socket.timeout:
+                pass
+            break
+    connection.close()
+    check(job_attributes(ipp, job_id)["job-state"] in ("canceled", 7), "the held job was not cancelled")
+    path = os.path.join(workdir, "held.prn")
+    with open(path, "wb") as f:
+        f.write(b"".join(received))
+    report = decode(qd5293, path, workdir)
+    check(len(report["jobs"]) == 1 and report["jobs"][0]["ended"], "the cancelled job's stream does not end")
+    check(report["jobs"][0]["pages"] == 1, "the cancelled job printed %d pages" % report["jobs"][0]["pages"])
+
+
 def check_output(qd5293, path, workdir, expected):
     check(os.path.exists(path), "no printer data at %s (have %s)" % (path, os.listdir(os.path.dirname(path))))
     report = decode(qd5293, path, workdir)
@@ -321,6 +373,8 @@ def main():
               "outputs %s for %d jobs" % (names, len(jobs) + len(PLACEMENTS) + 1))
 
         check_same_as_print(ipp, args.qd5293, server, workdir)
+        check_cancel_ends_document(lambda name: server.ipp(args.ipptool, name), args.qd5293,
+                                   server, workdir)
 
         # A termination request shuts the server down.
         status, seconds = server.stop()
