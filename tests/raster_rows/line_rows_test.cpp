@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -106,6 +107,40 @@ TEST(LineRows, ARefusedRunFailsTheBand) {
   std::string error;
   EXPECT_FALSE(rows->Rows(
       0, 10, [](LONG, LONG, const BYTE*) { return false; }, &error));
+}
+
+TEST(LineRows, ALineIsWhiteWhenEveryPixelByteIsWhiteWhateverLiesInThePadding) {
+  // Lines of 200 pixel bytes in a stride of 208: ink at each of these bytes (or in the
+  // padding only, at 200 and 207) makes the line drawn or not, for white 255 and black 0.
+  const struct {
+    size_t inkAt;
+    bool drawn;
+  } cases[] = {{0, true},   {63, true},  {64, true},   {191, true},
+               {192, true}, {199, true}, {200, false}, {207, false}};
+  for (const uint8_t white : {uint8_t{255}, uint8_t{0}}) {
+    for (const auto& c : cases) {
+      LineLayout layout;
+      layout.height = 1;
+      layout.stride = 208;
+      layout.pixelBytes = 200;
+      layout.white = white;
+      LineRows rows(layout, [&](uint8_t* line) {
+        std::memset(line, white, 208);
+        line[c.inkAt] = static_cast<uint8_t>(white ^ 1);
+        return true;
+      });
+      bool drawn = false;
+      std::string error;
+      ASSERT_TRUE(rows.Rows(
+          0, 1,
+          [&](LONG, LONG, const BYTE*) {
+            drawn = true;
+            return true;
+          },
+          &error));
+      EXPECT_EQ(drawn, c.drawn) << "white " << int{white} << ", ink at byte " << c.inkAt;
+    }
+  }
 }
 
 TEST(LineFeed, LinesCrossFromOneThreadToTheOtherInOrderThroughABoundedFeed) {

@@ -35,7 +35,17 @@ bool LineRows::Read(uint8_t* line) {
 bool LineRows::White(const uint8_t* line) const {
   if (!layout_.white) return false;
   const uint8_t white = *layout_.white;
-  for (size_t i = 0; i < layout_.pixelBytes; ++i) {
+  const uint64_t all = uint64_t{white} * 0x0101010101010101u;
+  // 64 bytes a step: eight words compared at once, one branch.
+  size_t i = 0;
+  for (; i + 64 <= layout_.pixelBytes; i += 64) {
+    uint64_t words[8];
+    std::memcpy(words, line + i, sizeof words);
+    uint64_t differ = 0;
+    for (uint64_t word : words) differ |= word ^ all;
+    if (differ != 0) return false;
+  }
+  for (; i < layout_.pixelBytes; ++i) {
     if (line[i] != white) return false;
   }
   return true;
