@@ -56,8 +56,8 @@ PrinterApp* AppOf(pappl_job_t* job) {
 bool DrawStrip(pappl_job_t* job, RasterJob* r) {
   if (r->strip.empty()) return true;
   std::string error;
-  const bool drawn =
-      r->driver->DrawSheetRows(r->strip.bitmap(), r->strip.top(), r->dpiX, r->dpiY, &error);
+  const bool drawn = r->driver->DrawStretchedSheetRows(r->strip.bitmap(), r->strip.top(), r->dpiX,
+                                                       r->dpiY, &error);
   r->strip.Clear();
   return drawn || Fail(job, "the driver set refused the page: " + error);
 }
