@@ -51,7 +51,7 @@ void StreamedPage::Add(unsigned y, const unsigned char* line) {
 
 bool StreamedPage::Finish(std::string* error) {
   feed_.End();
-  replay_.join();
+  if (replay_.joinable()) replay_.join();
   if (!replayed_) *error = error_;
   return replayed_;
 }
