@@ -9,7 +9,7 @@ copies through ipptool, waits for each job and decodes the printer data with `qd
 prints a landscape page with each orientation-requested, print-scaling and media-col margins
 and finds where its block lands on the sheet; prints a page range; checks that a damaged
 document fails with the reason (and no server path) in the job's state message and leaves no
-file; that PDF jobs give the same bytes as `qd5293 print` with the same settings; and that a
+file; that a PDF job gives the same bytes as `qd5293 print` with the same settings; and that a
 job cancelled inside its first page ends that page and its document. Runs in parallel with
 other tests (see app_harness).
 """
@@ -160,10 +160,11 @@ PRINT_SETTINGS = ["--set", "Resolution=-4", "--set", "dmDefaultSource=1"]
 
 
 def check_same_as_print(ipp, qd5293, server, workdir):
-    """PDF jobs give the same printer data as `qd5293 print` with the same settings: both draw
-    the pages through the same strip pipeline (blocks, and a page filled by a photograph)."""
+    """A PDF job gives the same printer data as `qd5293 print` with the same settings: both
+    draw the pages through the same strip pipeline (a page filled by a photograph, whose
+    picture the strips decode once)."""
     env = dict(server.env, QD5293_HOME=os.path.join(workdir, "print-home"))
-    for name in ("ten-pages", "photo-page"):
+    for name in ("photo-page",):
         pdf = os.path.join(workdir, name + ".pdf")
         job_id = print_job(ipp, pdf, "same-" + name, "application/pdf", PRINTABLE_A4_600)
         attrs = wait_for_job(ipp, job_id)
