@@ -26,11 +26,8 @@ class MhBitWriter {
     pending_ += code.length;
     if (pending_ >= 32) {
       pending_ -= 32;
-      const auto word = static_cast<uint32_t>(bits_ >> pending_);
-      out_[0] = static_cast<BYTE>(word >> 24);
-      out_[1] = static_cast<BYTE>(word >> 16);
-      out_[2] = static_cast<BYTE>(word >> 8);
-      out_[3] = static_cast<BYTE>(word);
+      const uint32_t word = __builtin_bswap32(static_cast<uint32_t>(bits_ >> pending_));
+      std::memcpy(out_, &word, sizeof word);
       out_ += 4;
     }
     return true;
@@ -124,11 +121,19 @@ bool CodeByteByByte(MhBitWriter& writer, const BYTE* source, size_t end) {
     }
     const MhByteRuns& runs = table[black][source[byte]];
     const size_t ended = run + runs.leading;
-    if (!(ended < 64 ? writer.Put(kTerminating[black][ended]) : PutRun(writer, ended, black))) {
-      return false;
-    }
-    if (runs.codeLength != 0 && !writer.Put({static_cast<DWORD>(runs.codes), runs.codeLength})) {
-      return false;
+    if (ended < 64 && kTerminating[black][ended].length + runs.codeLength <= 32) {
+      // The run that ends here and the runs inside the byte as one code.
+      const MhCode& last = kTerminating[black][ended];
+      const MhCode both{(last.code << runs.codeLength) | static_cast<DWORD>(runs.codes),
+                        last.length + runs.codeLength};
+      if (!writer.Put(both)) return false;
+    } else {
+      if (!(ended < 64 ? writer.Put(kTerminating[black][ended]) : PutRun(writer, ended, black))) {
+        return false;
+      }
+      if (runs.codeLength != 0 && !writer.Put({static_cast<DWORD>(runs.codes), runs.codeLength})) {
+        return false;
+      }
     }
     run = runs.trailing;
     black = runs.endsBlack;
