@@ -58,4 +58,31 @@ void PaintColourBlockRow(BlockFormat format, const uint8_t* row, size_t width,
   }
 }
 
+void DecodeColourLine(BlockFormat format, const uint8_t* row, size_t width, int line,
+                      uint8_t* rgb) {
+  const size_t r = static_cast<size_t>(line);
+  switch (format) {
+    case BlockFormat::TwoColour4x4:
+      for (size_t x = 0; x < width; x += 4, row += 8, rgb += 12) {
+        // Line r is bits 7 - 4 (r mod 2) down of map byte 6 + r / 2.
+        const unsigned bits = row[6 + r / 2] >> (4 - 4 * (r & 1));
+        for (int c = 0; c < 4; ++c) PutColour(rgb + 3 * c, row + ((bits >> (3 - c)) & 1) * 3);
+      }
+      return;
+    case BlockFormat::FourColour4x4:
+      for (size_t x = 0; x < width; x += 4, row += 16, rgb += 12) {
+        const unsigned map = row[12 + r];
+        for (int c = 0; c < 4; ++c) PutColour(rgb + 3 * c, row + ((map >> (6 - 2 * c)) & 3) * 3);
+      }
+      return;
+    case BlockFormat::FourColour8x8:
+      for (size_t x = 0; x < width; x += 8, row += 28, rgb += 24) {
+        const unsigned map = unsigned{row[12 + 2 * r]} << 8 | row[13 + 2 * r];
+        for (int c = 0; c < 8; ++c) PutColour(rgb + 3 * c, row + ((map >> (14 - 2 * c)) & 3) * 3);
+      }
+      return;
+    case BlockFormat::Black8x8: return;
+  }
+}
+
 }  // namespace printer_stream

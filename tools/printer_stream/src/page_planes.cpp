@@ -74,36 +74,64 @@ void PagePlanes::PaintBlockRows(BlockFormat format, int y, const uint8_t* data, 
   }
 }
 
+void PagePlanes::KeepBlockRows(BlockFormat format, int y, std::vector<uint8_t> rows,
+                               int blockRows) {
+  const BlockGeometry g = GeometryOf(format);
+  const size_t rowBytes = BlockRowBytes(format, static_cast<size_t>(width_));
+  std::vector<KeptLine>& lines = format == BlockFormat::Black8x8 ? keptBlack_ : keptColour_;
+  if (lines.empty()) lines.resize(static_cast<size_t>(length_));
+  for (int r = 0; r < blockRows; ++r) {
+    for (int i = 0; i < g.size; ++i) {
+      lines[static_cast<size_t>(y + g.size * r + i)] = {
+          rows.data() + rowBytes * static_cast<size_t>(r), format, static_cast<uint8_t>(i)};
+    }
+  }
+  keptBytes_ += rows.size();
+  kept_.push_back({format, y, blockRows, std::move(rows)});
+}
+
 void PagePlanes::KeepBlockRows(BlockFormat format, int y, const uint8_t* data, int blockRows) {
   const size_t bytes =
       BlockRowBytes(format, static_cast<size_t>(width_)) * static_cast<size_t>(blockRows);
-  kept_.push_back({format, y, keptBytes_.size(), blockRows});
-  keptBytes_.insert(keptBytes_.end(), data, data + bytes);
+  KeepBlockRows(format, y, std::vector<uint8_t>(data, data + bytes), blockRows);
 }
 
 void PagePlanes::PaintKept() {
-  for (const KeptRows& rows : kept_) {
-    PaintBlockRows(rows.format, rows.y, keptBytes_.data() + rows.offset, rows.blockRows);
-  }
+  for (const KeptRows& rows : kept_)
+    PaintBlockRows(rows.format, rows.y, rows.bytes.data(), rows.blockRows);
   kept_.clear();
-  keptBytes_.clear();
-  keptBytes_.shrink_to_fit();
+  kept_.shrink_to_fit();
+  keptColour_.clear();
+  keptColour_.shrink_to_fit();
+  keptBlack_.clear();
+  keptBlack_.shrink_to_fit();
+  keptBytes_ = 0;
 }
 
 void PagePlanes::ComposeLine(int y, uint8_t* rgb) const {
   const size_t width = static_cast<size_t>(width_);
-  const std::vector<uint8_t>& colour = colour_[static_cast<size_t>(y)];
-  if (colour.empty()) {
+  const size_t at = static_cast<size_t>(y);
+  const std::vector<uint8_t>& colour = colour_[at];
+  const KeptLine* keptColour =
+      keptColour_.empty() || keptColour_[at].row == nullptr ? nullptr : &keptColour_[at];
+  if (keptColour != nullptr) {
+    DecodeColourLine(keptColour->format, keptColour->row, width, keptColour->line, rgb);
+  } else if (colour.empty()) {
     std::memset(rgb, 0xFF, width * 3);
   } else {
     std::memcpy(rgb, colour.data(), width * 3);
   }
-  const std::vector<uint8_t>& black = black_[static_cast<size_t>(y)];
-  for (size_t byte = 0; byte < black.size(); ++byte) {
-    if (black[byte] == 0) continue;
+  // A kept black block row holds byte column c of its line l at byte 8 c + l.
+  const std::vector<uint8_t>& black = black_[at];
+  const KeptLine* keptBlack =
+      keptBlack_.empty() || keptBlack_[at].row == nullptr ? nullptr : &keptBlack_[at];
+  if (black.empty() && keptBlack == nullptr) return;
+  for (size_t byte = 0; byte < width / 8; ++byte) {
+    const uint8_t bits =
+        keptBlack != nullptr ? keptBlack->row[8 * byte + keptBlack->line] : black[byte];
+    if (bits == 0) continue;
     for (int bit = 0; bit < 8; ++bit) {
-      if (black[byte] & (0x80 >> bit))
-        std::memset(rgb + 3 * (8 * byte + static_cast<size_t>(bit)), 0, 3);
+      if (bits & (0x80 >> bit)) std::memset(rgb + 3 * (8 * byte + static_cast<size_t>(bit)), 0, 3);
     }
   }
 }

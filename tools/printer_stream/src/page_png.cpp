@@ -2,10 +2,16 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/output_file.h"
@@ -34,11 +40,18 @@ png_uint_32 PixelsPerMetre(int resolution) {
 }
 
 void FillRow(const PagePlanes& planes, const PagePicture& picture, int y, uint8_t* row) {
-  std::memset(row, 0xFF, static_cast<size_t>(picture.width) * 3);
-  int imageLine = y - picture.imageY;
-  if (imageLine >= 0 && imageLine < planes.length()) {
-    planes.ComposeLine(imageLine, row + static_cast<size_t>(picture.imageX) * 3);
+  const size_t width = static_cast<size_t>(picture.width) * 3;
+  const int imageLine = y - picture.imageY;
+  if (imageLine < 0 || imageLine >= planes.length()) {
+    std::memset(row, 0xFF, width);
+    return;
   }
+  // White around the image; the image's line is composed in full.
+  const size_t left = static_cast<size_t>(picture.imageX) * 3;
+  const size_t image = static_cast<size_t>(planes.width()) * 3;
+  std::memset(row, 0xFF, left);
+  planes.ComposeLine(imageLine, row + left);
+  std::memset(row + left + image, 0xFF, width - left - image);
 }
 
 // No object with a destructor lives in this function, so a long jump out of libpng on an
@@ -82,10 +95,88 @@ bool WriteRowsThroughZlib(PngOutput& out, const PagePlanes& planes, const PagePi
   return written;
 }
 
+// Rows of a chunk, each a filter byte and the row, and their Adler-32.
+struct RowChunk {
+  std::vector<uint8_t> bytes;
+  size_t size = 0;
+  uint32_t adler = 1;
+};
+
+constexpr int kChunkRows = 16;
+constexpr int kChunks = 4;
+
+// The same file, the rows composed (and their checksum taken) on a second thread in chunks
+// through a ring while this one deflates them: on a text page composing costs about half of
+// what deflate does. Deflate sees the same bytes in the same order, so the file is the same.
+bool WriteRowsComposedAside(PngOutput& out, const PagePlanes& planes, const PagePicture& picture,
+                            int resolution, uint8_t* row) {
+  const size_t rowBytes = static_cast<size_t>(picture.width) * 3 + 1;
+  const int chunks = (picture.height + kChunkRows - 1) / kChunkRows;
+  std::array<RowChunk, kChunks> ring;
+  for (RowChunk& chunk : ring) chunk.bytes.resize(rowBytes * kChunkRows);
+  std::mutex mutex;
+  std::condition_variable changed;
+  int composed = 0;  // chunks
+  int deflated = 0;
+  bool stop = false;
+  std::thread composer;
+  try {
+    composer = std::thread([&] {
+      for (int k = 0; k < chunks; ++k) {
+        {
+          std::unique_lock lock(mutex);
+          changed.wait(lock, [&] { return stop || k - deflated < kChunks; });
+          if (stop) return;
+        }
+        RowChunk& chunk = ring[static_cast<size_t>(k % kChunks)];
+        const int first = k * kChunkRows;
+        const int rows = std::min(kChunkRows, picture.height - first);
+        for (int i = 0; i < rows; ++i) {
+          uint8_t* at = chunk.bytes.data() + rowBytes * static_cast<size_t>(i);
+          at[0] = 0;  // no filter
+          FillRow(planes, picture, first + i, at + 1);
+        }
+        chunk.size = rowBytes * static_cast<size_t>(rows);
+        chunk.adler = Adler32(1, chunk.bytes.data(), chunk.size);
+        std::lock_guard done(mutex);
+        composed = k + 1;
+        changed.notify_all();
+      }
+    });
+  } catch (const std::system_error&) {
+    return WriteRowsThroughZlib(out, planes, picture, resolution, row);
+  }
+  PngStream png(out.file);
+  std::string error;
+  bool written =
+      png.Begin(static_cast<uint32_t>(picture.width), static_cast<uint32_t>(picture.height),
+                PixelsPerMetre(resolution), error);
+  for (int k = 0; written && k < chunks; ++k) {
+    {
+      std::unique_lock lock(mutex);
+      changed.wait(lock, [&] { return composed > k; });
+    }
+    const RowChunk& chunk = ring[static_cast<size_t>(k % kChunks)];
+    written = png.AddRows(chunk.bytes.data(), chunk.size, chunk.adler, error);
+    std::lock_guard done(mutex);
+    deflated = k + 1;
+    changed.notify_all();
+  }
+  {
+    std::lock_guard done(mutex);
+    stop = true;
+    changed.notify_all();
+  }
+  composer.join();
+  written = written && png.Finish(error);
+  if (!written) std::snprintf(out.message, sizeof out.message, "%s", error.c_str());
+  return written;
+}
+
 }  // namespace
 
 bool WritePagePng(const std::string& path, const PagePlanes& planes, const PagePicture& picture,
-                  int resolution, std::string& error) {
+                  int resolution, std::string& error, RowComposition composition) {
   platform::OutputFile target;
   if (!platform::ResolveOutputFile(path, &target, &error)) {
     error = "cannot write " + error;
@@ -104,7 +195,9 @@ bool WritePagePng(const std::string& path, const PagePlanes& planes, const PageP
   bool written = false;
   const uint64_t rowData = (3 * uint64_t(picture.width) + 1) * uint64_t(picture.height);
   if (rowData >= PngStream::kLeastRowData) {
-    written = WriteRowsThroughZlib(out, planes, picture, resolution, row.data());
+    written = composition == RowComposition::Aside
+                  ? WriteRowsComposedAside(out, planes, picture, resolution, row.data())
+                  : WriteRowsThroughZlib(out, planes, picture, resolution, row.data());
   } else {
     out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &out, OnPngError, OnPngWarning);
     if (out.png != nullptr) out.info = png_create_info_struct(out.png);

@@ -40,8 +40,15 @@ class SequentialSink : public PageSink {
   fs::path directory_;
 };
 
-// Each page handed to a thread of its own, at most `threads` at once; the decoder waits for
-// a free one. Once a page has failed, no further page is taken.
+// The most bytes of kept block rows that pages waiting for their pictures hold together
+// (a page that holds more is taken alone): an A4 colour page at 600 dpi keeps up to about
+// 20 MB.
+constexpr size_t kKeptBytesInFlight = 64 << 20;
+
+// Each page handed to a thread of its own, at most `threads` at once and within
+// kKeptBytesInFlight; the decoder waits for room. The page's thread composes its rows from
+// the kept block rows on a second thread while it compresses them. Once a page has failed,
+// no further page is taken.
 class ParallelSink : public PageSink {
  public:
   ParallelSink(fs::path directory, unsigned threads)
@@ -56,25 +63,30 @@ class ParallelSink : public PageSink {
 
   bool TakePage(PageRecord& page, std::unique_ptr<PagePlanes>& planes,
                 std::string& error) override {
+    const size_t bytes = planes->keptBytes();
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return running_ < threads_; });
+    changed_.wait(lock, [&] {
+      return running_ == 0 || (running_ < threads_ && keptInFlight_ + bytes <= kKeptBytesInFlight);
+    });
     if (!failures_.empty()) {
       error = failures_.begin()->second;
       return false;
     }
     ++running_;
+    keptInFlight_ += bytes;
     const int number = page.number;
     page.picturePath = PictureName(number);
     written_.push_back(number);
-    workers_.emplace_back([this, number, planes = std::move(planes), picture = page.picture,
-                           resolution = ResolutionOf(page)] {
+    workers_.emplace_back([this, number, bytes, planes = std::move(planes), picture = page.picture,
+                           resolution = ResolutionOf(page)]() mutable {
       std::string message;
-      planes->PaintKept();
       const bool ok = WritePagePng((directory_ / PictureName(number)).string(), *planes, picture,
-                                   resolution, message);
+                                   resolution, message, RowComposition::Aside);
+      planes.reset();
       std::lock_guard done(mutex_);
       if (!ok) failures_.emplace(number, std::move(message));
       --running_;
+      keptInFlight_ -= bytes;
       changed_.notify_all();
     });
     return true;
@@ -96,6 +108,7 @@ class ParallelSink : public PageSink {
   std::mutex mutex_;
   std::condition_variable changed_;
   unsigned running_ = 0;
+  size_t keptInFlight_ = 0;
   std::map<int, std::string> failures_;  // by page number
   std::vector<std::thread> workers_;
   std::vector<int> written_;  // the pages handed to a thread

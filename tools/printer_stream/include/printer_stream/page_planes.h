@@ -22,13 +22,18 @@ class PagePlanes {
   // Paints coded block rows from line y on; the caller has checked that they lie on the page
   // and that `data` holds blockRows rows of BlockRowBytes(format, width) bytes.
   void PaintBlockRows(BlockFormat format, int y, const uint8_t* data, int blockRows);
-  // The same, kept (the data copied) to be painted by PaintKept, in the order kept: the
-  // decoder keeps a page's image commands so that the thread that writes the page paints it.
+  // The same, kept to be composed line by line or painted by PaintKept: the decoder keeps a
+  // page's image commands so that the thread that writes the page does the work. `rows`
+  // starts with blockRows coded block rows; the lines must not have been kept before.
+  void KeepBlockRows(BlockFormat format, int y, std::vector<uint8_t> rows, int blockRows);
   void KeepBlockRows(BlockFormat format, int y, const uint8_t* data, int blockRows);
   void PaintKept();
+  // The bytes of the kept block rows.
+  size_t keptBytes() const { return keptBytes_; }
 
   // Line y of the page as the printer puts it on paper, width x 3 bytes of RGB: the colour
   // plane (white where nothing was sent) with black over it wherever the black plane is set.
+  // Kept block rows count as painted.
   void ComposeLine(int y, uint8_t* rgb) const;
 
  private:
@@ -44,11 +49,19 @@ class PagePlanes {
   struct KeptRows {
     BlockFormat format;
     int y;
-    size_t offset;  // in keptBytes_
     int blockRows;
+    std::vector<uint8_t> bytes;
+  };
+  // Where line y of a plane was kept: the coded block row that holds it and the line in it.
+  struct KeptLine {
+    const uint8_t* row = nullptr;
+    BlockFormat format = BlockFormat::Black8x8;
+    uint8_t line = 0;
   };
   std::vector<KeptRows> kept_;
-  std::vector<uint8_t> keptBytes_;
+  std::vector<KeptLine> keptColour_;
+  std::vector<KeptLine> keptBlack_;
+  size_t keptBytes_ = 0;
 };
 
 }  // namespace printer_stream
