@@ -1,4 +1,6 @@
 // qd5293 decode FILE [-o DIR] [--json] [--epd FILE] [--image-only]
+#include <sched.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -101,6 +103,17 @@ bool ReadPaperTable(const std::string& epd, std::vector<PaperSheet>& sheets, std
   return true;
 }
 
+// The cores of the process's affinity mask (as taskset or a container's CPU set leaves
+// them): std::thread::hardware_concurrency counts every core of the machine.
+unsigned UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+    return static_cast<unsigned>(CPU_COUNT(&set));
+  }
+  return std::thread::hardware_concurrency();
+}
+
 bool WriteReport(const fs::path& path, const std::string& text, std::string& error) {
   if (platform::WriteOutputFile(path.string(), text.data(), text.size(), &error)) return true;
   error = "cannot write " + error;
@@ -144,9 +157,9 @@ int Decode(const Arguments& args) {
   fs::create_directories(directory, ec);
   if (ec) throw CommandError("cannot create " + directory + ": " + ec.message());
 
-  // Pictures of several pages are compressed side by side; each page's planes stay in memory
-  // until its picture is written (about 100 MB for an A4 colour page at 600 dpi).
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  // Pictures of several pages are compressed side by side, one a core the process may use
+  // (at most 8), each page's rows composed on a second thread.
+  const unsigned threads = std::clamp(UsableCores(), 1u, 8u);
   DecodeReport report =
       printer_stream::DecodeToPngFiles(stream, options, fs::path(directory), threads);
   nlohmann::ordered_json j = printer_stream::ReportJson(report);

@@ -103,7 +103,7 @@ struct RowChunk {
 };
 
 constexpr int kChunkRows = 16;
-constexpr int kChunks = 4;
+constexpr int kChunks = 8;
 
 // The same file, the rows composed (and their checksum taken) on a second thread in chunks
 // through a ring while this one deflates them: on a text page composing costs about half of
@@ -125,7 +125,9 @@ bool WriteRowsComposedAside(PngOutput& out, const PagePlanes& planes, const Page
       for (int k = 0; k < chunks; ++k) {
         {
           std::unique_lock lock(mutex);
-          changed.wait(lock, [&] { return stop || k - deflated < kChunks; });
+          // A full ring waits until half of it is free, not a wake-up per chunk.
+          if (k - deflated >= kChunks)
+            changed.wait(lock, [&] { return stop || k - deflated <= kChunks / 2; });
           if (stop) return;
         }
         RowChunk& chunk = ring[static_cast<size_t>(k % kChunks)];
