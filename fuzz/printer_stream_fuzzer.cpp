@@ -1,11 +1,13 @@
 // The printer-stream decoder (`qd5293 decode`): any bytes decode to a page list and, when the
-// stream is not whole, an error inside it. Every page is composed (all of a small page, the
-// first and last line of a large one), small pages are written as PNG pictures as the tool
-// writes them, and the report is built as JSON and as text. An odd-sized input is decoded
-// into pictures of the page image alone, an even-sized one onto the sheets of the shipped
-// device description's paper table.
+// stream is not whole, an error inside it. Every page is composed from its kept block rows and
+// again painted, the same both ways (all of a small page, a few lines of a large one), small pages
+// are written as PNG pictures as the tool writes them, and the report is built as JSON and as text.
+// An odd-sized input is decoded into pictures of the page image alone, an even-sized one onto the
+// sheets of the shipped device description's paper table.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -55,6 +57,30 @@ class ComposingSink : public printer_stream::PageSink {
       page.picturePath = "page.png";
     }
     return true;
+  }
+  // Lines composed from the kept block rows, as the parallel writer composes them, must be
+  // those of the painted planes.
+  bool TakePage(PageRecord& page, std::unique_ptr<PagePlanes>& planes,
+                std::string& error) override {
+    const size_t lineBytes = static_cast<size_t>(planes->width()) * 3;
+    const size_t pixels =
+        static_cast<size_t>(planes->width()) * static_cast<size_t>(planes->length());
+    std::vector<int> lines;
+    if (pixels <= kComposeAllPixels) {
+      for (int y = 0; y < planes->length(); ++y) lines.push_back(y);
+    } else {
+      lines = {0, planes->length() / 2, planes->length() - 1};
+    }
+    std::vector<uint8_t> kept(lineBytes * lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+      planes->ComposeLine(lines[i], kept.data() + lineBytes * i);
+    planes->PaintKept();
+    line_.resize(lineBytes);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      planes->ComposeLine(lines[i], line_.data());
+      QD_FUZZ_CHECK(std::memcmp(line_.data(), kept.data() + lineBytes * i, lineBytes) == 0);
+    }
+    return WritePage(page, *planes, error);
   }
   int pages = 0;
 

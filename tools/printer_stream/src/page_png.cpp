@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -102,49 +103,96 @@ struct RowChunk {
   uint32_t adler = 1;
 };
 
-constexpr int kChunkRows = 16;
-constexpr int kChunks = 8;
+// Composes a picture's rows (and takes their checksum) on a thread of its own, in chunks of
+// kChunkRows rows through a ring of kChunks, ahead of the thread that takes them in order.
+// The constructor throws std::system_error when no thread can be started; the destructor
+// stops the thread and waits for it.
+class RowComposer {
+ public:
+  static constexpr int kChunkRows = 16;
+  static constexpr int kChunks = 8;
 
-// The same file, the rows composed (and their checksum taken) on a second thread in chunks
-// through a ring while this one deflates them: on a text page composing costs about half of
-// what deflate does. Deflate sees the same bytes in the same order, so the file is the same.
+  RowComposer(const PagePlanes& planes, const PagePicture& picture)
+      : planes_(planes),
+        picture_(picture),
+        rowBytes_(static_cast<size_t>(picture.width) * 3 + 1),
+        chunks_((picture.height + kChunkRows - 1) / kChunkRows) {
+    for (RowChunk& chunk : ring_) chunk.bytes.resize(rowBytes_ * kChunkRows);
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~RowComposer() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+      changed_.notify_all();
+    }
+    thread_.join();
+  }
+  RowComposer(const RowComposer&) = delete;
+  RowComposer& operator=(const RowComposer&) = delete;
+
+  int chunks() const { return chunks_; }
+
+  // Chunk k, once composed; Release(k) hands its place back.
+  const RowChunk& Take(int k) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return composed_ > k; });
+    return ring_[static_cast<size_t>(k % kChunks)];
+  }
+  void Release(int k) {
+    std::lock_guard lock(mutex_);
+    taken_ = k + 1;
+    changed_.notify_all();
+  }
+
+ private:
+  void Run() {
+    for (int k = 0; k < chunks_; ++k) {
+      {
+        std::unique_lock lock(mutex_);
+        // A full ring waits until half of it is free, not a wake-up per chunk.
+        if (k - taken_ >= kChunks) {
+          changed_.wait(lock, [&] { return stop_ || k - taken_ <= kChunks / 2; });
+        }
+        if (stop_) return;
+      }
+      RowChunk& chunk = ring_[static_cast<size_t>(k % kChunks)];
+      const int first = k * kChunkRows;
+      const int rows = std::min(kChunkRows, picture_.height - first);
+      for (int i = 0; i < rows; ++i) {
+        uint8_t* at = chunk.bytes.data() + rowBytes_ * static_cast<size_t>(i);
+        at[0] = 0;  // no filter
+        FillRow(planes_, picture_, first + i, at + 1);
+      }
+      chunk.size = rowBytes_ * static_cast<size_t>(rows);
+      chunk.adler = Adler32(1, chunk.bytes.data(), chunk.size);
+      std::lock_guard lock(mutex_);
+      composed_ = k + 1;
+      changed_.notify_all();
+    }
+  }
+
+  const PagePlanes& planes_;
+  const PagePicture& picture_;
+  const size_t rowBytes_;
+  const int chunks_;
+  std::array<RowChunk, kChunks> ring_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int composed_ = 0;  // chunks
+  int taken_ = 0;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+// The same file, the rows composed beside: this thread only deflates (on a text page
+// composing costs about half of what deflate does). Deflate sees the same bytes in the same
+// order, so the file is the same.
 bool WriteRowsComposedAside(PngOutput& out, const PagePlanes& planes, const PagePicture& picture,
                             int resolution, uint8_t* row) {
-  const size_t rowBytes = static_cast<size_t>(picture.width) * 3 + 1;
-  const int chunks = (picture.height + kChunkRows - 1) / kChunkRows;
-  std::array<RowChunk, kChunks> ring;
-  for (RowChunk& chunk : ring) chunk.bytes.resize(rowBytes * kChunkRows);
-  std::mutex mutex;
-  std::condition_variable changed;
-  int composed = 0;  // chunks
-  int deflated = 0;
-  bool stop = false;
-  std::thread composer;
+  std::optional<RowComposer> composer;
   try {
-    composer = std::thread([&] {
-      for (int k = 0; k < chunks; ++k) {
-        {
-          std::unique_lock lock(mutex);
-          // A full ring waits until half of it is free, not a wake-up per chunk.
-          if (k - deflated >= kChunks)
-            changed.wait(lock, [&] { return stop || k - deflated <= kChunks / 2; });
-          if (stop) return;
-        }
-        RowChunk& chunk = ring[static_cast<size_t>(k % kChunks)];
-        const int first = k * kChunkRows;
-        const int rows = std::min(kChunkRows, picture.height - first);
-        for (int i = 0; i < rows; ++i) {
-          uint8_t* at = chunk.bytes.data() + rowBytes * static_cast<size_t>(i);
-          at[0] = 0;  // no filter
-          FillRow(planes, picture, first + i, at + 1);
-        }
-        chunk.size = rowBytes * static_cast<size_t>(rows);
-        chunk.adler = Adler32(1, chunk.bytes.data(), chunk.size);
-        std::lock_guard done(mutex);
-        composed = k + 1;
-        changed.notify_all();
-      }
-    });
+    composer.emplace(planes, picture);
   } catch (const std::system_error&) {
     return WriteRowsThroughZlib(out, planes, picture, resolution, row);
   }
@@ -153,23 +201,12 @@ bool WriteRowsComposedAside(PngOutput& out, const PagePlanes& planes, const Page
   bool written =
       png.Begin(static_cast<uint32_t>(picture.width), static_cast<uint32_t>(picture.height),
                 PixelsPerMetre(resolution), error);
-  for (int k = 0; written && k < chunks; ++k) {
-    {
-      std::unique_lock lock(mutex);
-      changed.wait(lock, [&] { return composed > k; });
-    }
-    const RowChunk& chunk = ring[static_cast<size_t>(k % kChunks)];
+  for (int k = 0; written && k < composer->chunks(); ++k) {
+    const RowChunk& chunk = composer->Take(k);
     written = png.AddRows(chunk.bytes.data(), chunk.size, chunk.adler, error);
-    std::lock_guard done(mutex);
-    deflated = k + 1;
-    changed.notify_all();
+    composer->Release(k);
   }
-  {
-    std::lock_guard done(mutex);
-    stop = true;
-    changed.notify_all();
-  }
-  composer.join();
+  composer.reset();
   written = written && png.Finish(error);
   if (!written) std::snprintf(out.message, sizeof out.message, "%s", error.c_str());
   return written;
