@@ -1,6 +1,4 @@
 // qd5293 decode FILE [-o DIR] [--json] [--epd FILE] [--image-only]
-#include <sched.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -24,6 +22,7 @@
 #include "printer_stream/stream_decoder.h"
 #include "shared/driver_services.h"
 #include "shared/epd.h"
+#include "shared/usable_cores.h"
 #include "tool_support/driver_directory.h"
 
 namespace qd5293 {
@@ -103,17 +102,6 @@ bool ReadPaperTable(const std::string& epd, std::vector<PaperSheet>& sheets, std
   return true;
 }
 
-// The cores of the process's affinity mask (as taskset or a container's CPU set leaves
-// them): std::thread::hardware_concurrency counts every core of the machine.
-unsigned UsableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
-    return static_cast<unsigned>(CPU_COUNT(&set));
-  }
-  return std::thread::hardware_concurrency();
-}
-
 bool WriteReport(const fs::path& path, const std::string& text, std::string& error) {
   if (platform::WriteOutputFile(path.string(), text.data(), text.size(), &error)) return true;
   error = "cannot write " + error;
@@ -159,7 +147,7 @@ int Decode(const Arguments& args) {
 
   // Pictures of several pages are compressed side by side, one a core the process may use
   // (at most 8), each page's rows composed on a second thread.
-  const unsigned threads = std::clamp(UsableCores(), 1u, 8u);
+  const unsigned threads = static_cast<unsigned>(std::clamp(UsableCores(), 1, 8));
   DecodeReport report =
       printer_stream::DecodeToPngFiles(stream, options, fs::path(directory), threads);
   nlohmann::ordered_json j = printer_stream::ReportJson(report);
