@@ -17,8 +17,10 @@
 
 namespace {
 
+using decodertest::CodeMh;
 using decodertest::EndJob;
 using decodertest::EndPage;
+using decodertest::ImageHeader;
 using decodertest::MhImage;
 using decodertest::RawImage;
 using decodertest::StartCommands;
@@ -91,7 +93,8 @@ std::string MixedBytes(size_t count, uint32_t seed) {
 // A job of two 256 x 200 pages in a print mode with a black-text plane: raw and Modified
 // Huffman coded block rows of both planes, black over colour, lines of neither, a block row
 // of white blocks; with `cutOff` the stream ends inside the second page's last command.
-std::string LargeJob(const std::string& mode, int blockSize, int blockBytes, bool cutOff) {
+std::string LargeJob(const std::string& mode, int blockSize, int blockBytes, bool cutOff,
+                     bool badData = false) {
   const int width = 256;
   const int colourRow = width / blockSize * blockBytes;
   const int blackRow = width;
@@ -118,6 +121,11 @@ std::string LargeJob(const std::string& mode, int blockSize, int blockBytes, boo
   stream += EndPage();
   // Page 2: black alone, then colour further up.
   stream += RawImage(true, 160, blackRow, MixedBytes(static_cast<size_t>(blackRow * 5), 4));
+  if (badData) {
+    // Compressed data of one block row under a command of two.
+    const std::string coded = CodeMh(codable);
+    stream += ImageHeader(true, false, 176, colourRow, 2, static_cast<int>(coded.size())) + coded;
+  }
   const std::string last =
       RawImage(false, 8, colourRow, MixedBytes(static_cast<size_t>(colourRow * rows), 5));
   if (cutOff) return stream + last.substr(0, last.size() / 2);
@@ -147,6 +155,43 @@ TEST(PngPages, LargePicturesComposedAsideAreThoseWrittenInTurn) {
     EXPECT_EQ(ReportText(parallel), ReportText(sequential));
     const auto files = FilesOf(one);
     EXPECT_EQ(files.size(), 6u);
+    EXPECT_EQ(FilesOf(many), files);
+  }
+}
+
+// Compressed image data that do not fill their command's rows stop decoding inside their
+// page, in large and in small pictures: side by side, where each page's data are expanded as
+// its picture is written, the files and the report are those of one page after the other.
+TEST(PngPages, ImageDataThatDoNotExpandStopDecodingAtTheirPageAsInTurn) {
+  std::string small = StartCommands({});
+  small += RawImage(false, 0, 64, std::string(64, '\x20')) + EndPage();
+  std::string oneRow;
+  for (int i = 0; i < 32; ++i) oneRow += "\x00\xFF";
+  const std::string coded = CodeMh(oneRow);  // one block row under a command of two
+  small += ImageHeader(true, false, 4, 64, 2, static_cast<int>(coded.size())) + coded + EndPage();
+  small += RawImage(false, 8, 64, std::string(64, '\x40')) + EndPage() + EndJob();
+  const std::string cases[] = {
+      LargeJob("042", 8, 28, false, true) + LargeJob("011", 4, 8, false),
+      small + LargeJob("021", 4, 16, false),
+  };
+  for (const std::string& stream : cases) {
+    qdtest::TempDir dir;
+    const fs::path one = dir.File("one");
+    const fs::path many = dir.File("many");
+    fs::create_directories(one);
+    fs::create_directories(many);
+    printer_stream::DecodeOptions options;
+    options.sheets = {{9, 300, 250}};
+    const auto sequential = printer_stream::DecodeToPngFiles(Bytes(stream), options, one, 1);
+    const auto parallel = printer_stream::DecodeToPngFiles(Bytes(stream), options, many, 4);
+    ASSERT_TRUE(sequential.streamFailed);
+    EXPECT_NE(sequential.error.message.find("compressed image data"), std::string::npos)
+        << sequential.error.message;
+    ASSERT_EQ(sequential.pages.size(), 2u);
+    EXPECT_FALSE(sequential.pages[1].complete);
+    EXPECT_EQ(ReportText(parallel), ReportText(sequential));
+    const auto files = FilesOf(one);
+    EXPECT_EQ(files.size(), 2u);
     EXPECT_EQ(FilesOf(many), files);
   }
 }

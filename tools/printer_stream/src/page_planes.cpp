@@ -4,6 +4,7 @@
 
 #include "printer_stream/black_blocks.h"
 #include "printer_stream/colour_blocks.h"
+#include "printer_stream/mh_decoder.h"
 
 namespace printer_stream {
 namespace {
@@ -83,7 +84,8 @@ void PagePlanes::KeepBlockRows(BlockFormat format, int y, std::vector<uint8_t> r
   for (int r = 0; r < blockRows; ++r) {
     for (int i = 0; i < g.size; ++i) {
       lines[static_cast<size_t>(y + g.size * r + i)] = {
-          rows.data() + rowBytes * static_cast<size_t>(r), format, static_cast<uint8_t>(i)};
+          rows.data() + rowBytes * static_cast<size_t>(r), format, static_cast<uint8_t>(i),
+          static_cast<uint32_t>(kept_.size())};
     }
   }
   keptBytes_ += rows.size();
@@ -96,7 +98,45 @@ void PagePlanes::KeepBlockRows(BlockFormat format, int y, const uint8_t* data, i
   KeepBlockRows(format, y, std::vector<uint8_t>(data, data + bytes), blockRows);
 }
 
+void PagePlanes::KeepCompressedBlockRows(BlockFormat format, int y, std::span<const uint8_t> data,
+                                         int blockRows) {
+  const size_t bytes =
+      BlockRowBytes(format, static_cast<size_t>(width_)) * static_cast<size_t>(blockRows);
+  KeepBlockRows(format, y, std::vector<uint8_t>(bytes), blockRows);
+  kept_.back().compressed = data;
+}
+
+bool PagePlanes::Expand(KeptRows& rows, std::string& error) {
+  const MhDecodeResult mh = DecodeMh(rows.compressed, rows.bytes);
+  rows.compressed = {};
+  if (!mh.ok) {
+    expandFailed_ = true;
+    expandError_ = mh.error;
+    error = expandError_;
+  }
+  return mh.ok;
+}
+
+bool PagePlanes::ExpandKept(int first, int end, std::string& error) {
+  if (expandFailed_) {
+    error = expandError_;
+    return false;
+  }
+  for (const std::vector<KeptLine>* lines : {&keptColour_, &keptBlack_}) {
+    if (lines->empty()) continue;
+    for (int y = first; y < end; ++y) {
+      const KeptLine& line = (*lines)[static_cast<size_t>(y)];
+      if (line.row == nullptr) continue;
+      KeptRows& rows = kept_[line.kept];
+      if (!rows.compressed.empty() && !Expand(rows, error)) return false;
+    }
+  }
+  return true;
+}
+
 void PagePlanes::PaintKept() {
+  std::string ignored;
+  ExpandKept(0, length_, ignored);
   for (const KeptRows& rows : kept_)
     PaintBlockRows(rows.format, rows.y, rows.bytes.data(), rows.blockRows);
   kept_.clear();

@@ -112,7 +112,7 @@ class RowComposer {
   static constexpr int kChunkRows = 16;
   static constexpr int kChunks = 8;
 
-  RowComposer(const PagePlanes& planes, const PagePicture& picture)
+  RowComposer(PagePlanes& planes, const PagePicture& picture)
       : planes_(planes),
         picture_(picture),
         rowBytes_(static_cast<size_t>(picture.width) * 3 + 1),
@@ -133,12 +133,14 @@ class RowComposer {
 
   int chunks() const { return chunks_; }
 
-  // Chunk k, once composed; Release(k) hands its place back.
-  const RowChunk& Take(int k) {
+  // Chunk k, once composed; Release(k) hands its place back. Null when the compressed block
+  // rows of its lines do not expand (expandError()).
+  const RowChunk* Take(int k) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return composed_ > k; });
-    return ring_[static_cast<size_t>(k % kChunks)];
+    changed_.wait(lock, [&] { return composed_ > k || expandFailed_; });
+    return composed_ > k ? &ring_[static_cast<size_t>(k % kChunks)] : nullptr;
   }
+  const std::string& expandError() const { return expandError_; }
   void Release(int k) {
     std::lock_guard lock(mutex_);
     taken_ = k + 1;
@@ -159,6 +161,17 @@ class RowComposer {
       RowChunk& chunk = ring_[static_cast<size_t>(k % kChunks)];
       const int first = k * kChunkRows;
       const int rows = std::min(kChunkRows, picture_.height - first);
+      // The image's lines among these rows, their compressed block rows expanded first.
+      const int top = std::clamp(first - picture_.imageY, 0, planes_.length());
+      const int bottom = std::clamp(first + rows - picture_.imageY, 0, planes_.length());
+      std::string error;
+      if (!planes_.ExpandKept(top, bottom, error)) {
+        std::lock_guard lock(mutex_);
+        expandFailed_ = true;
+        expandError_ = std::move(error);
+        changed_.notify_all();
+        return;
+      }
       for (int i = 0; i < rows; ++i) {
         uint8_t* at = chunk.bytes.data() + rowBytes_ * static_cast<size_t>(i);
         at[0] = 0;  // no filter
@@ -172,7 +185,7 @@ class RowComposer {
     }
   }
 
-  const PagePlanes& planes_;
+  PagePlanes& planes_;
   const PagePicture& picture_;
   const size_t rowBytes_;
   const int chunks_;
@@ -182,18 +195,26 @@ class RowComposer {
   int composed_ = 0;  // chunks
   int taken_ = 0;
   bool stop_ = false;
+  bool expandFailed_ = false;
+  std::string expandError_;
   std::thread thread_;
 };
 
 // The same file, the rows composed beside: this thread only deflates (on a text page
 // composing costs about half of what deflate does). Deflate sees the same bytes in the same
 // order, so the file is the same.
-bool WriteRowsComposedAside(PngOutput& out, const PagePlanes& planes, const PagePicture& picture,
-                            int resolution, uint8_t* row) {
+bool WriteRowsComposedAside(PngOutput& out, PagePlanes& planes, const PagePicture& picture,
+                            int resolution, uint8_t* row, bool& dataFailed) {
   std::optional<RowComposer> composer;
   try {
     composer.emplace(planes, picture);
   } catch (const std::system_error&) {
+    std::string error;
+    if (!planes.ExpandKept(0, planes.length(), error)) {
+      dataFailed = true;
+      std::snprintf(out.message, sizeof out.message, "%s", error.c_str());
+      return false;
+    }
     return WriteRowsThroughZlib(out, planes, picture, resolution, row);
   }
   PngStream png(out.file);
@@ -202,8 +223,14 @@ bool WriteRowsComposedAside(PngOutput& out, const PagePlanes& planes, const Page
       png.Begin(static_cast<uint32_t>(picture.width), static_cast<uint32_t>(picture.height),
                 PixelsPerMetre(resolution), error);
   for (int k = 0; written && k < composer->chunks(); ++k) {
-    const RowChunk& chunk = composer->Take(k);
-    written = png.AddRows(chunk.bytes.data(), chunk.size, chunk.adler, error);
+    const RowChunk* chunk = composer->Take(k);
+    if (chunk == nullptr) {
+      dataFailed = true;
+      error = composer->expandError();
+      written = false;
+      break;
+    }
+    written = png.AddRows(chunk->bytes.data(), chunk->size, chunk->adler, error);
     composer->Release(k);
   }
   composer.reset();
@@ -212,10 +239,9 @@ bool WriteRowsComposedAside(PngOutput& out, const PagePlanes& planes, const Page
   return written;
 }
 
-}  // namespace
-
-bool WritePagePng(const std::string& path, const PagePlanes& planes, const PagePicture& picture,
-                  int resolution, std::string& error, RowComposition composition) {
+// The file of either writer: `aside` (the planes, to be expanded) composes the rows beside.
+bool WriteFile(const std::string& path, const PagePlanes& planes, const PagePicture& picture,
+               int resolution, std::string& error, PagePlanes* aside, bool& dataFailed) {
   platform::OutputFile target;
   if (!platform::ResolveOutputFile(path, &target, &error)) {
     error = "cannot write " + error;
@@ -234,8 +260,8 @@ bool WritePagePng(const std::string& path, const PagePlanes& planes, const PageP
   bool written = false;
   const uint64_t rowData = (3 * uint64_t(picture.width) + 1) * uint64_t(picture.height);
   if (rowData >= PngStream::kLeastRowData) {
-    written = composition == RowComposition::Aside
-                  ? WriteRowsComposedAside(out, planes, picture, resolution, row.data())
+    written = aside != nullptr
+                  ? WriteRowsComposedAside(out, *aside, picture, resolution, row.data(), dataFailed)
                   : WriteRowsThroughZlib(out, planes, picture, resolution, row.data());
   } else {
     out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &out, OnPngError, OnPngWarning);
@@ -257,6 +283,30 @@ bool WritePagePng(const std::string& path, const PagePlanes& planes, const PageP
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool WritePagePng(const std::string& path, const PagePlanes& planes, const PagePicture& picture,
+                  int resolution, std::string& error) {
+  bool dataFailed = false;
+  return WriteFile(path, planes, picture, resolution, error, nullptr, dataFailed);
+}
+
+bool WritePagePngComposedAside(const std::string& path, PagePlanes& planes,
+                               const PagePicture& picture, int resolution, std::string& error,
+                               bool& dataFailed) {
+  dataFailed = false;
+  const uint64_t rowData = (3 * uint64_t(picture.width) + 1) * uint64_t(picture.height);
+  if (rowData < PngStream::kLeastRowData) {
+    // Small pictures go through libpng in turn, expanded first.
+    if (!planes.ExpandKept(0, planes.length(), error)) {
+      dataFailed = true;
+      return false;
+    }
+    return WriteFile(path, planes, picture, resolution, error, nullptr, dataFailed);
+  }
+  return WriteFile(path, planes, picture, resolution, error, &planes, dataFailed);
 }
 
 }  // namespace printer_stream

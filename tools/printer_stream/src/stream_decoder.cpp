@@ -174,6 +174,11 @@ class Decoder {
       next = start + length;
       return true;
     }
+    if (options_.keepCompressed && available == length) {
+      planes_->KeepCompressedBlockRows(frame.format, c.firstLine, {data, length}, c.blockRows);
+      next = start + length;
+      return true;
+    }
     std::vector<uint8_t> decoded(frame.codedBytes);
     MhDecodeResult mh = DecodeMh({data, available}, decoded);
     const size_t rows = std::min(mh.bitsDecoded / 8 / rowBytes, static_cast<size_t>(c.blockRows));

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "printer_stream/block_format.h"
@@ -27,13 +29,22 @@ class PagePlanes {
   // starts with blockRows coded block rows; the lines must not have been kept before.
   void KeepBlockRows(BlockFormat format, int y, std::vector<uint8_t> rows, int blockRows);
   void KeepBlockRows(BlockFormat format, int y, const uint8_t* data, int blockRows);
+  // The same for the Modified Huffman data of blockRows coded block rows, kept compressed
+  // (`data` must outlive the planes) until ExpandKept expands them.
+  void KeepCompressedBlockRows(BlockFormat format, int y, std::span<const uint8_t> data,
+                               int blockRows);
+  // Expands the compressed block rows that hold lines [first, end) of either plane; false,
+  // with the decoder's message, when the data of one of them do not fill its rows exactly,
+  // and from then on.
+  bool ExpandKept(int first, int end, std::string& error);
+  // Paints the kept block rows, all expanded.
   void PaintKept();
-  // The bytes of the kept block rows.
+  // The bytes of the kept block rows, expanded or not.
   size_t keptBytes() const { return keptBytes_; }
 
   // Line y of the page as the printer puts it on paper, width x 3 bytes of RGB: the colour
   // plane (white where nothing was sent) with black over it wherever the black plane is set.
-  // Kept block rows count as painted.
+  // Kept block rows count as painted; the compressed ones that hold line y must be expanded.
   void ComposeLine(int y, uint8_t* rgb) const;
 
  private:
@@ -51,17 +62,22 @@ class PagePlanes {
     int y;
     int blockRows;
     std::vector<uint8_t> bytes;
+    std::span<const uint8_t> compressed;  // not yet expanded into bytes when not empty
   };
   // Where line y of a plane was kept: the coded block row that holds it and the line in it.
   struct KeptLine {
     const uint8_t* row = nullptr;
     BlockFormat format = BlockFormat::Black8x8;
     uint8_t line = 0;
+    uint32_t kept = 0;  // in kept_
   };
+  bool Expand(KeptRows& rows, std::string& error);
   std::vector<KeptRows> kept_;
   std::vector<KeptLine> keptColour_;
   std::vector<KeptLine> keptBlack_;
   size_t keptBytes_ = 0;
+  bool expandFailed_ = false;
+  std::string expandError_;
 };
 
 }  // namespace printer_stream

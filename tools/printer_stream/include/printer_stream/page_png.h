@@ -8,16 +8,17 @@
 
 namespace printer_stream {
 
-// How the rows of a large picture are made: one after the other by the thread that
-// compresses them, or on a second thread while it compresses the rows made before (the same
-// file, sooner).
-enum class RowComposition { InTurn, Aside };
-
 // The picture: white, with the composed page image at its place. The file appears under
 // `path` only when it is complete (it is written beside it and renamed). False, with a
 // message, when it cannot be written.
 bool WritePagePng(const std::string& path, const PagePlanes& planes, const PagePicture& picture,
-                  int resolution, std::string& error,
-                  RowComposition composition = RowComposition::InTurn);
+                  int resolution, std::string& error);
+
+// The same file sooner: the rows of a large picture are composed on a second thread while this
+// one compresses the rows made before, and the planes' compressed block rows are expanded as
+// their lines come. False with `dataFailed` when they do not expand (no file is left).
+bool WritePagePngComposedAside(const std::string& path, PagePlanes& planes,
+                               const PagePicture& picture, int resolution, std::string& error,
+                               bool& dataFailed);
 
 }  // namespace printer_stream

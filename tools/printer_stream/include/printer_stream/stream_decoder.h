@@ -89,6 +89,10 @@ class PageSink {
 struct DecodeOptions {
   std::vector<PaperSheet> sheets;  // the paper table, for pictures of whole sheets
   bool onSheet = true;             // false: pictures of the page image alone
+  // The Modified Huffman data of whole image commands are kept compressed with the page
+  // (PagePlanes::KeepCompressedBlockRows) for the sink to expand: the decoder does not check
+  // them, and a sink that finds them wrong must decode the stream again without this.
+  bool keepCompressed = false;
 };
 
 DecodeReport DecodeStream(std::span<const uint8_t> stream, const DecodeOptions& options,
