@@ -147,7 +147,7 @@ int Decode(const Arguments& args) {
 
   // Pictures of several pages are compressed side by side, one a core the process may use
   // (at most 8), each page's rows composed on a second thread.
-  const unsigned threads = static_cast<unsigned>(std::clamp(UsableCores(), 1, 8));
+  const unsigned threads = static_cast<unsigned>(std::clamp(UsableCores(), 1, 16));
   DecodeReport report =
       printer_stream::DecodeToPngFiles(stream, options, fs::path(directory), threads);
   nlohmann::ordered_json j = printer_stream::ReportJson(report);

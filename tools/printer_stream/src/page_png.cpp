@@ -177,6 +177,7 @@ class RowComposer {
         at[0] = 0;  // no filter
         FillRow(planes_, picture_, first + i, at + 1);
       }
+      planes_.ReleaseKept(top, bottom);
       chunk.size = rowBytes_ * static_cast<size_t>(rows);
       chunk.adler = Adler32(1, chunk.bytes.data(), chunk.size);
       std::lock_guard lock(mutex_);

@@ -40,11 +40,6 @@ class SequentialSink : public PageSink {
   fs::path directory_;
 };
 
-// The most bytes of kept block rows that pages waiting for their pictures hold together
-// (a page that holds more is taken alone): an A4 colour page at 600 dpi keeps up to about
-// 20 MB.
-constexpr size_t kKeptBytesInFlight = 64 << 20;
-
 // A page whose picture was not written: its error, and whether its compressed block rows
 // did not expand (rather than the file not being written).
 struct PageFailure {
@@ -53,10 +48,10 @@ struct PageFailure {
   bool dataFailed = false;
 };
 
-// Each page handed to a thread of its own, at most `threads` at once and within
-// kKeptBytesInFlight; the decoder waits for room. The page's thread expands and composes its
-// rows from the kept block rows on a second thread while it compresses them. Once a page has
-// failed, no further page is taken.
+// Each page handed to a thread of its own, at most `threads` at once; the decoder waits for
+// a free one. The page's thread expands and composes its rows from the block rows kept in
+// the stream on a second thread while it compresses them, so that a page in flight holds
+// little more than its ring of rows. Once a page has failed, no further page is taken.
 class ParallelSink : public PageSink {
  public:
   ParallelSink(fs::path directory, unsigned threads)
@@ -71,21 +66,17 @@ class ParallelSink : public PageSink {
 
   bool TakePage(PageRecord& page, std::unique_ptr<PagePlanes>& planes,
                 std::string& error) override {
-    const size_t bytes = planes->keptBytes();
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] {
-      return running_ == 0 || (running_ < threads_ && keptInFlight_ + bytes <= kKeptBytesInFlight);
-    });
+    changed_.wait(lock, [&] { return running_ < threads_; });
     if (!failures_.empty()) {
       error = failures_.begin()->second.error;
       return false;
     }
     ++running_;
-    keptInFlight_ += bytes;
     const int number = page.number;
     page.picturePath = PictureName(number);
     written_.push_back(number);
-    workers_.emplace_back([this, number, bytes, planes = std::move(planes), picture = page.picture,
+    workers_.emplace_back([this, number, planes = std::move(planes), picture = page.picture,
                            resolution = ResolutionOf(page)]() mutable {
       PageFailure failure{number, {}, false};
       const bool ok =
@@ -95,7 +86,6 @@ class ParallelSink : public PageSink {
       std::lock_guard done(mutex_);
       if (!ok) failures_.emplace(number, std::move(failure));
       --running_;
-      keptInFlight_ -= bytes;
       changed_.notify_all();
     });
     return true;
@@ -117,7 +107,6 @@ class ParallelSink : public PageSink {
   std::mutex mutex_;
   std::condition_variable changed_;
   unsigned running_ = 0;
-  size_t keptInFlight_ = 0;
   std::map<int, PageFailure> failures_;  // by page number
   std::vector<std::thread> workers_;
   std::vector<int> written_;  // the pages handed to a thread
@@ -169,10 +158,10 @@ DecodeReport DecodeToPngFiles(std::span<const uint8_t> stream, const DecodeOptio
     return DecodeStream(stream, options, &sink);
   }
   // The page's threads expand its Modified Huffman data.
-  DecodeOptions keepCompressed = options;
-  keepCompressed.keepCompressed = true;
+  DecodeOptions inStream = options;
+  inStream.keepInStream = true;
   ParallelSink sink(directory, threads);
-  DecodeReport report = DecodeStream(stream, keepCompressed, &sink);
+  DecodeReport report = DecodeStream(stream, inStream, &sink);
   const auto failure = sink.Wait();
   if (!failure) return report;
   // Decoding went on past the page that failed: decode again, stopping where the sequential

@@ -169,12 +169,17 @@ class Decoder {
                              " image data of the image command at offset " + std::to_string(pos);
     if (!c.compressed) {
       const size_t rows = std::min(available / rowBytes, static_cast<size_t>(c.blockRows));
-      if (rows > 0) planes_->KeepBlockRows(frame.format, c.firstLine, data, static_cast<int>(rows));
+      if (rows > 0 && options_.keepInStream) {
+        planes_->KeepBlockRowsInPlace(frame.format, c.firstLine, {data, rows * rowBytes},
+                                      static_cast<int>(rows));
+      } else if (rows > 0) {
+        planes_->KeepBlockRows(frame.format, c.firstLine, data, static_cast<int>(rows));
+      }
       if (available < length) return Truncated(what, available, length);
       next = start + length;
       return true;
     }
-    if (options_.keepCompressed && available == length) {
+    if (options_.keepInStream && available == length) {
       planes_->KeepCompressedBlockRows(frame.format, c.firstLine, {data, length}, c.blockRows);
       next = start + length;
       return true;

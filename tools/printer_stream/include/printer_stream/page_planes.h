@@ -29,18 +29,22 @@ class PagePlanes {
   // starts with blockRows coded block rows; the lines must not have been kept before.
   void KeepBlockRows(BlockFormat format, int y, std::vector<uint8_t> rows, int blockRows);
   void KeepBlockRows(BlockFormat format, int y, const uint8_t* data, int blockRows);
+  // The same, the rows kept where they are (`data` must outlive their use).
+  void KeepBlockRowsInPlace(BlockFormat format, int y, std::span<const uint8_t> data,
+                            int blockRows);
   // The same for the Modified Huffman data of blockRows coded block rows, kept compressed
-  // (`data` must outlive the planes) until ExpandKept expands them.
+  // (`data` must outlive their use) until ExpandKept expands them.
   void KeepCompressedBlockRows(BlockFormat format, int y, std::span<const uint8_t> data,
                                int blockRows);
   // Expands the compressed block rows that hold lines [first, end) of either plane; false,
   // with the decoder's message, when the data of one of them do not fill its rows exactly,
   // and from then on.
   bool ExpandKept(int first, int end, std::string& error);
+  // Lets go of the kept block rows whose last line is in [first, end): a writer that composes
+  // the lines from the top down keeps only the block rows of the lines at hand.
+  void ReleaseKept(int first, int end);
   // Paints the kept block rows, all expanded.
   void PaintKept();
-  // The bytes of the kept block rows, expanded or not.
-  size_t keptBytes() const { return keptBytes_; }
 
   // Line y of the page as the printer puts it on paper, width x 3 bytes of RGB: the colour
   // plane (white where nothing was sent) with black over it wherever the black plane is set.
@@ -61,21 +65,26 @@ class PagePlanes {
     BlockFormat format;
     int y;
     int blockRows;
+    const uint8_t* rows;  // in `bytes` or where they were kept; null until expanded
     std::vector<uint8_t> bytes;
-    std::span<const uint8_t> compressed;  // not yet expanded into bytes when not empty
+    std::span<const uint8_t> compressed;  // to be expanded into `bytes` when not empty
   };
-  // Where line y of a plane was kept: the coded block row that holds it and the line in it.
+  // Where line y of a plane was kept: the kept block rows, the block row and the line in it.
   struct KeptLine {
-    const uint8_t* row = nullptr;
-    BlockFormat format = BlockFormat::Black8x8;
+    static constexpr uint32_t kNone = 0xFFFFFFFF;
+    uint32_t kept = kNone;
+    uint16_t blockRow = 0;
     uint8_t line = 0;
-    uint32_t kept = 0;  // in kept_
   };
+  void Keep(BlockFormat format, int y, int blockRows, const uint8_t* rows,
+            std::vector<uint8_t> bytes, std::span<const uint8_t> compressed);
+  // The coded block row that holds a kept line, null when there is none.
+  const uint8_t* KeptRowOf(const std::vector<KeptLine>& lines, size_t y, BlockFormat& format,
+                           int& line) const;
   bool Expand(KeptRows& rows, std::string& error);
   std::vector<KeptRows> kept_;
   std::vector<KeptLine> keptColour_;
   std::vector<KeptLine> keptBlack_;
-  size_t keptBytes_ = 0;
   bool expandFailed_ = false;
   std::string expandError_;
 };
