@@ -146,7 +146,7 @@ int Decode(const Arguments& args) {
   if (ec) throw CommandError("cannot create " + directory + ": " + ec.message());
 
   // Pictures of several pages are compressed side by side, one a core the process may use
-  // (at most 8), each page's rows composed on a second thread.
+  // (at most 16), each page's rows composed on a second thread.
   const unsigned threads = static_cast<unsigned>(std::clamp(UsableCores(), 1, 16));
   DecodeReport report =
       printer_stream::DecodeToPngFiles(stream, options, fs::path(directory), threads);
