@@ -1,5 +1,6 @@
 // The planes of one page image as the image commands paint them: colour lines (RGB) and a
-// 1-bit black plane, each line kept only once something is painted on it.
+// 1-bit black plane, each line kept only once something is painted on it; or the commands'
+// coded block rows kept as they came, each line composed from its block row when asked for.
 #pragma once
 
 #include <cstddef>
