@@ -12,6 +12,7 @@
 
 #include "files.h"
 #include "printer_stream/decode_report.h"
+#include "printer_stream/page_png.h"
 #include "stream_builder.h"
 #include "temp_home.h"
 
@@ -132,10 +133,26 @@ std::string LargeJob(const std::string& mode, int blockSize, int blockBytes, boo
   return stream + last + EndPage() + EndJob();
 }
 
+// Pictures of planes painted whole, as a sink that asks for painted planes gets them.
+class PaintedSink : public printer_stream::PageSink {
+ public:
+  explicit PaintedSink(fs::path directory) : directory_(std::move(directory)) {}
+  bool WritePage(printer_stream::PageRecord& page, const printer_stream::PagePlanes& planes,
+                 std::string& error) override {
+    const int resolution = page.settings.printMode->resolution;
+    return printer_stream::WritePagePng(
+        (directory_ / ("page-" + std::to_string(page.number) + ".png")).string(), planes,
+        page.picture, resolution, error);
+  }
+
+ private:
+  fs::path directory_;
+};
+
 // Pictures large enough for the zlib writer (more than 16,384 bytes of rows, several chunks
 // of rows, the last one short), on a sheet, in each colour block format: composed from the
-// kept block rows beside their compression, they are the pictures of painted planes written
-// in turn, also when the stream stops inside a page.
+// kept block rows beside their compression, they are those composed in turn and those of
+// planes painted whole, also when the stream stops inside a page.
 TEST(PngPages, LargePicturesComposedAsideAreThoseWrittenInTurn) {
   for (bool cutOff : {false, true}) {
     qdtest::TempDir dir;
@@ -156,6 +173,11 @@ TEST(PngPages, LargePicturesComposedAsideAreThoseWrittenInTurn) {
     const auto files = FilesOf(one);
     EXPECT_EQ(files.size(), 6u);
     EXPECT_EQ(FilesOf(many), files);
+    const fs::path painted = dir.File("painted");
+    fs::create_directories(painted);
+    PaintedSink sink(painted);
+    printer_stream::DecodeStream(Bytes(stream), options, &sink);
+    EXPECT_EQ(FilesOf(painted), files);
   }
 }
 

@@ -21,10 +21,16 @@ int ResolutionOf(const PageRecord& page) {
   return page.settings.printMode != nullptr ? page.settings.printMode->resolution : 300;
 }
 
-// Each page written as it ends.
+// Each page written as it ends, its rows composed from the kept block rows one after the
+// other (no page is painted whole).
 class SequentialSink : public PageSink {
  public:
   explicit SequentialSink(fs::path directory) : directory_(std::move(directory)) {}
+
+  bool TakePage(PageRecord& page, std::unique_ptr<PagePlanes>& planes,
+                std::string& error) override {
+    return WritePage(page, *planes, error);
+  }
 
   bool WritePage(PageRecord& page, const PagePlanes& planes, std::string& error) override {
     const std::string name = PictureName(page.number);
