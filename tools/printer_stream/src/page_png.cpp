@@ -2,20 +2,16 @@
 
 #include <png.h>
 
-#include <algorithm>
-#include <array>
 #include <cerrno>
-#include <condition_variable>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "platform/output_file.h"
+#include "printer_stream/picture_rows.h"
 #include "printer_stream/png_stream.h"
 
 namespace printer_stream {
@@ -40,21 +36,6 @@ png_uint_32 PixelsPerMetre(int resolution) {
   return static_cast<png_uint_32>(resolution * 10000 / 254);
 }
 
-void FillRow(const PagePlanes& planes, const PagePicture& picture, int y, uint8_t* row) {
-  const size_t width = static_cast<size_t>(picture.width) * 3;
-  const int imageLine = y - picture.imageY;
-  if (imageLine < 0 || imageLine >= planes.length()) {
-    std::memset(row, 0xFF, width);
-    return;
-  }
-  // White around the image; the image's line is composed in full.
-  const size_t left = static_cast<size_t>(picture.imageX) * 3;
-  const size_t image = static_cast<size_t>(planes.width()) * 3;
-  std::memset(row, 0xFF, left);
-  planes.ComposeLine(imageLine, row + left);
-  std::memset(row + left + image, 0xFF, width - left - image);
-}
-
 // No object with a destructor lives in this function, so a long jump out of libpng on an
 // error skips nothing.
 bool WriteRows(PngOutput& out, const PagePlanes& planes, const PagePicture& picture, int resolution,
@@ -72,7 +53,7 @@ bool WriteRows(PngOutput& out, const PagePlanes& planes, const PagePicture& pict
   png_set_compression_level(out.png, 3);
   png_write_info(out.png, out.info);
   for (int y = 0; y < picture.height; ++y) {
-    FillRow(planes, picture, y, row);
+    FillPictureRow(planes, picture, y, row);
     png_write_row(out.png, row);
   }
   png_write_end(out.png, out.info);
@@ -88,118 +69,13 @@ bool WriteRowsThroughZlib(PngOutput& out, const PagePlanes& planes, const PagePi
       png.Begin(static_cast<uint32_t>(picture.width), static_cast<uint32_t>(picture.height),
                 PixelsPerMetre(resolution), error);
   for (int y = 0; written && y < picture.height; ++y) {
-    FillRow(planes, picture, y, row);
+    FillPictureRow(planes, picture, y, row);
     written = png.AddRow(row, error);
   }
   written = written && png.Finish(error);
   if (!written) std::snprintf(out.message, sizeof out.message, "%s", error.c_str());
   return written;
 }
-
-// Rows of a chunk, each a filter byte and the row, and their Adler-32.
-struct RowChunk {
-  std::vector<uint8_t> bytes;
-  size_t size = 0;
-  uint32_t adler = 1;
-};
-
-// Composes a picture's rows (and takes their checksum) on a thread of its own, in chunks of
-// kChunkRows rows through a ring of kChunks, ahead of the thread that takes them in order.
-// The constructor throws std::system_error when no thread can be started; the destructor
-// stops the thread and waits for it.
-class RowComposer {
- public:
-  static constexpr int kChunkRows = 16;
-  static constexpr int kChunks = 8;
-
-  RowComposer(PagePlanes& planes, const PagePicture& picture)
-      : planes_(planes),
-        picture_(picture),
-        rowBytes_(static_cast<size_t>(picture.width) * 3 + 1),
-        chunks_((picture.height + kChunkRows - 1) / kChunkRows) {
-    for (RowChunk& chunk : ring_) chunk.bytes.resize(rowBytes_ * kChunkRows);
-    thread_ = std::thread([this] { Run(); });
-  }
-  ~RowComposer() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-      changed_.notify_all();
-    }
-    thread_.join();
-  }
-  RowComposer(const RowComposer&) = delete;
-  RowComposer& operator=(const RowComposer&) = delete;
-
-  int chunks() const { return chunks_; }
-
-  // Chunk k, once composed; Release(k) hands its place back. Null when the compressed block
-  // rows of its lines do not expand (expandError()).
-  const RowChunk* Take(int k) {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return composed_ > k || expandFailed_; });
-    return composed_ > k ? &ring_[static_cast<size_t>(k % kChunks)] : nullptr;
-  }
-  const std::string& expandError() const { return expandError_; }
-  void Release(int k) {
-    std::lock_guard lock(mutex_);
-    taken_ = k + 1;
-    changed_.notify_all();
-  }
-
- private:
-  void Run() {
-    for (int k = 0; k < chunks_; ++k) {
-      {
-        std::unique_lock lock(mutex_);
-        // A full ring waits until half of it is free, not a wake-up per chunk.
-        if (k - taken_ >= kChunks) {
-          changed_.wait(lock, [&] { return stop_ || k - taken_ <= kChunks / 2; });
-        }
-        if (stop_) return;
-      }
-      RowChunk& chunk = ring_[static_cast<size_t>(k % kChunks)];
-      const int first = k * kChunkRows;
-      const int rows = std::min(kChunkRows, picture_.height - first);
-      // The image's lines among these rows, their compressed block rows expanded first.
-      const int top = std::clamp(first - picture_.imageY, 0, planes_.length());
-      const int bottom = std::clamp(first + rows - picture_.imageY, 0, planes_.length());
-      std::string error;
-      if (!planes_.ExpandKept(top, bottom, error)) {
-        std::lock_guard lock(mutex_);
-        expandFailed_ = true;
-        expandError_ = std::move(error);
-        changed_.notify_all();
-        return;
-      }
-      for (int i = 0; i < rows; ++i) {
-        uint8_t* at = chunk.bytes.data() + rowBytes_ * static_cast<size_t>(i);
-        at[0] = 0;  // no filter
-        FillRow(planes_, picture_, first + i, at + 1);
-      }
-      planes_.ReleaseKept(top, bottom);
-      chunk.size = rowBytes_ * static_cast<size_t>(rows);
-      chunk.adler = Adler32(1, chunk.bytes.data(), chunk.size);
-      std::lock_guard lock(mutex_);
-      composed_ = k + 1;
-      changed_.notify_all();
-    }
-  }
-
-  PagePlanes& planes_;
-  const PagePicture& picture_;
-  const size_t rowBytes_;
-  const int chunks_;
-  std::array<RowChunk, kChunks> ring_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  int composed_ = 0;  // chunks
-  int taken_ = 0;
-  bool stop_ = false;
-  bool expandFailed_ = false;
-  std::string expandError_;
-  std::thread thread_;
-};
 
 // The same file, the rows composed beside: this thread only deflates (on a text page
 // composing costs about half of what deflate does). Deflate sees the same bytes in the same
