@@ -109,7 +109,11 @@ std::string LargeJob(const std::string& mode, int blockSize, int blockBytes, boo
   std::string blackCodable;
   for (int i = 0; i < blackRow; ++i) blackCodable += (i / 2) % 2 != 0 ? '\xFF' : '\0';
   const int rows = 8 / blockSize * 3;  // 24 lines of colour block rows
-  std::string stream = StartCommands({mode, width, 200});
+  Start start;
+  start.mode = mode;
+  start.width = width;
+  start.length = 200;
+  std::string stream = StartCommands(start);
   // Page 1.
   stream += RawImage(false, 0, colourRow, MixedBytes(static_cast<size_t>(colourRow * rows), 1));
   stream += RawImage(true, 16, blackRow, MixedBytes(static_cast<size_t>(blackRow * 2), 2));
