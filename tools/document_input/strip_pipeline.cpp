@@ -46,9 +46,9 @@ bool WhiteRow(const uint8_t* row, size_t bytes) {
   return true;
 }
 
-// A strip's pixels are megabytes, made once and kept for the job: in 2 MB pages the kernel
-// maps a strip with a few faults instead of a thousand (measured on a one-page drawing: the
-// strips took 4,300 of the job's 7,200 page faults).
+// A strip's pixels are megabytes, made once and kept for the job, so they are asked for in
+// 2 MB pages: the kernel maps each it grants with one fault instead of 512 (measured on a
+// one-page drawing: 7,200 page faults a job before, 5,200 after).
 template <class T>
 struct StripAllocator {
   using value_type = T;
