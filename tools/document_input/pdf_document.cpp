@@ -25,8 +25,10 @@ constexpr int kMaxRenderThreads = 8;
 // MuPDF's store of what its contexts share (fonts, pictures as read from the file, decoded
 // parts of pictures): with its default of 256 MB, the pictures of every page printed so far
 // stayed in memory. A page's decoded pictures are held by the page itself
-// (picture_decoding.h), so the store needs only what pages share.
-constexpr size_t kStoreBytes = size_t{32} << 20;
+// (picture_decoding.h), so the store needs only what pages share: at 32 MB it still kept the
+// last page's photograph as read from the file (8 to 18 MB for a camera's) while the next
+// page's was decoded, and measured no faster on text than 16 MB.
+constexpr size_t kStoreBytes = size_t{16} << 20;
 
 // MuPDF's own error messages, kept for ours instead of going to stderr.
 void KeepMessage(void* user, const char* message) {
