@@ -1,6 +1,8 @@
 #include "strip_pipeline.h"
 
+#include <malloc.h>
 #include <algorithm>
+
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -24,6 +26,14 @@ constexpr size_t kStripBytesAhead = size_t{24} << 20;
 // White gaps shorter than this many rows are drawn with the rows around them: fewer, larger
 // drawing calls.
 constexpr int32_t kShortestGap = 64;
+
+// Blocks of at least this size are mapped for themselves and returned to the system when
+// freed. glibc otherwise raises its threshold to the size of each large block freed (up to
+// 32 MB) and serves the next ones from the heap of the thread that asks, where they stay
+// after they are freed: the coefficients and pixels of the pictures each worker decoded,
+// a page's worth of them in every worker's heap (222 MB at the peak on 8 workers for four
+// camera photographs, 190 MB with the threshold fixed).
+constexpr int kMappedBlockBytes = 1 << 20;
 
 bool WhiteRow(const uint8_t* row, size_t bytes) {
   uint64_t all = ~uint64_t{0};
@@ -294,6 +304,8 @@ StripPipeline::StripPipeline(Document& document, std::vector<int> pages,
     page.endStrip = s.strips.size();
     s.info.push_back(std::move(page));
   }
+  static std::once_flag mapped;
+  std::call_once(mapped, [] { mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes); });
   const int workers = std::max(1, document.stripWorkers());
   // As many strips ahead as the memory for them allows, at least three (one drawn, one
   // rendered, one being rendered) and at most one per worker and two more.
