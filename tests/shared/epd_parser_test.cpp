@@ -236,9 +236,9 @@ TEST(EpdLines, AMissingValueReadsEmptyAndNeverTheNextLine) {
 }
 
 TEST(EpdTables, BuildersReportTheirSizeThenFill) {
-  DWORD (*builders[])
-  (EpdKeyword*) = {CreateSectionTable, CreateModuleTable,  CreateSubBlockTable,
-                   CreateLogicalTable, CreateDefaultTable, CreatePhysicalTable};
+  using Builder = DWORD (*)(EpdKeyword*);
+  const Builder builders[] = {CreateSectionTable, CreateModuleTable,  CreateSubBlockTable,
+                              CreateLogicalTable, CreateDefaultTable, CreatePhysicalTable};
   const size_t counts[] = {4, 21, 2, 30, 43, 1};
   for (size_t b = 0; b < 6; ++b) {
     DWORD bytes = builders[b](nullptr);

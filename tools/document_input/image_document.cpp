@@ -5,7 +5,7 @@
 #include "image_orientation.h"
 #include "image_resampler.h"
 #include "placement_check.h"
-#include "usable_cores.h"
+#include "shared/usable_cores.h"
 
 namespace docinput {
 

@@ -1,7 +1,5 @@
 #include "pdf_band_renderer.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -9,6 +7,7 @@
 #include <thread>
 
 #include "group_flattening.h"
+#include "rgb_to_bgr.h"
 
 namespace docinput {
 
@@ -67,58 +66,6 @@ void ConvertToGreyRows(const uint8_t* rgb, int32_t width, int32_t rows, uint8_t*
   for (int32_t y = 0; y < rows; ++y, grey += greyStride) {
     for (int32_t x = 0; x < width; ++x, rgb += 3) {
       grey[x] = static_cast<uint8_t>((rgb[0] * 30 + rgb[1] * 59 + rgb[2] * 11 + 50) / 100);
-    }
-  }
-}
-
-// Rows of RGB as BGR, in place or into another buffer. Four pixels at a time with SSSE3's
-// byte shuffle where the processor has it (a sixth of the scalar loop's time): each step
-// loads 16 bytes, turns the first 12 and stores the other 4 as they were, which the next
-// step then turns.
-__attribute__((target("ssse3"))) void RgbRowsToBgrShuffled(const uint8_t* rgb, ptrdiff_t rgbStride,
-                                                           int32_t width, int32_t rows,
-                                                           uint8_t* bgr, ptrdiff_t bgrStride) {
-  const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 12, 13, 14, 15);
-  const int32_t bytes = 3 * width;
-  for (int32_t y = 0; y < rows; ++y, rgb += rgbStride, bgr += bgrStride) {
-    int32_t x = 0;
-    for (; x + 16 <= bytes; x += 12) {
-      const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb + x));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(bgr + x), _mm_shuffle_epi8(pixels, order));
-    }
-    for (; x < bytes; x += 3) {
-      const uint8_t red = rgb[x];
-      bgr[x + 1] = rgb[x + 1];
-      bgr[x] = rgb[x + 2];
-      bgr[x + 2] = red;
-    }
-  }
-}
-
-void RgbRowsToBgr(const uint8_t* rgb, ptrdiff_t rgbStride, int32_t width, int32_t rows,
-                  uint8_t* bgr, ptrdiff_t bgrStride) {
-  static const bool shuffle = __builtin_cpu_supports("ssse3");
-  if (shuffle && rgb == bgr) {
-    // In place, each step's load would overlap the store before it, which the processor
-    // cannot forward from its store buffer (measured: the page's time half as long again):
-    // each row is turned from a copy of it instead.
-    std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
-    for (int32_t y = 0; y < rows; ++y, bgr += bgrStride) {
-      std::memcpy(row.data(), bgr, row.size());
-      RgbRowsToBgrShuffled(row.data(), 0, width, 1, bgr, 0);
-    }
-    return;
-  }
-  if (shuffle) {
-    RgbRowsToBgrShuffled(rgb, rgbStride, width, rows, bgr, bgrStride);
-    return;
-  }
-  for (int32_t y = 0; y < rows; ++y, rgb += rgbStride, bgr += bgrStride) {
-    for (int32_t x = 0; x < 3 * width; x += 3) {
-      const uint8_t red = rgb[x];
-      bgr[x + 1] = rgb[x + 1];
-      bgr[x] = rgb[x + 2];
-      bgr[x + 2] = red;
     }
   }
 }

@@ -15,7 +15,7 @@ extern "C" {
 #include "pdf_band_renderer.h"
 #include "picture_decoding.h"
 #include "placement_check.h"
-#include "usable_cores.h"
+#include "shared/usable_cores.h"
 
 namespace docinput {
 

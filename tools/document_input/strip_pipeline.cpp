@@ -35,13 +35,15 @@ constexpr int32_t kShortestGap = 64;
 // camera photographs, 190 MB with the threshold fixed).
 constexpr int kMappedBlockBytes = 1 << 20;
 
+// Sixty-four bytes a step, ANDed as eight words before one test (the compiler keeps them in
+// vector registers): a text page's rows are mostly white and read whole.
 bool WhiteRow(const uint8_t* row, size_t bytes) {
-  uint64_t all = ~uint64_t{0};
   size_t i = 0;
-  for (; i + 8 <= bytes; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, row + i, 8);
-    all &= word;
+  for (; i + 64 <= bytes; i += 64) {
+    uint64_t words[8];
+    std::memcpy(words, row + i, sizeof words);
+    uint64_t all = words[0];
+    for (int k = 1; k < 8; ++k) all &= words[k];
     if (all != ~uint64_t{0}) return false;
   }
   for (; i < bytes; ++i) {

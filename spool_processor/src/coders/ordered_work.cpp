@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "shared/usable_cores.h"
+
 namespace {
 
 constexpr size_t kMostWorkers = 7;
@@ -59,10 +61,10 @@ struct Run {
 // while it is posted.
 class Workers {
  public:
-  // A thread for each processor but the caller's, or the number of coding threads that
-  // QD5293_CODING_THREADS names (1: everything on the calling thread).
+  // A thread for each processor the process may run on but the caller's, or the number of
+  // coding threads that QD5293_CODING_THREADS names (1: everything on the calling thread).
   Workers() {
-    size_t threads = std::thread::hardware_concurrency();
+    size_t threads = static_cast<size_t>(UsableCores());
     if (const char* setting = std::getenv("QD5293_CODING_THREADS")) {
       size_t n = 0;
       const char* end = setting + std::strlen(setting);

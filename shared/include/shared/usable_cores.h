@@ -1,12 +1,13 @@
-#include "usable_cores.h"
+// The processors this process may run on: those of its affinity mask (taskset, a container's
+// CPU set), at least 1. std::thread::hardware_concurrency counts every processor of the
+// machine, which makes too many threads for a process confined to a few of them.
+#pragma once
 
 #include <sched.h>
 
 #include <thread>
 
-namespace docinput {
-
-int UsableCores() {
+inline int UsableCores() {
   cpu_set_t set;
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof set, &set) == 0) {
@@ -16,5 +17,3 @@ int UsableCores() {
   const int all = static_cast<int>(std::thread::hardware_concurrency());
   return all > 0 ? all : 1;
 }
-
-}  // namespace docinput
