@@ -28,31 +28,37 @@ constexpr Mapping kMappings[9] = {
     {true, true, false, true, false, true},      // 8 turned a quarter counter-clockwise
 };
 
-RasterImage Remap(const RasterImage& source, const Mapping& m) {
-  RasterImage result;
-  const int32_t width = m.swapSides ? source.height : source.width;
-  const int32_t height = m.swapSides ? source.width : source.height;
-  ShapeImage(&result, width, height, source.channels);
-  result.dpiX = m.swapSides ? source.dpiY : source.dpiX;
-  result.dpiY = m.swapSides ? source.dpiX : source.dpiY;
-  const ptrdiff_t channels = source.channels;
+PictureView View(const RasterImage& source, const Mapping& m) {
+  PictureView view;
+  view.width = m.swapSides ? source.height : source.width;
+  view.height = m.swapSides ? source.width : source.height;
+  view.channels = source.channels;
   const ptrdiff_t rowStep = static_cast<ptrdiff_t>(source.rowBytes());
-  const ptrdiff_t columnStep = channels;
-  // Steps through the source for one destination pixel to the right and one row down.
+  const ptrdiff_t columnStep = source.channels;
+  // Steps through the source for one pixel of the view to the right and one row down.
   const ptrdiff_t alongX = m.xWalksColumn ? rowStep : columnStep;
   const ptrdiff_t alongY = m.xWalksColumn ? columnStep : rowStep;
-  const ptrdiff_t stepX = m.xBackwards ? -alongX : alongX;
-  const ptrdiff_t stepY = m.yBackwards ? -alongY : alongY;
+  view.stepX = m.xBackwards ? -alongX : alongX;
+  view.stepY = m.yBackwards ? -alongY : alongY;
   const ptrdiff_t startColumn = m.startRight ? source.width - 1 : 0;
   const ptrdiff_t startRow = m.startBottom ? source.height - 1 : 0;
-  const uint8_t* origin = source.pixels.data() + startRow * rowStep + startColumn * columnStep;
-  for (int32_t y = 0; y < height; ++y) {
-    const uint8_t* from = origin + y * stepY;
+  view.origin = source.pixels.data() + startRow * rowStep + startColumn * columnStep;
+  return view;
+}
+
+RasterImage Remap(const RasterImage& source, const Mapping& m) {
+  const PictureView view = View(source, m);
+  RasterImage result;
+  ShapeImage(&result, view.width, view.height, source.channels);
+  result.dpiX = m.swapSides ? source.dpiY : source.dpiX;
+  result.dpiY = m.swapSides ? source.dpiX : source.dpiY;
+  for (int32_t y = 0; y < view.height; ++y) {
+    const uint8_t* from = view.origin + y * view.stepY;
     uint8_t* to = result.row(y);
-    if (channels == 1) {
-      for (int32_t x = 0; x < width; ++x, from += stepX) *to++ = *from;
+    if (view.channels == 1) {
+      for (int32_t x = 0; x < view.width; ++x, from += view.stepX) *to++ = *from;
     } else {
-      for (int32_t x = 0; x < width; ++x, from += stepX, to += 3) {
+      for (int32_t x = 0; x < view.width; ++x, from += view.stepX, to += 3) {
         to[0] = from[0];
         to[1] = from[1];
         to[2] = from[2];
@@ -69,14 +75,14 @@ void OrientImage(RasterImage* image, int exifOrientation) {
   *image = Remap(*image, kMappings[exifOrientation]);
 }
 
-RasterImage RotateImage(const RasterImage& image, Rotation rotation) {
+PictureView TurnedView(const RasterImage& image, Rotation rotation) {
   switch (rotation) {
-    case Rotation::k0: return image;
-    case Rotation::k90: return Remap(image, kMappings[8]);
-    case Rotation::k180: return Remap(image, kMappings[3]);
-    case Rotation::k270: return Remap(image, kMappings[6]);
+    case Rotation::k0: return View(image, kMappings[1]);
+    case Rotation::k90: return View(image, kMappings[8]);
+    case Rotation::k180: return View(image, kMappings[3]);
+    case Rotation::k270: return View(image, kMappings[6]);
   }
-  return image;
+  return View(image, kMappings[1]);
 }
 
 }  // namespace docinput
