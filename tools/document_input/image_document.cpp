@@ -1,6 +1,7 @@
 #include "image_document.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "image_orientation.h"
 #include "image_resampler.h"
@@ -67,9 +68,11 @@ class ImageDocument final : public Document {
   int pageCount() const override { return 1; }
 
   PageSize pageSize(int) const override {
-    const double dpiX = image_.dpiX > 0 ? image_.dpiX : kDefaultDpi;
-    const double dpiY = image_.dpiY > 0 ? image_.dpiY : kDefaultDpi;
-    return {image_.width * 72.0 / dpiX, image_.height * 72.0 / dpiY};
+    double dpiX = image_.dpiX > 0 ? image_.dpiX : kDefaultDpi;
+    double dpiY = image_.dpiY > 0 ? image_.dpiY : kDefaultDpi;
+    const PictureView upright = TurnedView(image_, Rotation::k0);
+    if (upright.width != image_.width) std::swap(dpiX, dpiY);
+    return {upright.width * 72.0 / dpiX, upright.height * 72.0 / dpiY};
   }
 
   bool renderPage(int pageIndex, const PagePlacement& placement, PixelFormat format, Bitmap* bitmap,

@@ -46,43 +46,39 @@ PictureView View(const RasterImage& source, const Mapping& m) {
   return view;
 }
 
-RasterImage Remap(const RasterImage& source, const Mapping& m) {
-  const PictureView view = View(source, m);
-  RasterImage result;
-  ShapeImage(&result, view.width, view.height, source.channels);
-  result.dpiX = m.swapSides ? source.dpiY : source.dpiX;
-  result.dpiY = m.swapSides ? source.dpiX : source.dpiY;
-  for (int32_t y = 0; y < view.height; ++y) {
-    const uint8_t* from = view.origin + y * view.stepY;
-    uint8_t* to = result.row(y);
-    if (view.channels == 1) {
-      for (int32_t x = 0; x < view.width; ++x, from += view.stepX) *to++ = *from;
-    } else {
-      for (int32_t x = 0; x < view.width; ++x, from += view.stepX, to += 3) {
-        to[0] = from[0];
-        to[1] = from[1];
-        to[2] = from[2];
-      }
-    }
+// The view turned counter-clockwise by `rotation`.
+PictureView Turned(PictureView v, Rotation rotation) {
+  PictureView t = v;
+  switch (rotation) {
+    case Rotation::k0: break;
+    case Rotation::k90:  // the right column becomes the top row
+      t.origin = v.origin + (v.width - 1) * v.stepX;
+      t.stepX = v.stepY;
+      t.stepY = -v.stepX;
+      t.width = v.height;
+      t.height = v.width;
+      break;
+    case Rotation::k180:
+      t.origin = v.origin + (v.width - 1) * v.stepX + (v.height - 1) * v.stepY;
+      t.stepX = -v.stepX;
+      t.stepY = -v.stepY;
+      break;
+    case Rotation::k270:  // the left column, read upwards, becomes the top row
+      t.origin = v.origin + (v.height - 1) * v.stepY;
+      t.stepX = -v.stepY;
+      t.stepY = v.stepX;
+      t.width = v.height;
+      t.height = v.width;
+      break;
   }
-  return result;
+  return t;
 }
 
 }  // namespace
 
-void OrientImage(RasterImage* image, int exifOrientation) {
-  if (exifOrientation < 2 || exifOrientation > 8) return;
-  *image = Remap(*image, kMappings[exifOrientation]);
-}
-
 PictureView TurnedView(const RasterImage& image, Rotation rotation) {
-  switch (rotation) {
-    case Rotation::k0: return View(image, kMappings[1]);
-    case Rotation::k90: return View(image, kMappings[8]);
-    case Rotation::k180: return View(image, kMappings[3]);
-    case Rotation::k270: return View(image, kMappings[6]);
-  }
-  return View(image, kMappings[1]);
+  const int o = image.orientation >= 1 && image.orientation <= 8 ? image.orientation : 1;
+  return Turned(View(image, kMappings[o]), rotation);
 }
 
 }  // namespace docinput

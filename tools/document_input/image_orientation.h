@@ -1,14 +1,10 @@
-// Turning and mirroring a decoded picture by whole quarter turns.
+// Turning and mirroring a decoded picture by whole quarter turns, read where it lies.
 #pragma once
 
 #include "document_input/page_placement.h"
 #include "raster_image.h"
 
 namespace docinput {
-
-// Applies the Exif orientation (1 to 8: how the stored picture must be turned or mirrored
-// to stand upright); other values leave it as it is.
-void OrientImage(RasterImage* image, int exifOrientation);
 
 // A picture read turned or mirrored in place: pixel (x, y) of the view (`channels` bytes) is
 // at origin + x * stepX + y * stepY. It refers to the picture's pixels.
@@ -21,7 +17,8 @@ struct PictureView {
   int channels = 0;
 };
 
-// The picture turned counter-clockwise by `rotation`, read where it is.
+// The picture upright (its Exif orientation applied), then turned counter-clockwise by
+// `rotation`, read where it is.
 PictureView TurnedView(const RasterImage& image, Rotation rotation);
 
 }  // namespace docinput

@@ -158,6 +158,7 @@ RasterImage ConvertToGrey(const RasterImage& source) {
   ShapeImage(&grey, source.width, source.height, 1);
   grey.dpiX = source.dpiX;
   grey.dpiY = source.dpiY;
+  grey.orientation = source.orientation;
   const uint8_t* from = source.pixels.data();
   for (uint8_t& out : grey.pixels) {
     out = static_cast<uint8_t>((from[0] * 30 + from[1] * 59 + from[2] * 11 + 50) / 100);

@@ -9,7 +9,6 @@
 #include <jpeglib.h>
 
 #include "exif_orientation.h"
-#include "image_orientation.h"
 
 namespace docinput {
 
@@ -135,7 +134,7 @@ bool DecodeJpeg(const std::string& name, const uint8_t* data, size_t size, Raste
   if (failure.truncated) return Fail(error, name + ": the JPEG file is truncated");
   if (failure.damaged) return Fail(error, name + ": damaged JPEG file (" + failure.message + ")");
   if (isCmyk) CmykToRgb(cmyk, adobeInverted, image);
-  OrientImage(image, orientation);
+  image->orientation = orientation >= 2 && orientation <= 8 ? orientation : 1;
   return true;
 }
 

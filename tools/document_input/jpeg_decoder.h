@@ -1,5 +1,5 @@
 // JPEG through libjpeg: grey, YCbCr/RGB and CMYK/YCCK (Adobe files store CMYK inverted)
-// to 8-bit grey or RGB, turned upright by the Exif orientation tag.
+// to 8-bit grey or RGB, with the orientation its Exif tag names.
 #pragma once
 
 #include <cstddef>
