@@ -19,10 +19,11 @@ namespace {
 // than 256, and 512 no less; 256 rows at 600 dpi A4 colour are 3.8 MB.
 constexpr int32_t kStripRows = 256;
 // Strips rendered or being rendered ahead of the replay, beyond one per worker, and the
-// memory they may take: at 600 dpi A4 colour, five strips (measured as fast as ten with
-// eight workers on a text manual, the replay and coding being the slower side).
+// memory they may take: at 600 dpi A4 colour, four strips (measured as fast as five and ten
+// with eight workers on text manuals, the replay and coding being the slower side; the two
+// more that 24 MB allowed took a page of camera photographs past 128 MiB).
 constexpr int kStripsAhead = 2;
-constexpr size_t kStripBytesAhead = size_t{24} << 20;
+constexpr size_t kStripBytesAhead = size_t{16} << 20;
 // White gaps shorter than this many rows are drawn with the rows around them: fewer, larger
 // drawing calls.
 constexpr int32_t kShortestGap = 64;
