@@ -1,6 +1,7 @@
 // JPEG pictures of PDF pages decoded by libjpeg here against MuPDF's own decoding of the same
 // picture: the same samples to the byte, whole or reduced, for every colour model, and for
-// progressive pictures every part a band may ask for.
+// progressive pictures at full size (held as their coefficients) every part a band may ask
+// for.
 #include <gtest/gtest.h>
 
 extern "C" {
@@ -147,9 +148,12 @@ TEST(JpegPicture, DecodesEveryColourModelAndReductionAsMupdfDoes) {
       fz_pixmap* theirs = m.Whole(image, factor);
       fz_image* decoded = DecodeJpegPicture(m.ctx(), image, factor);
       ASSERT_NE(decoded, nullptr);
-      EXPECT_EQ(decoded->w, kind.options.progressive ? kWidth : fz_pixmap_width(m.ctx(), theirs));
+      // Only a progressive picture at full size is held as its coefficients.
+      const bool held = kind.options.progressive && factor == 0;
+      EXPECT_EQ(decoded->decoded, held ? 0u : 1u);
+      EXPECT_EQ(decoded->w, held ? kWidth : fz_pixmap_width(m.ctx(), theirs));
       fz_irect all = {0, 0, decoded->w, decoded->h};
-      fz_pixmap* ours = m.Part(decoded, &all, kind.options.progressive ? factor : 0);
+      fz_pixmap* ours = m.Part(decoded, &all, 0);
       ASSERT_NE(theirs, nullptr);
       ASSERT_NE(ours, nullptr);
       EXPECT_EQ(fz_pixmap_width(m.ctx(), ours), fz_pixmap_width(m.ctx(), theirs));
@@ -179,33 +183,26 @@ TEST(JpegPicture, EveryPartOfAProgressivePictureIsThatPartOfTheWhole) {
     fz_image* image = m.Open(
         qdsamples::EncodeJpeg(kWidth, kHeight, Samples(kind.options.components), kind.options));
     ASSERT_NE(image, nullptr);
-    for (int factor = 0; factor <= 1; ++factor) {
-      fz_pixmap* whole = m.Whole(image, factor);
-      fz_image* held = DecodeJpegPicture(m.ctx(), image, factor);
-      ASSERT_NE(held, nullptr);
-      // The held picture keeps what it needs of the file.
-      if (factor == 1) {
-        fz_drop_image(m.ctx(), image);
-        image = nullptr;
-      }
-      for (fz_irect area : kAreas) {
-        SCOPED_TRACE(std::string(kind.name) + ", reduced by " + std::to_string(1 << factor) +
-                     ", part " + std::to_string(area.x0) + "," + std::to_string(area.y0) + " to " +
-                     std::to_string(area.x1) + "," + std::to_string(area.y1));
-        const fz_irect asked = area;
-        fz_pixmap* part = m.Part(held, &area, factor);
-        ASSERT_NE(part, nullptr);
-        EXPECT_TRUE(fz_contains_rect(fz_rect_from_irect(area), fz_rect_from_irect(asked)));
-        EXPECT_EQ(fz_pixmap_width(m.ctx(), part),
-                  ((area.x1 - area.x0) + (1 << factor) - 1) >> factor);
-        EXPECT_EQ(fz_pixmap_height(m.ctx(), part),
-                  ((area.y1 - area.y0) + (1 << factor) - 1) >> factor);
-        EXPECT_EQ(Differences(m.ctx(), whole, part, area.x0 >> factor, area.y0 >> factor), 0u);
-        fz_drop_pixmap(m.ctx(), part);
-      }
-      fz_drop_pixmap(m.ctx(), whole);
-      fz_drop_image(m.ctx(), held);
+    fz_pixmap* whole = m.Whole(image, 0);
+    fz_image* held = DecodeJpegPicture(m.ctx(), image, 0);
+    ASSERT_NE(held, nullptr);
+    // The held picture keeps what it needs of the file.
+    fz_drop_image(m.ctx(), image);
+    for (fz_irect area : kAreas) {
+      SCOPED_TRACE(std::string(kind.name) + ", part " + std::to_string(area.x0) + "," +
+                   std::to_string(area.y0) + " to " + std::to_string(area.x1) + "," +
+                   std::to_string(area.y1));
+      const fz_irect asked = area;
+      fz_pixmap* part = m.Part(held, &area, 0);
+      ASSERT_NE(part, nullptr);
+      EXPECT_TRUE(fz_contains_rect(fz_rect_from_irect(area), fz_rect_from_irect(asked)));
+      EXPECT_EQ(fz_pixmap_width(m.ctx(), part), area.x1 - area.x0);
+      EXPECT_EQ(fz_pixmap_height(m.ctx(), part), area.y1 - area.y0);
+      EXPECT_EQ(Differences(m.ctx(), whole, part, area.x0, area.y0), 0u);
+      fz_drop_pixmap(m.ctx(), part);
     }
+    fz_drop_pixmap(m.ctx(), whole);
+    fz_drop_image(m.ctx(), held);
   }
 }
 

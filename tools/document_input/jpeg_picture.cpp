@@ -268,7 +268,9 @@ fz_image* DecodeJpegPicture(fz_context* ctx, fz_image* image, int factor) {
   jpeg_create_decompress(cinfo);
   jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
   if (!ReadHeader(cinfo, image, transform, factor)) return nullptr;
-  if (jpeg_has_multiple_scans(cinfo)) {
+  // Reduced, the pixels take a quarter of the coefficients or less: decoded whole they are
+  // what the page holds, the coefficients only while it is decoded.
+  if (jpeg_has_multiple_scans(cinfo) && factor == 0) {
     return Hold(ctx, image, compressed->buffer, std::move(jpeg));
   }
   jpeg_start_decompress(cinfo);

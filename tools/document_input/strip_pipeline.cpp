@@ -1,8 +1,8 @@
 #include "strip_pipeline.h"
 
 #include <malloc.h>
-#include <algorithm>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
