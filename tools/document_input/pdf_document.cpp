@@ -318,7 +318,8 @@ bool PdfDocument::LoadPageBounds(InputError* error) {
     return Fail(error, name() + ": damaged PDF file (" + fz_caught_message(context()) + ")");
   }
   if (pages == 0) return Fail(error, name() + ": the PDF file has no pages");
-  bounds_.reserve(static_cast<size_t>(pages));
+  // The count is what the file claims (a damaged one may claim a billion pages): memory is
+  // taken for the pages that load, not for the claim.
   for (int i = 0; i < pages; ++i) {
     fz_rect box = fz_empty_rect;
     const std::string pageName = name() + ": page " + std::to_string(i + 1);
