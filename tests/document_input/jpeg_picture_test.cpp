@@ -19,6 +19,8 @@ namespace {
 
 using docinput::DecodeJpegPicture;
 
+constexpr int64_t kNoBound = INT64_MAX;
+
 // Odd sizes, so that reductions and the last iMCU column and row are partial.
 constexpr int kWidth = 301;
 constexpr int kHeight = 203;
@@ -146,7 +148,7 @@ TEST(JpegPicture, DecodesEveryColourModelAndReductionAsMupdfDoes) {
     for (int factor = 0; factor <= docinput::kMostJpegFactor; ++factor) {
       SCOPED_TRACE(std::string(kind.name) + ", reduced by " + std::to_string(1 << factor));
       fz_pixmap* theirs = m.Whole(image, factor);
-      fz_image* decoded = DecodeJpegPicture(m.ctx(), image, factor);
+      fz_image* decoded = DecodeJpegPicture(m.ctx(), image, factor, kNoBound);
       ASSERT_NE(decoded, nullptr);
       // Only a progressive picture at full size is held as its coefficients.
       const bool held = kind.options.progressive && factor == 0;
@@ -184,7 +186,7 @@ TEST(JpegPicture, EveryPartOfAProgressivePictureIsThatPartOfTheWhole) {
         qdsamples::EncodeJpeg(kWidth, kHeight, Samples(kind.options.components), kind.options));
     ASSERT_NE(image, nullptr);
     fz_pixmap* whole = m.Whole(image, 0);
-    fz_image* held = DecodeJpegPicture(m.ctx(), image, 0);
+    fz_image* held = DecodeJpegPicture(m.ctx(), image, 0, kNoBound);
     ASSERT_NE(held, nullptr);
     // The held picture keeps what it needs of the file.
     fz_drop_image(m.ctx(), image);
@@ -206,6 +208,33 @@ TEST(JpegPicture, EveryPartOfAProgressivePictureIsThatPartOfTheWhole) {
   }
 }
 
+TEST(JpegPicture, PicturesThatWouldHoldMoreThanTheBoundAreLeftToMupdf) {
+  // 301 x 203 in RGB: 183 KB of pixels; progressive 4:2:0, 1482 blocks of coefficients,
+  // 190 KB; a quarter of the pixels reduced by 2.
+  const struct {
+    const char* name;
+    bool progressive;
+    int factor;
+    int64_t fits, over;
+  } kCases[] = {
+      {"sequential", false, 0, 183309, 183308},
+      {"progressive", true, 0, 189696, 189695},
+      {"progressive, reduced by 2", true, 1, 151 * 102 * 3, 151 * 102 * 3 - 1},
+  };
+  Mupdf m;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    fz_image* image =
+        m.Open(qdsamples::EncodeJpeg(kWidth, kHeight, Samples(3), Options(3, c.progressive)));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(DecodeJpegPicture(m.ctx(), image, c.factor, c.over), nullptr);
+    fz_image* decoded = DecodeJpegPicture(m.ctx(), image, c.factor, c.fits);
+    EXPECT_NE(decoded, nullptr);
+    fz_drop_image(m.ctx(), decoded);
+    fz_drop_image(m.ctx(), image);
+  }
+}
+
 TEST(JpegPicture, DamagedOrTruncatedFilesAreLeftToMupdf) {
   Mupdf m;
   for (const Kind& kind : {kKinds[2], kKinds[4]}) {
@@ -220,7 +249,7 @@ TEST(JpegPicture, DamagedOrTruncatedFilesAreLeftToMupdf) {
       SCOPED_TRACE(kind.name);
       fz_image* image = m.Open(file);
       ASSERT_NE(image, nullptr);
-      EXPECT_EQ(DecodeJpegPicture(m.ctx(), image, 0), nullptr);
+      EXPECT_EQ(DecodeJpegPicture(m.ctx(), image, 0, kNoBound), nullptr);
       fz_drop_image(m.ctx(), image);
     }
   }

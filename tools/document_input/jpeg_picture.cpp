@@ -116,6 +116,23 @@ bool ReadHeader(j_decompress_ptr cinfo, const fz_image* image, int transform, in
   return true;
 }
 
+// What libjpeg keeps of a progressive picture for any decoding of it: every block of every
+// component. Known once the header is read.
+size_t CoefficientBytes(j_decompress_ptr cinfo) {
+  size_t bytes = 0;
+  for (int c = 0; c < cinfo->num_components; ++c) {
+    const jpeg_component_info& component = cinfo->comp_info[c];
+    bytes += size_t{component.width_in_blocks} * component.height_in_blocks * sizeof(JBLOCK);
+  }
+  return bytes;
+}
+
+// The decoded picture's pixels at the reduction the header was set for.
+size_t PixelBytes(j_decompress_ptr cinfo, const fz_image* image) {
+  jpeg_calc_output_dimensions(cinfo);
+  return size_t{cinfo->output_width} * cinfo->output_height * static_cast<size_t>(image->n);
+}
+
 void SetInterpolation(const fz_image* image, fz_pixmap* pixmap) {
   if (image->interpolate) {
     pixmap->flags |= FZ_PIXMAP_FLAG_INTERPOLATE;
@@ -219,11 +236,7 @@ fz_image* Hold(fz_context* ctx, fz_image* image, fz_buffer* stream,
   }
   j->width = static_cast<int>(cinfo->output_width);
   j->height = static_cast<int>(cinfo->output_height);
-  for (int c = 0; c < cinfo->num_components; ++c) {
-    const jpeg_component_info& component = cinfo->comp_info[c];
-    j->coefficientBytes +=
-        size_t{component.width_in_blocks} * component.height_in_blocks * sizeof(JBLOCK);
-  }
+  j->coefficientBytes = CoefficientBytes(cinfo);
   try {
     j->row.resize(static_cast<size_t>(j->width) * static_cast<size_t>(image->n));
   } catch (const std::bad_alloc&) {
@@ -243,7 +256,7 @@ fz_image* Hold(fz_context* ctx, fz_image* image, fz_buffer* stream,
 
 }  // namespace
 
-fz_image* DecodeJpegPicture(fz_context* ctx, fz_image* image, int factor) {
+fz_image* DecodeJpegPicture(fz_context* ctx, fz_image* image, int factor, int64_t mostBytes) {
   if (!Decodable(ctx, image, factor)) return nullptr;
   fz_compressed_buffer* compressed = fz_compressed_image_buffer(ctx, image);
   const int transform = compressed->params.u.jpeg.color_transform;
@@ -270,9 +283,11 @@ fz_image* DecodeJpegPicture(fz_context* ctx, fz_image* image, int factor) {
   if (!ReadHeader(cinfo, image, transform, factor)) return nullptr;
   // Reduced, the pixels take a quarter of the coefficients or less: decoded whole they are
   // what the page holds, the coefficients only while it is decoded.
-  if (jpeg_has_multiple_scans(cinfo) && factor == 0) {
-    return Hold(ctx, image, compressed->buffer, std::move(jpeg));
+  const bool hold = jpeg_has_multiple_scans(cinfo) && factor == 0;
+  if (static_cast<int64_t>(hold ? CoefficientBytes(cinfo) : PixelBytes(cinfo, image)) > mostBytes) {
+    return nullptr;
   }
+  if (hold) return Hold(ctx, image, compressed->buffer, std::move(jpeg));
   jpeg_start_decompress(cinfo);
   if (cinfo->output_components != image->n) return nullptr;
   fz_try(ctx) {

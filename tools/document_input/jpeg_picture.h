@@ -15,6 +15,8 @@
 // threads little.
 #pragma once
 
+#include <cstdint>
+
 extern "C" {
 #include <mupdf/fitz.h>
 }
@@ -31,7 +33,8 @@ constexpr int kMostJpegFactor = 3;
 // Null when `image` is not a JPEG picture that libjpeg decodes here as MuPDF would (8 bits,
 // grey, RGB or CMYK, no colour key, mask or palette, factor at most kMostJpegFactor), or
 // when libjpeg finds it damaged or truncated: MuPDF then decodes it and reports what it
-// worked around. Never throws.
-fz_image* DecodeJpegPicture(fz_context* ctx, fz_image* image, int factor);
+// worked around; and when what it would hold for the page (the pixels, or a progressive
+// picture's coefficients) passes `mostBytes`. Never throws.
+fz_image* DecodeJpegPicture(fz_context* ctx, fz_image* image, int factor, int64_t mostBytes);
 
 }  // namespace docinput

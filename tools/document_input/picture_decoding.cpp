@@ -9,8 +9,9 @@ namespace docinput {
 
 namespace {
 
-// A picture decoded whole takes at most this much memory (a 5640 x 3172 camera photograph
-// in RGB takes 54 MB); a larger one is decoded by the bands, each for the part it shows.
+// A picture decoded here holds at most this much memory for its page (a 5640 x 3172 camera
+// photograph takes 54 MB in RGB pixels, 72 MB as a progressive file's coefficients); a
+// larger one is decoded by the bands, each for the part it shows.
 constexpr int64_t kMostPictureBytes = 96 << 20;
 
 // MuPDF calls these from C and unwinds by longjmp: they hold nothing that needs destroying.
@@ -39,8 +40,10 @@ int DecodeFactor(const fz_image* image, fz_matrix ctm) {
   return factor;
 }
 
-// The picture decoded at `factor` and a picture of its pixels kept for the page.
-void Keep(fz_context* ctx, DecodedPictures* p, fz_image* image, fz_matrix ctm, int factor) {
+// The picture decoded at `factor` and a picture of what was decoded kept for the page; by
+// MuPDF only when its pixels `fit`.
+void Keep(fz_context* ctx, DecodedPictures* p, fz_image* image, fz_matrix ctm, int factor,
+          bool fit) {
   fz_pixmap* volatile pixmap = nullptr;
   fz_image* volatile decoded = nullptr;
   fz_try(ctx) {
@@ -50,16 +53,18 @@ void Keep(fz_context* ctx, DecodedPictures* p, fz_image* image, fz_matrix ctm, i
       p->decoded = fz_realloc_array(ctx, p->decoded, capacity, fz_image*);
       p->capacity = capacity;
     }
-    decoded = DecodeJpegPicture(ctx, image, factor);
-    if (decoded == nullptr) {
+    decoded = DecodeJpegPicture(ctx, image, factor, kMostPictureBytes);
+    if (decoded == nullptr && fit) {
       fz_matrix drawn = ctm;
       pixmap = fz_get_pixmap_from_image(ctx, image, nullptr, &drawn, nullptr, nullptr);
       decoded = fz_new_image_from_pixmap(ctx, pixmap, nullptr);
       decoded->interpolate = image->interpolate;
     }
-    p->pictures[p->count] = fz_keep_image(ctx, image);
-    p->decoded[p->count] = decoded;
-    ++p->count;
+    if (decoded != nullptr) {
+      p->pictures[p->count] = fz_keep_image(ctx, image);
+      p->decoded[p->count] = decoded;
+      ++p->count;
+    }
   }
   fz_always(ctx) fz_drop_pixmap(ctx, pixmap);
   fz_catch(ctx) {}
@@ -73,11 +78,10 @@ void Decode(fz_context* ctx, fz_device* device, fz_image* image, fz_matrix ctm) 
   const fz_irect drawn = fz_round_rect(fz_transform_rect(fz_unit_rect, ctm));
   if (2 * Area(fz_intersect_irect(drawn, d->page)) < Area(drawn)) return;
   const int factor = DecodeFactor(image, ctm);
-  if (int64_t{image->w >> factor} * (image->h >> factor) * (image->n + 1) > kMostPictureBytes) {
-    return;
-  }
   if (DecodedPicture(d->pictures, image) != image) return;  // drawn more than once
-  Keep(ctx, d->pictures, image, ctm, factor);
+  // A progressive JPEG picture held as its coefficients may fit where its pixels would not.
+  Keep(ctx, d->pictures, image, ctm, factor,
+       int64_t{image->w >> factor} * (image->h >> factor) * (image->n + 1) <= kMostPictureBytes);
 }
 
 void FillImage(fz_context* ctx, fz_device* device, fz_image* image, fz_matrix ctm, float,
