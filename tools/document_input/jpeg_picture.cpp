@@ -54,11 +54,11 @@ struct Finishing {
   }
 };
 
-// A progressive picture's decompressor, from its reading when the page is prepared to the
-// last part drawn. libjpeg's object is used by one thread at a time.
+// A picture's decompressor; a progressive picture's is kept from its reading when the page is
+// prepared to the last part drawn. libjpeg's object is used by one thread at a time.
 struct HeldJpeg {
-  HeldJpeg(fz_context* ctx, const fz_image* image, int transform, int f)
-      : finishing(ctx, image, transform), factor(f) {}
+  HeldJpeg(fz_context* ctx, const fz_image* image, int transform)
+      : finishing(ctx, image, transform) {}
   ~HeldJpeg() { jpeg_destroy_decompress(&cinfo); }
   HeldJpeg(const HeldJpeg&) = delete;
   HeldJpeg& operator=(const HeldJpeg&) = delete;
@@ -66,11 +66,10 @@ struct HeldJpeg {
   jpeg_decompress_struct cinfo{};
   JpegFailure failure{};
   Finishing finishing;
-  int factor;
   fz_buffer* stream = nullptr;  // what cinfo reads, kept as long as it
   std::mutex lock;
-  std::vector<uint8_t> row;  // one row of the reduced picture, whole width
-  int width = 0;             // of the reduced picture
+  std::vector<uint8_t> row;  // one row of the picture, whole width
+  int width = 0;
   int height = 0;
   size_t coefficientBytes = 0;
   bool broken = false;  // an output pass failed: the object cannot be trusted again
@@ -141,7 +140,7 @@ void SetInterpolation(const fz_image* image, fz_pixmap* pixmap) {
   }
 }
 
-// Columns x0..x1 of rows y0..y1 of the reduced picture into `out`, by an output pass cropped
+// Columns x0..x1 of rows y0..y1 of the picture into `out`, by an output pass cropped
 // one iMCU wider on each side and started one iMCU row higher: libjpeg smooths subsampled
 // colour across the edges of a crop and the first row of a pass differently from the whole
 // picture's. Called with the picture's lock held.
@@ -179,21 +178,15 @@ bool ReadPart(HeldJpeg* j, int x0, int y0, int x1, int y1, uint8_t* out, ptrdiff
   return true;
 }
 
-fz_pixmap* GetPart(fz_context* ctx, fz_image* image, fz_irect* subarea, int, int, int* l2factor) {
+// The part asked for at full size; MuPDF reduces it when it asks for less (*l2factor, left
+// as it is). `subarea` becomes the part decoded.
+fz_pixmap* GetPart(fz_context* ctx, fz_image* image, fz_irect* subarea, int, int, int*) {
   HeldJpeg* j = reinterpret_cast<HeldImage*>(image)->jpeg;
-  const int f = j->factor;
-  // libjpeg's reduction was chosen when the picture was read; MuPDF reduces the rest.
-  if (l2factor != nullptr) *l2factor = std::max(0, *l2factor - f);
   const fz_irect whole = {0, 0, image->w, image->h};
   fz_irect area = subarea != nullptr ? fz_intersect_irect(*subarea, whole) : whole;
   if (fz_is_empty_irect(area)) area = whole;
-  const int s = 1 << f;
-  const int x0 = area.x0 >> f, y0 = area.y0 >> f;
-  const int x1 = std::min(j->width, (area.x1 + s - 1) >> f);
-  const int y1 = std::min(j->height, (area.y1 + s - 1) >> f);
-  if (subarea != nullptr) {
-    *subarea = {x0 << f, y0 << f, std::min(x1 << f, image->w), std::min(y1 << f, image->h)};
-  }
+  if (subarea != nullptr) *subarea = area;
+  const int x0 = area.x0, y0 = area.y0, x1 = area.x1, y1 = area.y1;
   fz_pixmap* pixmap = fz_new_pixmap(ctx, image->colorspace, x1 - x0, y1 - y0, nullptr, 0);
   SetInterpolation(image, pixmap);
   j->lock.lock();
@@ -264,7 +257,7 @@ fz_image* DecodeJpegPicture(fz_context* ctx, fz_image* image, int factor, int64_
   const size_t size = fz_buffer_storage(ctx, compressed->buffer, &data);
   std::unique_ptr<HeldJpeg> jpeg;
   try {
-    jpeg = std::make_unique<HeldJpeg>(ctx, image, transform, factor);
+    jpeg = std::make_unique<HeldJpeg>(ctx, image, transform);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
