@@ -12,7 +12,7 @@ packages=(
   nlohmann-json3-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
   libjpeg62-turbo-dev zlib1g-dev libcairo2-dev
   libmupdf-dev libmujs-dev libgumbo-dev libopenjp2-7-dev libjbig2dec0-dev libharfbuzz-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   libcups2-dev cups cups-filters
   libcpp-httplib-dev chromium
   libpappl-dev cups-ipp-utils libavahi-client-dev libpam0g-dev

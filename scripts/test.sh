@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the normal build, its suite once as built and once with
-# every fast path switched off (the generic routines must give the same results end to end),
+# Sets up, builds and runs every test: that the sources are formatted as .clang-format says,
+# the normal build, its suite once as built and once with every fast path switched off (the
+# generic routines must give the same results end to end),
 # then the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer (leaks count
 # as failures), then a short run of every fuzzing harness, built in the sanitizer tree from the
 # same objects, and last the Debian packages, built, installed, used and purged.
@@ -9,6 +10,7 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 scripts/setup.sh
+scripts/check-format.sh
 (cd build && ctest -j"$jobs" --output-on-failure --timeout 600)
 (cd build && QD5293_GENERIC=1 ctest -j"$jobs" --output-on-failure --timeout 600)
 

@@ -254,6 +254,59 @@ TEST_F(DocumentPrinter, APageThatCannotBeRenderedStopsTheJobWithItsOwnMessage) {
 }
 
 // Progress goes to a terminal only, and only for jobs of more than one page.
+// A caller that places the pages itself (the printer application) and stops after a page
+// (a cancelled job): the pages printed so far make a whole job, and the next page, already
+// being rendered, is let go.
+TEST_F(DocumentPrinter, PlacedPagesStopAfterThePageTheCallerEnds) {
+  const std::string pdf = BlockPdf({kRed, kBlue, kRed});
+  auto document = qdtest::OpenOrFail(pdf);
+  DriverDevmode record{};
+  SetDefaultDEVMODE(&record, session_->model(), TRUE);
+  record.dmPrivate.Resolution = RESOLUTION_300DPI;
+  std::string error;
+  auto printer = platform::PrintDocument::Open(
+      session_->handle(), {reinterpret_cast<const BYTE*>(&record), sizeof record}, &error);
+  ASSERT_NE(printer, nullptr) << error;
+  const std::string out = dir_.File("stopped.prn");
+  ASSERT_TRUE(printer->StartDocument("test", platform::FileJobOutput(out), {}, &error)) << error;
+  const SIZEL surface = printer->pageSize();
+  std::vector<docinput::PlacedPage> pages;
+  for (int index : {1, 0, 2}) {
+    docinput::PlacedPage page;
+    page.index = index;
+    docinput::InputError placeError;
+    ASSERT_TRUE(
+        docinput::PlacePage(document->pageSize(index), {surface.cx, surface.cy, printer->dpiX()},
+                            docinput::PlacementMode::kFit, docinput::OrientationPolicy::kAutoRotate,
+                            &page.placement, &placeError));
+    page.at = {page.placement.visible.left, page.placement.visible.top};
+    pages.push_back(page);
+  }
+  std::vector<std::pair<int, int>> done;
+  ASSERT_TRUE(docinput::PrintPlacedPages(
+      *document, *printer, pages, false,
+      [&](int printed, int total) {
+        done.push_back({printed, total});
+        return printed < 2;
+      },
+      &error))
+      << error;
+  EXPECT_EQ(done, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}}));
+  ASSERT_TRUE(printer->EndDocument(&error)) << error;
+  const std::string json = dir_.File("stopped.json");
+  const std::string command =
+      "'" QD_TOOL "' decode --json -o '" + dir_.File("stopped") + "' '" + out + "' >'" + json + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << "the printer data do not decode";
+  const nlohmann::json report = nlohmann::json::parse(qdtest::ReadFileBytes(json));
+  ASSERT_TRUE(report["complete"].get<bool>()) << report["error"];
+  ASSERT_EQ(report["jobs"].size(), 1u);
+  EXPECT_TRUE(report["jobs"][0]["ended"].get<bool>());
+  ASSERT_EQ(report["pages"].size(), 2u);
+  // Blue (page 2 of the document) first, then red.
+  EXPECT_TRUE(HasPlane(report["pages"][0], "cyan")) << report["pages"][0]["planes"];
+  EXPECT_TRUE(HasPlane(report["pages"][1], "yellow")) << report["pages"][1]["planes"];
+}
+
 TEST(TerminalProgress, ReportsPagesOnATerminalAndNothingElsewhere) {
   const int saved = ::dup(STDERR_FILENO);
   ASSERT_GE(saved, 0);

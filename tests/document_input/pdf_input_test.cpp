@@ -286,8 +286,9 @@ TEST(PdfRowsRendered, ReportsFinalRowsFromTheTopInOrderUpToTheHeight) {
                                      lastRows.emplace_back(row, row + bitmap.width * 3);
                                    }))
       << error.message;
+  // How many reports there are depends on the order in which the threads finish their
+  // bands (the top band last: one report of the whole page); their order and rows do not.
   ASSERT_FALSE(reports.empty());
-  EXPECT_GT(reports.size(), 1u) << "four threads render the page in several bands";
   EXPECT_EQ(reports.back(), 600);
   for (size_t i = 0; i < reports.size(); ++i) {
     if (i > 0) {

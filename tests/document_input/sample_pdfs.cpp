@@ -246,11 +246,11 @@ bool WriteTextPagePdf(const std::string& path) {
   return ReleaseFontCaches(WriteA4Pdf(path, 1, [](cairo_t* cr, int) { DrawTextPage(cr, 12345); }));
 }
 
-bool WritePhotoPagePdf(const std::string& path) {
+bool WritePhotoPagePdf(const std::string& path, int pages) {
   cairo_surface_t* photo = PhotoSurface(1654, 2339);  // A4 at 200 pixels per inch
   if (!photo) return false;
   const bool ok = WriteA4Pdf(
-      path, 1, [&](cairo_t* cr, int) { DrawPhoto(cr, photo, 0, 0, kA4Width, kA4Height); });
+      path, pages, [&](cairo_t* cr, int) { DrawPhoto(cr, photo, 0, 0, kA4Width, kA4Height); });
   cairo_surface_destroy(photo);
   return ReleaseFontCaches(ok);
 }

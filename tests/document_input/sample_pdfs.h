@@ -24,8 +24,8 @@ bool WritePdf(const std::string& path, double width, double height, int pages,
 bool WriteTextPagePdf(const std::string& path);
 
 // An A4 page filled by one photographic image (smooth colour fields, soft discs and grain)
-// embedded as a JPEG, as photos are in real documents.
-bool WritePhotoPagePdf(const std::string& path);
+// embedded as a JPEG, as photos are in real documents; `pages` such pages.
+bool WritePhotoPagePdf(const std::string& path, int pages = 1);
 
 // Five A4 pages mixing text, vector graphics (charts, curves, gradients, a translucent
 // overlay), a table grid and photographic images.

@@ -9,14 +9,19 @@ copies through ipptool, waits for each job and decodes the printer data with `qd
 prints a landscape page with each orientation-requested, print-scaling and media-col margins
 and finds where its block lands on the sheet; prints a page range; checks that a damaged
 document fails with the reason (and no server path) in the job's state message and leaves no
-file. Runs in parallel with other tests (see app_harness).
+file; that a PDF job gives the same bytes as `qd5293 print` with the same settings; and that a
+job cancelled inside its first page ends that page and its document. Runs in parallel with
+other tests (see app_harness).
 """
 import argparse
 import os
+import socket
+import subprocess
 import sys
 
-from app_harness import (Failure, check, decode, ink_box, print_job, printer_attributes,
-                         run_json, run_test, wait_for_job, Server)
+from app_harness import (FINISHED, TIMEOUT, Failure, cancel_job, check, decode, ink_box,
+                         job_attributes, print_job, printer_attributes, run_json, run_test,
+                         wait_for_job, wait_until, Server)
 
 # A landscape A5 page (595 x 420 pt) with a black block of 200 x 100 pt at its top left, on
 # A4 at 300 dpi (2480 x 3508 pixels) with 10 mm margins (118 pixels; the printer's own are
@@ -135,6 +140,92 @@ def check_attributes(attrs, caps, epd):
     check({"application/pdf", "image/jpeg", "image/png", "image/pwg-raster"} <= formats,
           "document-format-supported %s" % formats)
     check(attrs["printer-state"] in ("idle", 3), "printer-state %s" % attrs["printer-state"])
+
+# A4 with media-col margins that leave exactly the printer's printable area at 600 dpi
+# (4724 x 6802 pixels from (118, 118)), so that pages are placed as `qd5293 print` places
+# them. PAPPL's default media-source is the printer's first tray.
+PRINTABLE_A4_600 = """  ATTR collection media-col {
+    MEMBER collection media-size {
+      MEMBER integer x-dimension 21000
+      MEMBER integer y-dimension 29700
+    }
+    MEMBER integer media-left-margin 500
+    MEMBER integer media-right-margin 505
+    MEMBER integer media-top-margin 500
+    MEMBER integer media-bottom-margin 406
+  }
+  ATTR resolution printer-resolution 600dpi
+  ATTR keyword print-color-mode color"""
+PRINT_SETTINGS = ["--set", "Resolution=-4", "--set", "dmDefaultSource=1"]
+
+
+def check_same_as_print(ipp, qd5293, server, workdir):
+    """A PDF job gives the same printer data as `qd5293 print` with the same settings: both
+    draw the pages through the same strip pipeline (a page filled by a photograph, whose
+    picture the strips decode once)."""
+    env = dict(server.env, QD5293_HOME=os.path.join(workdir, "print-home"))
+    for name in ("photo-page",):
+        pdf = os.path.join(workdir, name + ".pdf")
+        job_id = print_job(ipp, pdf, "same-" + name, "application/pdf", PRINTABLE_A4_600)
+        attrs = wait_for_job(ipp, job_id)
+        check(attrs["job-state"] in ("completed", 9), "job same-%s ended %s" % (name, attrs["job-state"]))
+        expected = os.path.join(workdir, name + ".prn")
+        done = subprocess.run([qd5293, "print", pdf, "-o", expected] + PRINT_SETTINGS, env=env,
+                              capture_output=True, timeout=60)
+        check(done.returncode == 0, "qd5293 print %s failed: %s" % (name, done.stderr.decode()))
+        with open(os.path.join(server.out, "%d-same-%s.prn" % (job_id, name)), "rb") as f:
+            printed = f.read()
+        with open(expected, "rb") as f:
+            check(printed == f.read(), "%s: the printer application's data differ from qd5293 print's" % name)
+
+
+def check_cancel_ends_document(ipp_for, qd5293, server, workdir):
+    """A job cancelled while it prints its first page ends that page and the document: the
+    printer, a listener of the test that reads nothing until the cancel has come (so that
+    the job waits inside its first page, whose data pass what the sockets hold), gets a
+    stream that ends after that page."""
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(1)
+    listener.settimeout(TIMEOUT)
+    server.command("add", "-d", "held", "-m", "qd5293", "-v",
+                   "socket://127.0.0.1:%d" % listener.getsockname()[1])
+    ipp = ipp_for("held")
+    job_id = print_job(ipp, os.path.join(workdir, "photo-pages.pdf"), "held", "application/pdf",
+                       "  ATTR keyword media iso_a4_210x297mm\n"
+                       "  ATTR resolution printer-resolution 600dpi\n"
+                       "  ATTR keyword print-color-mode color")
+    connection, _ = listener.accept()
+    listener.close()
+    wait_until("the job to print", lambda: job_attributes(ipp, job_id)["job-state"] in ("processing", 5))
+    cancel_job(ipp, job_id)
+    connection.settimeout(TIMEOUT)
+    received = []
+    while True:
+        data = connection.recv(1 << 20)
+        if not data:
+            break
+        received.append(data)
+        # The device stays open while PAPPL has jobs: the stream is whole once the job is.
+        if job_attributes(ipp, job_id)["job-state"] in FINISHED:
+            connection.settimeout(1)
+            try:
+                while True:
+                    data = connection.recv(1 << 20)
+                    if not data:
+                        break
+                    received.append(data)
+            except socket.timeout:
+                pass
+            break
+    connection.close()
+    check(job_attributes(ipp, job_id)["job-state"] in ("canceled", 7), "the held job was not cancelled")
+    path = os.path.join(workdir, "held.prn")
+    with open(path, "wb") as f:
+        f.write(b"".join(received))
+    report = decode(qd5293, path, workdir)
+    check(len(report["jobs"]) == 1 and report["jobs"][0]["ended"], "the cancelled job's stream does not end")
+    check(report["jobs"][0]["pages"] == 1, "the cancelled job printed %d pages" % report["jobs"][0]["pages"])
 
 
 def check_output(qd5293, path, workdir, expected):
@@ -281,6 +372,10 @@ def main():
         check(not any(n.startswith(".") for n in names), "a job's partial file is left: %s" % names)
         check(len(names) == len(jobs) + len(PLACEMENTS) + 1,
               "outputs %s for %d jobs" % (names, len(jobs) + len(PLACEMENTS) + 1))
+
+        check_same_as_print(ipp, args.qd5293, server, workdir)
+        check_cancel_ends_document(lambda name: server.ipp(args.ipptool, name), args.qd5293,
+                                   server, workdir)
 
         # A termination request shuts the server down.
         status, seconds = server.stop()

@@ -1,8 +1,8 @@
 // Writes the documents the printer application's tests print: a JPEG photo of one colour, a
 // PNG picture, a two-page PDF of colour blocks, a grey PWG raster page (as driverless clients
 // send them) of a postcard at 300 dpi, a ten-page A4 PDF (a block on each page, for the soak
-// test) and a landscape A5 PDF page of one black block at its top left (for orientation,
-// scaling and margins).
+// test), a landscape A5 PDF page of one black block at its top left (for orientation,
+// scaling and margins) and A4 PDF pages filled by a photograph (one, and three).
 // usage: pappl_sample_documents DIRECTORY
 #include <cups/raster.h>
 #include <fcntl.h>
@@ -95,7 +95,9 @@ int main(int argc, char** argv) {
                   WritePwgRaster(dir + "/postcard.pwg") &&
                   qdsamples::WriteColourBlockPdf(dir + "/ten-pages.pdf", TenPages()) &&
                   qdsamples::WriteColourBlockPdf(dir + "/landscape.pdf",
-                                                 {{595.28, 419.53, 0, 0, 200, 100, 0, 0, 0}});
+                                                 {{595.28, 419.53, 0, 0, 200, 100, 0, 0, 0}}) &&
+                  qdsamples::WritePhotoPagePdf(dir + "/photo-page.pdf") &&
+                  qdsamples::WritePhotoPagePdf(dir + "/photo-pages.pdf", 3);
   if (!ok) {
     std::fprintf(stderr, "%s: cannot write the sample documents into %s\n", argv[0], dir.c_str());
     return 1;

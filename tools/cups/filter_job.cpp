@@ -89,9 +89,7 @@ bool FilterJob::PrintPage(RasterInput& input, const cups_page_header2_t& header,
     return false;
   }
   RasterPageResult result;
-  if (!document_->StartPage(error) ||
-      !DrawRasterPage(*document_, input, header, page.raster, &result, error) ||
-      !document_->EndPage(error)) {
+  if (!PrintRasterPage(*document_, input, header, page.raster, &result, error)) {
     *error = "page " + std::to_string(number) + ": " + *error;
     return false;
   }

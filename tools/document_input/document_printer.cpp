@@ -47,29 +47,59 @@ bool PrintDocumentPages(Document& document, platform::PrintDocument& printer,
       return false;
     }
   }
+  std::vector<PlacedPage> placed;
+  for (size_t n = 0; n < pages.size(); ++n) {
+    const PixelRect& visible = placements[n].visible;
+    placed.push_back({pages[n], placements[n], {visible.left, visible.top}});
+  }
+  return PrintPlacedPages(
+      document, printer, placed, request.grey,
+      [&progress](int done, int total) {
+        if (progress) progress(done, total);
+        return true;
+      },
+      error);
+}
+
+bool PrintPlacedPages(Document& document, platform::PrintDocument& printer,
+                      const std::vector<PlacedPage>& pages, bool grey, const PlacedPageDone& done,
+                      std::string* error) {
   const int total = static_cast<int>(pages.size());
-  const PixelFormat format = request.grey ? PixelFormat::kGray8 : PixelFormat::kBgr24;
+  const PixelFormat format = grey ? PixelFormat::kGray8 : PixelFormat::kBgr24;
   // One-bit devices get the driver's halftone, as a printer's grey needs.
   const bool halftone = printer.driver().gdiInfo().cBitsPixel == 1;
-  const std::vector<platform::Rgb> palette =
-      request.grey ? GreyPalette() : std::vector<platform::Rgb>{};
+  const std::vector<platform::Rgb> palette = grey ? GreyPalette() : std::vector<platform::Rgb>{};
+  std::vector<int> indices;
+  std::vector<PagePlacement> placements;
+  for (const PlacedPage& page : pages) {
+    if (page.index < 0 || page.index >= document.pageCount()) {
+      *error = document.name() + ": there is no page " + std::to_string(page.index + 1);
+      return false;
+    }
+    indices.push_back(page.index);
+    placements.push_back(page.placement);
+    // A page whose visible part is empty is printed blank, with no rows to render.
+    PixelRect& visible = placements.back().visible;
+    if (visible.width <= 0 || visible.height <= 0) visible.width = visible.height = 0;
+  }
 
   // The pages are rendered strip by strip while the driver set replays them, the next page's
   // first strips while the current page's last bands are coded and written.
-  StripPipeline strips(document, pages, placements, format);
+  StripPipeline strips(document, indices, placements, format);
   for (int n = 0; n < total; ++n) {
-    const std::string where = document.name() + ": page " + std::to_string(pages[n] + 1) + ": ";
+    const std::string where = document.name() + ": page " + std::to_string(indices[n] + 1) + ": ";
     const PixelRect& visible = placements[static_cast<size_t>(n)].visible;
     platform::DeviceIndependentBitmap rows;
     rows.width = visible.width;
     rows.height = visible.height;
     rows.topDown = true;
     rows.stride = static_cast<LONG>(AlignedStride(visible.width, format));
-    rows.bitsPerPixel = request.grey ? 8 : 24;
+    rows.bitsPerPixel = grey ? 8 : 24;
     rows.palette = palette;
     const bool printed =
         printer.StartPage(error) &&
-        (printer.DrawBitmapRows({visible.left, visible.top}, rows, strips.Rows(n), halftone) ||
+        (visible.height == 0 ||
+         printer.DrawBitmapRows(pages[static_cast<size_t>(n)].at, rows, strips.Rows(n), halftone) ||
          (*error = printer.lastError(), false)) &&
         printer.EndPage(error);
     strips.FinishPage(n);
@@ -79,7 +109,7 @@ bool PrintDocumentPages(Document& document, platform::PrintDocument& printer,
       *error = failure.empty() ? where + *error : failure;
       return false;
     }
-    if (progress) progress(n + 1, total);
+    if (done && !done(n + 1, total)) return true;
   }
   return true;
 }

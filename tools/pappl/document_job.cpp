@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "document_input/bitmap.h"
 #include "document_input/document.h"
+#include "document_input/document_printer.h"
 #include "document_input/page_placement.h"
 #include "driver_job.h"
 #include "job_lane.h"
@@ -20,32 +20,10 @@
 namespace qdpappl {
 namespace {
 
-// Pixels rendered at a time: bands of about 32 MB.
-constexpr size_t kBandBytes = 32u << 20;
-
 struct PrintOptions {
   pappl_pr_options_t* options;
   ~PrintOptions() { papplJobDeletePrintOptions(options); }
 };
-
-platform::DeviceIndependentBitmap AsDib(const docinput::Bitmap& b) {
-  platform::DeviceIndependentBitmap dib;
-  dib.width = b.width;
-  dib.height = b.height;
-  dib.topDown = true;
-  dib.stride = static_cast<LONG>(b.stride);
-  if (b.format == docinput::PixelFormat::kGray8) {
-    dib.bitsPerPixel = 8;
-    dib.palette.resize(256);
-    for (int i = 0; i < 256; ++i) {
-      dib.palette[i] = {static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i)};
-    }
-  } else {
-    dib.bitsPerPixel = 24;
-  }
-  dib.bits = {b.pixels, size_t(b.height) * size_t(b.stride)};
-  return dib;
-}
 
 docinput::PixelRect Intersect(const docinput::PixelRect& a, const docinput::PixelRect& b) {
   const int32_t left = std::max(a.left, b.left), top = std::max(a.top, b.top);
@@ -63,56 +41,21 @@ ipp_orient_t RequestedOrientation(pappl_job_t* job, const pappl_pr_options_t& op
              : IPP_ORIENT_NONE;
 }
 
-class DocumentPrinter {
+// Where each page of the job goes on the sheet.
+class PageLayout {
  public:
-  DocumentPrinter(pappl_job_t* job, DriverJob& driver, docinput::Document& document, bool colour,
-                  const pappl_pr_options_t& options)
-      : job_(job),
-        driver_(driver),
+  PageLayout(pappl_job_t* job, DriverJob& driver, docinput::Document& document,
+             const pappl_pr_options_t& options)
+      : driver_(driver),
         document_(document),
-        colour_(colour),
         options_(options),
         orientation_(RequestedOrientation(job, options)) {}
 
-  bool PrintPage(int index) {
-    std::string error;
-    docinput::PagePlacement placement;
-    POINTL shift;
-    if (!Place(index, &placement, &shift, &error)) return FailJob(job_, error);
-    if (!driver_.StartPage(&error)) return FailJob(job_, "the driver set refused a page: " + error);
-    const docinput::PixelFormat format =
-        colour_ ? docinput::PixelFormat::kBgr24 : docinput::PixelFormat::kGray8;
-    const docinput::PixelRect visible = placement.visible;
-    const size_t rowBytes = size_t(visible.width) * docinput::BytesPerPixel(format);
-    const int32_t bandRows = static_cast<int32_t>(std::clamp<size_t>(
-        kBandBytes / std::max<size_t>(rowBytes, 1), 1, size_t(std::max(visible.height, 1))));
-    docinput::InputError inputError;
-    for (int32_t top = 0; top < visible.height && visible.width > 0; top += bandRows) {
-      docinput::PagePlacement band = placement;
-      band.visible.top = visible.top + top;
-      band.visible.height = std::min(bandRows, visible.height - top);
-      if (!document_.renderPage(index, band, format, &bitmap_, &inputError)) {
-        return FailJob(job_, inputError.message);
-      }
-      const RECTL rect{band.visible.left + shift.x, band.visible.top + shift.y,
-                       band.visible.left + shift.x + band.visible.width,
-                       band.visible.top + shift.y + band.visible.height};
-      if (!driver_.DrawPageBitmap(AsDib(bitmap_), rect, &error)) {
-        return FailJob(job_, "the driver set refused the page: " + error);
-      }
-    }
-    if (!driver_.EndPage(&error)) {
-      return FailJob(job_, "page " + std::to_string(index + 1) + ": " + error);
-    }
-    // The printer makes the copies of every page.
-    papplJobSetImpressionsCompleted(job_, options_.copies);
-    return true;
-  }
-
- private:
   // The page placed in the area the job asks for, as sheet pixels; the part on the printer's
-  // printable area is what gets drawn, `shift` pixels from where the placement has it.
-  bool Place(int index, docinput::PagePlacement* placement, POINTL* shift, std::string* error) {
+  // printable area is what gets drawn, at the page pixel where that part lies.
+  bool Place(int index, docinput::PlacedPage* out, std::string* error) {
+    out->index = index;
+    docinput::PagePlacement* placement = &out->placement;
     const LONG dpi = driver_.dpi();
     const SheetRect area = RequestedArea(options_.media, dpi);
     if (area.width <= 0 || area.height <= 0) {
@@ -146,23 +89,21 @@ class DocumentPrinter {
     // The printer's printable area in the placement's pixels.
     const POINTL offset = driver_.offset();
     const SIZEL size = driver_.pageSize();
-    *shift = {area.left - offset.x, area.top - offset.y};
-    placement->visible = Intersect(placement->visible, {-shift->x, -shift->y, size.cx, size.cy});
+    const POINTL shift{area.left - offset.x, area.top - offset.y};
+    placement->visible = Intersect(placement->visible, {-shift.x, -shift.y, size.cx, size.cy});
+    out->at = {placement->visible.left + shift.x, placement->visible.top + shift.y};
     return true;
   }
 
-  pappl_job_t* job_;
+ private:
   DriverJob& driver_;
   docinput::Document& document_;
-  bool colour_;
   const pappl_pr_options_t& options_;
   const ipp_orient_t orientation_;
-  docinput::Bitmap bitmap_;
 };
 
 // The job's name for messages: the spool file's path is the server's business.
-bool FailDocument(pappl_job_t* job, const docinput::InputError& error) {
-  std::string message = error.message;
+bool FailDocument(pappl_job_t* job, std::string message) {
   const char* path = papplJobGetFilename(job);
   const char* name = papplJobGetName(job);
   for (size_t at; path != nullptr && (at = message.find(path)) != std::string::npos;) {
@@ -183,7 +124,7 @@ bool PrintDocument(pappl_job_t* job, pappl_device_t* device, PrinterApp* app) {
   std::unique_ptr<docinput::Document> document = docinput::OpenDocument(path, &inputError);
   if (document == nullptr) {
     papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_FORMAT_ERROR, PAPPL_JREASON_NONE);
-    return FailDocument(job, inputError);
+    return FailDocument(job, inputError.message);
   }
   const int pageCount = document->pageCount();
   PrintOptions print{
@@ -204,17 +145,31 @@ bool PrintDocument(pappl_job_t* job, pappl_device_t* device, PrinterApp* app) {
   std::unique_ptr<DriverJob> driver =
       DriverJob::Start(*app, record, name != nullptr ? name : "", sink->Output(), &error);
   if (driver == nullptr) return FailJob(job, "the driver set refused the job: " + error);
-  DocumentPrinter printer(job, *driver, *document, record.dmPublic.dmColor == DMCOLOR_COLOR,
-                          options);
-  int printed = 0;
-  for (int page : pages) {
-    if (papplJobIsCanceled(job) || Stopping()) break;
-    if (!printer.PrintPage(page - 1)) {
+  // Every page is placed before the first is printed.
+  PageLayout layout(job, *driver, *document, options);
+  std::vector<docinput::PlacedPage> placed(pages.size());
+  for (size_t n = 0; n < pages.size(); ++n) {
+    if (!layout.Place(pages[n] - 1, &placed[n], &error)) {
       driver.reset();
       sink->Close(JobEnd::kFailed);
-      return false;
+      return FailJob(job, "page " + std::to_string(pages[n]) + ": " + error);
     }
-    ++printed;
+  }
+  // A cancelled job, or a server stopping, ends after the page in progress.
+  const auto goOn = [job] { return !papplJobIsCanceled(job) && !Stopping(); };
+  int printed = 0;
+  const auto pageDone = [&](int done, int) {
+    printed = done;
+    // The printer makes the copies of every page.
+    papplJobSetImpressionsCompleted(job, options.copies);
+    return goOn();
+  };
+  if (goOn() &&
+      !docinput::PrintPlacedPages(*document, driver->document(), placed,
+                                  record.dmPublic.dmColor != DMCOLOR_COLOR, pageDone, &error)) {
+    driver.reset();
+    sink->Close(JobEnd::kFailed);
+    return FailDocument(job, error);
   }
   return driver->EndJob(job, *sink, printed, static_cast<int>(pages.size()));
 }

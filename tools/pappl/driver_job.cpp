@@ -1,7 +1,5 @@
 #include "driver_job.h"
 
-#include <algorithm>
-
 #include "job_messages.h"
 #include "shutdown.h"
 #include "tool_support/tool_error.h"
@@ -58,36 +56,11 @@ void DriverJob::ReadDevice() {
   bilevel_ = info.cBitsPixel == 1;
 }
 
-bool DriverJob::Draw(const platform::DeviceIndependentBitmap& bitmap, const RECTL& rect,
-                     POINTL source, std::string* error) {
-  const bool drawn = bilevel_ ? document_->StretchBitmap(
-                                    rect, bitmap,
-                                    RECTL{source.x, source.y, source.x + (rect.right - rect.left),
-                                          source.y + (rect.bottom - rect.top)},
-                                    platform::StretchMode::Halftone)
-                              : document_->DrawBitmap(rect, bitmap, source);
-  if (!drawn) *error = document_->lastError();
-  return drawn;
-}
-
-bool DriverJob::DrawSheetRows(const platform::DeviceIndependentBitmap& rows, LONG top,
-                              LONG sheetDpiX, LONG sheetDpiY, std::string* error) {
+bool DriverJob::DrawStretchedSheetRows(const platform::DeviceIndependentBitmap& rows, LONG top,
+                                       LONG sheetDpiX, LONG sheetDpiY, std::string* error) {
   const SIZEL page = pageSize();
   const LONG dpi = document_->dpiX();
   const LONG dpiY = document_->dpiY();
-  if (sheetDpiX == dpi && sheetDpiY == dpiY) {
-    // Sheet pixels are page pixels moved by the offset: copy the part on the page.
-    RECTL rect{0, top - offset_.y, std::min<LONG>(page.cx, rows.width - offset_.x),
-               std::min<LONG>(page.cy, top - offset_.y + rows.height)};
-    POINTL source{offset_.x, 0};
-    if (rect.top < 0) {
-      source.y = -rect.top;
-      rect.top = 0;
-    }
-    if (rect.left >= rect.right || rect.top >= rect.bottom) return true;
-    return Draw(rows, rect, source, error);
-  }
-  // Another resolution: the rows stretched onto the page pixels they cover.
   auto toPageX = [&](LONG x) { return x * dpi / sheetDpiX - offset_.x; };
   auto toPageY = [&](LONG y) { return y * dpiY / sheetDpiY - offset_.y; };
   const RECTL rect{toPageX(0), toPageY(top), toPageX(rows.width), toPageY(top + rows.height)};
@@ -104,9 +77,18 @@ bool DriverJob::DrawSheetRows(const platform::DeviceIndependentBitmap& rows, LON
   return true;
 }
 
-bool DriverJob::DrawPageBitmap(const platform::DeviceIndependentBitmap& bitmap, const RECTL& rect,
-                               std::string* error) {
-  return Draw(bitmap, rect, POINTL{0, 0}, error);
+bool DriverJob::SheetResolution(LONG sheetDpiX, LONG sheetDpiY) const {
+  return sheetDpiX == document_->dpiX() && sheetDpiY == document_->dpiY();
+}
+
+bool DriverJob::DrawSheetRowSource(const platform::DeviceIndependentBitmap& format,
+                                   std::shared_ptr<platform::BitmapRows> rows, std::string* error) {
+  // One-bit devices get the rows halftoned (a copy would round every grey to black or white).
+  if (!document_->DrawBitmapRows({-offset_.x, -offset_.y}, format, std::move(rows), bilevel_)) {
+    *error = document_->lastError();
+    return false;
+  }
+  return true;
 }
 
 bool DriverJob::EndPage(std::string* error) { return document_->EndPage(error); }

@@ -33,13 +33,19 @@ class DriverJob {
   // New job settings for the pages that follow (between pages): the sheet and resolution
   // may change.
   bool ResetSettings(const DriverDevmode& record, std::string* error);
-  // Rows of the sheet (bitmap rows, top-down) from sheet row `top` on, at the sheet
-  // resolution; what falls outside the printable area is left out.
-  bool DrawSheetRows(const platform::DeviceIndependentBitmap& rows, LONG top, LONG sheetDpiX,
-                     LONG sheetDpiY, std::string* error);
-  // A bitmap onto a rectangle of page pixels, at its own size.
-  bool DrawPageBitmap(const platform::DeviceIndependentBitmap& bitmap, const RECTL& rect,
-                      std::string* error);
+  // Whether sheet rows at this resolution are page pixels moved by the offset, as
+  // DrawSheetRowSource needs; rows at another resolution go to DrawStretchedSheetRows.
+  bool SheetResolution(LONG sheetDpiX, LONG sheetDpiY) const;
+  // Sheet rows made while the page is replayed (`format`: their size and layout, rows
+  // top-down from sheet row 0 on, at the job's resolution); what falls outside the printable
+  // area is left out. The rows are asked for band by band during EndPage.
+  bool DrawSheetRowSource(const platform::DeviceIndependentBitmap& format,
+                          std::shared_ptr<platform::BitmapRows> rows, std::string* error);
+  // Rows of the sheet (bitmap rows, top-down) from sheet row `top` on at another resolution
+  // than the job's, stretched onto the page pixels they cover; what falls outside the
+  // printable area is left out.
+  bool DrawStretchedSheetRows(const platform::DeviceIndependentBitmap& rows, LONG top,
+                              LONG sheetDpiX, LONG sheetDpiY, std::string* error);
   bool EndPage(std::string* error);
   // Ends the document: the printer data are complete on the output.
   bool Finish(std::string* error);
@@ -59,10 +65,6 @@ class DriverJob {
 
   std::unique_ptr<qd5293::PrinterSession> session_;
   std::unique_ptr<platform::PrintDocument> document_;
-  // Draws the rows or bitmap onto rect, from source on; a one-bit device gets them
-  // halftoned (a copy would round every grey to black or white).
-  bool Draw(const platform::DeviceIndependentBitmap& bitmap, const RECTL& rect, POINTL source,
-            std::string* error);
   void ReadDevice();
 
   POINTL offset_{0, 0};

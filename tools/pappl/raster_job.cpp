@@ -12,18 +12,22 @@
 #include "printer_app.h"
 #include "raster_strip.h"
 #include "shutdown.h"
+#include "streamed_page.h"
 
 namespace qdpappl {
 namespace {
 
-// Destroyed in this order: the driver set ends the stream, the output is closed (as failed
-// unless the job ended), then the printer's lane is let go.
+// Destroyed in this order: the page being replayed ends, the driver set ends the stream, the
+// output is closed (as failed unless the job ended), then the printer's lane is let go.
 struct RasterJob {
   std::unique_ptr<LaneClaim> claim;
   std::unique_ptr<JobSink> sink;
   std::unique_ptr<DriverJob> driver;
   DriverDevmode record{};
   RasterStrip strip;
+  // The page in progress at the job's resolution, replayed while its lines arrive; pages at
+  // another resolution are collected in strips and drawn stretched.
+  std::unique_ptr<StreamedPage> page;
   LONG dpiX = 0;
   LONG dpiY = 0;
   unsigned nextLine = 0;
@@ -52,8 +56,8 @@ PrinterApp* AppOf(pappl_job_t* job) {
 bool DrawStrip(pappl_job_t* job, RasterJob* r) {
   if (r->strip.empty()) return true;
   std::string error;
-  const bool drawn =
-      r->driver->DrawSheetRows(r->strip.bitmap(), r->strip.top(), r->dpiX, r->dpiY, &error);
+  const bool drawn = r->driver->DrawStretchedSheetRows(r->strip.bitmap(), r->strip.top(), r->dpiX,
+                                                       r->dpiY, &error);
   r->strip.Clear();
   return drawn || Fail(job, "the driver set refused the page: " + error);
 }
@@ -137,6 +141,11 @@ bool StartRasterPage(pappl_job_t* job, pappl_pr_options_t* options, pappl_device
   if (r->dpiX <= 0 || r->dpiY <= 0) return Fail(job, "the raster page has no resolution");
   r->nextLine = 0;
   if (!r->driver->StartPage(&error)) return Fail(job, "the driver set refused a page: " + error);
+  if (r->driver->SheetResolution(r->dpiX, r->dpiY)) {
+    r->page =
+        StreamedPage::Start(*r->driver, r->strip, static_cast<LONG>(header.cupsHeight), &error);
+    if (r->page == nullptr) return Fail(job, "the driver set refused the page: " + error);
+  }
   return true;
 }
 
@@ -145,6 +154,10 @@ bool WriteRasterLine(pappl_job_t* job, pappl_pr_options_t* options, pappl_device
   RasterJob* r = JobOf(job);
   if (r == nullptr) return false;
   if (y >= options->header.cupsHeight) return true;
+  if (r->page != nullptr) {
+    r->page->Add(y, line);
+    return true;
+  }
   if (y != r->nextLine && !DrawStrip(job, r)) return false;
   r->strip.Add(y, line);
   r->nextLine = y + 1;
@@ -154,8 +167,13 @@ bool WriteRasterLine(pappl_job_t* job, pappl_pr_options_t* options, pappl_device
 bool EndRasterPage(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t*, unsigned page) {
   RasterJob* r = JobOf(job);
   if (r == nullptr) return false;
-  if (!DrawStrip(job, r)) return false;
   std::string error;
+  if (r->page != nullptr) {
+    const bool replayed = r->page->Finish(&error);
+    r->page.reset();
+    return replayed || Fail(job, "page " + std::to_string(page) + ": " + error);
+  }
+  if (!DrawStrip(job, r)) return false;
   if (!r->driver->EndPage(&error)) return Fail(job, "page " + std::to_string(page) + ": " + error);
   return true;
 }
@@ -164,6 +182,8 @@ bool EndRasterJob(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t*) {
   RasterJob* r = JobOf(job);
   if (r == nullptr) return false;
   std::string error;
+  // A page PAPPL did not end ends where it stands.
+  r->page.reset();
   if (!r->driver->Finish(&error)) return Fail(job, error);
   const std::string closeError =
       r->sink->Close(papplJobIsCanceled(job) ? JobEnd::kCanceled : JobEnd::kComplete);

@@ -1,9 +1,10 @@
 // PAPPL's raster callbacks of the driver: each page arrives line by line at the job's
-// resolution over the whole sheet, is collected in strips and drawn as bitmaps through the
-// driver set, which writes the printer data to the job's output. PAPPL makes these pages
-// from PWG and Apple raster documents and from JPEG pictures. A cancelled job ends with the
-// page PAPPL ends (it fills the rest of a page with white), a server stopping with the page
-// in progress; the printer stream is ended there.
+// resolution over the whole sheet and is replayed by the driver set while its lines arrive
+// (a page at another resolution is collected in strips and drawn stretched); the driver set
+// writes the printer data to the job's output. PAPPL makes these pages from PWG and Apple
+// raster documents and from JPEG pictures. A cancelled job ends with the page PAPPL ends (it
+// fills the rest of a page with white), a server stopping with the page in progress; the
+// printer stream is ended there.
 #pragma once
 
 #include <pappl/pappl.h>

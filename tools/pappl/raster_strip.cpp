@@ -28,6 +28,7 @@ bool RasterStrip::Setup(const cups_page_header2_t& header, std::string* error) {
   const bool whiteSpace = space == CUPS_CSPACE_W || space == CUPS_CSPACE_SW;
   const bool blackSpace = space == CUPS_CSPACE_K;
   rgb_ = rgbSpace && bits == 24;
+  whiteIsOne_ = rgbSpace || whiteSpace;
   if (!(rgb_ || ((whiteSpace || blackSpace) && (bits == 8 || bits == 1))) ||
       header.cupsBitsPerColor * header.cupsNumColors != bits ||
       header.cupsColorOrder != CUPS_ORDER_CHUNKED) {
@@ -54,14 +55,33 @@ bool RasterStrip::Setup(const cups_page_header2_t& header, std::string* error) {
                           : std::vector<platform::Rgb>{platform::kWhite, platform::kBlack};
   }
   capacity_ = static_cast<LONG>(std::clamp<size_t>(kStripBytes / stride_, 1, header.cupsHeight));
-  pixels_.assign(size_t(capacity_) * stride_, 0);
+  pixels_.clear();
   rows_ = 0;
   return true;
 }
 
-void RasterStrip::Add(unsigned y, const unsigned char* line) {
-  if (rows_ == 0) top_ = static_cast<LONG>(y);
-  uint8_t* row = pixels_.data() + size_t(rows_) * stride_;
+platform::DeviceIndependentBitmap RasterStrip::Format(LONG rows) const {
+  platform::DeviceIndependentBitmap b;
+  b.width = width_;
+  b.height = rows;
+  b.bitsPerPixel = bitsPerPixel_;
+  b.topDown = true;
+  b.stride = stride_;
+  b.palette = palette_;
+  return b;
+}
+
+rasterrows::LineLayout RasterStrip::Lines(LONG rows) const {
+  rasterrows::LineLayout lines;
+  lines.height = rows;
+  lines.stride = static_cast<size_t>(stride_);
+  lines.pixelBytes = lineBytes_;
+  // Bi-level lines may end in bits that are no pixels: every one of them is drawn.
+  if (bitsPerPixel_ != 1) lines.white = whiteIsOne_ ? 255 : 0;
+  return lines;
+}
+
+void RasterStrip::Convert(const unsigned char* line, uint8_t* row) const {
   if (rgb_) {
     for (LONG x = 0; x < width_; ++x, line += 3, row += 3) {
       row[0] = line[2];
@@ -71,17 +91,19 @@ void RasterStrip::Add(unsigned y, const unsigned char* line) {
   } else {
     std::memcpy(row, line, lineBytes_);
   }
+}
+
+void RasterStrip::White(uint8_t* row) const { std::memset(row, whiteIsOne_ ? 255 : 0, lineBytes_); }
+
+void RasterStrip::Add(unsigned y, const unsigned char* line) {
+  if (pixels_.empty()) pixels_.assign(size_t(capacity_) * stride_, 0);
+  if (rows_ == 0) top_ = static_cast<LONG>(y);
+  Convert(line, pixels_.data() + size_t(rows_) * stride_);
   ++rows_;
 }
 
 platform::DeviceIndependentBitmap RasterStrip::bitmap() const {
-  platform::DeviceIndependentBitmap b;
-  b.width = width_;
-  b.height = rows_;
-  b.bitsPerPixel = bitsPerPixel_;
-  b.topDown = true;
-  b.stride = stride_;
-  b.palette = palette_;
+  platform::DeviceIndependentBitmap b = Format(rows_);
   b.bits = {pixels_.data(), size_t(rows_) * stride_};
   return b;
 }
