@@ -27,7 +27,9 @@ constexpr int kMaxRenderThreads = 8;
 // stayed in memory. A page's decoded pictures are held by the page itself
 // (picture_decoding.h), so the store needs only what pages share: at 32 MB it still kept the
 // last page's photograph as read from the file (8 to 18 MB for a camera's) while the next
-// page's was decoded, and measured no faster on text than 16 MB.
+// page's was decoded, and filled up with the parts of a progressive picture that the strips
+// had decoded, each asked for once (four pages of photographs: 142 MB at the peak against
+// 126 MB). Text measured no faster at 32 MB than at 16 MB.
 constexpr size_t kStoreBytes = size_t{16} << 20;
 
 // MuPDF's own error messages, kept for ours instead of going to stderr.
