@@ -154,6 +154,9 @@ TEST(JpegPicture, DecodesEveryColourModelAndReductionAsMupdfDoes) {
       const bool held = kind.options.progressive && factor == 0;
       EXPECT_EQ(decoded->decoded, held ? 0u : 1u);
       EXPECT_EQ(decoded->w, held ? kWidth : fz_pixmap_width(m.ctx(), theirs));
+      fz_image* drawn = docinput::PictureForOneDraw(m.ctx(), decoded);
+      EXPECT_EQ(drawn == decoded, !held) << "only a held picture is drawn by one of its own";
+      fz_drop_image(m.ctx(), drawn);
       fz_irect all = {0, 0, decoded->w, decoded->h};
       fz_pixmap* ours = m.Part(decoded, &all, 0);
       ASSERT_NE(theirs, nullptr);
@@ -186,9 +189,13 @@ TEST(JpegPicture, EveryPartOfAProgressivePictureIsThatPartOfTheWhole) {
         qdsamples::EncodeJpeg(kWidth, kHeight, Samples(kind.options.components), kind.options));
     ASSERT_NE(image, nullptr);
     fz_pixmap* whole = m.Whole(image, 0);
-    fz_image* held = DecodeJpegPicture(m.ctx(), image, 0, kNoBound);
-    ASSERT_NE(held, nullptr);
-    // The held picture keeps what it needs of the file.
+    fz_image* first = DecodeJpegPicture(m.ctx(), image, 0, kNoBound);
+    ASSERT_NE(first, nullptr);
+    // A picture for one draw call shares the coefficients and keeps them when the picture it
+    // was made from goes; both keep what they need of the file.
+    fz_image* held = docinput::PictureForOneDraw(m.ctx(), first);
+    EXPECT_NE(held, first);
+    fz_drop_image(m.ctx(), first);
     fz_drop_image(m.ctx(), image);
     for (fz_irect area : kAreas) {
       SCOPED_TRACE(std::string(kind.name) + ", part " + std::to_string(area.x0) + "," +

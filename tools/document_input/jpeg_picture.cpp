@@ -1,6 +1,7 @@
 #include "jpeg_picture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -72,7 +73,8 @@ struct HeldJpeg {
   int width = 0;
   int height = 0;
   size_t coefficientBytes = 0;
-  bool broken = false;  // an output pass failed: the object cannot be trusted again
+  bool broken = false;           // an output pass failed: the object cannot be trusted again
+  std::atomic<int> pictures{1};  // the pictures that share it (PictureForOneDraw)
 };
 
 // The picture MuPDF draws: its get_pixmap decodes the part asked for.
@@ -207,9 +209,15 @@ size_t HeldSize(fz_context*, fz_image* image) {
 
 void DropHeld(fz_context* ctx, fz_image* image) {
   HeldJpeg* j = reinterpret_cast<HeldImage*>(image)->jpeg;
-  if (j == nullptr) return;
+  if (j == nullptr || --j->pictures > 0) return;
   fz_drop_buffer(ctx, j->stream);
   delete j;
+}
+
+HeldImage* NewHeldImage(fz_context* ctx, const fz_image* like) {
+  return fz_new_derived_image(ctx, like->w, like->h, 8, like->colorspace, like->xres, like->yres,
+                              like->interpolate, 0, nullptr, nullptr, nullptr, HeldImage, GetPart,
+                              HeldSize, DropHeld);
 }
 
 // The progressive picture read into its coefficients, as a picture whose parts are decoded
@@ -236,11 +244,7 @@ fz_image* Hold(fz_context* ctx, fz_image* image, fz_buffer* stream,
     return nullptr;
   }
   HeldImage* volatile held = nullptr;
-  fz_try(ctx) {
-    held = fz_new_derived_image(ctx, image->w, image->h, 8, image->colorspace, image->xres,
-                                image->yres, image->interpolate, 0, nullptr, nullptr, nullptr,
-                                HeldImage, GetPart, HeldSize, DropHeld);
-  }
+  fz_try(ctx) { held = NewHeldImage(ctx, image); }
   fz_catch(ctx) return nullptr;
   j->stream = fz_keep_buffer(ctx, stream);
   held->jpeg = jpeg.release();
@@ -304,6 +308,14 @@ fz_image* DecodeJpegPicture(fz_context* ctx, fz_image* image, int factor, int64_
   fz_always(ctx) fz_drop_pixmap(ctx, pixmap);
   fz_catch(ctx) return nullptr;
   return decoded;
+}
+
+fz_image* PictureForOneDraw(fz_context* ctx, fz_image* decoded) {
+  if (decoded == nullptr || decoded->get_pixmap != GetPart) return fz_keep_image(ctx, decoded);
+  HeldImage* drawing = NewHeldImage(ctx, decoded);
+  drawing->jpeg = reinterpret_cast<HeldImage*>(decoded)->jpeg;
+  ++drawing->jpeg->pictures;
+  return &drawing->super;
 }
 
 }  // namespace docinput

@@ -37,4 +37,11 @@ constexpr int kMostJpegFactor = 3;
 // picture's coefficients) passes `mostBytes`. Never throws.
 fz_image* DecodeJpegPicture(fz_context* ctx, fz_image* image, int factor, int64_t mostBytes);
 
+// The picture to draw `decoded` by in one draw call (a new reference). For a progressive
+// picture held as its coefficients it is a picture of its own sharing them: MuPDF keeps the
+// parts it decodes for a draw call in its store under the picture drawn, and each part is
+// asked for once, so they go with this picture when the call is done instead of filling the
+// store. Any other picture is itself. Throws as MuPDF does when out of memory.
+fz_image* PictureForOneDraw(fz_context* ctx, fz_image* decoded);
+
 }  // namespace docinput
