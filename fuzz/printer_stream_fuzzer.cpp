@@ -1,11 +1,14 @@
 // The printer-stream decoder (`qd5293 decode`): any bytes decode to a page list and, when the
-// stream is not whole, an error inside it. Every page is composed (all of a small page, the
-// first and last line of a large one), small pages are written as PNG pictures as the tool
-// writes them, and the report is built as JSON and as text. An odd-sized input is decoded
-// into pictures of the page image alone, an even-sized one onto the sheets of the shipped
-// device description's paper table.
+// stream is not whole, an error inside it. Every page is composed from its kept block rows and
+// again painted, the same both ways (all of a small page, a few lines of a large one), and the
+// same again when decoded with the image data kept in the input; small pages are written as
+// PNG pictures as the tool writes them, and the report is built as JSON and as text.
+// An odd-sized input is decoded into pictures of the page image alone, an even-sized one onto the
+// sheets of the shipped device description's paper table.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -56,9 +59,69 @@ class ComposingSink : public printer_stream::PageSink {
     }
     return true;
   }
+  // Lines composed from the kept block rows, as the parallel writer composes them, must be
+  // those of the painted planes.
+  bool TakePage(PageRecord& page, std::unique_ptr<PagePlanes>& planes,
+                std::string& error) override {
+    const size_t lineBytes = static_cast<size_t>(planes->width()) * 3;
+    const std::vector<int> lines = LinesToCompose(*planes);
+    std::vector<uint8_t>& kept = composed.emplace_back(lineBytes * lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+      planes->ComposeLine(lines[i], kept.data() + lineBytes * i);
+    planes->PaintKept();
+    line_.resize(lineBytes);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      planes->ComposeLine(lines[i], line_.data());
+      QD_FUZZ_CHECK(std::memcmp(line_.data(), kept.data() + lineBytes * i, lineBytes) == 0);
+    }
+    return WritePage(page, *planes, error);
+  }
+
+  // All lines of a small page, a few of a large one, from the top down.
+  static std::vector<int> LinesToCompose(const PagePlanes& planes) {
+    const size_t pixels =
+        static_cast<size_t>(planes.width()) * static_cast<size_t>(planes.length());
+    if (pixels > kComposeAllPixels) return {0, planes.length() / 2, planes.length() - 1};
+    std::vector<int> lines;
+    for (int y = 0; y < planes.length(); ++y) lines.push_back(y);
+    return lines;
+  }
+
   int pages = 0;
+  std::vector<std::vector<uint8_t>> composed;  // the lines of each page
 
  private:
+  std::vector<uint8_t> line_;
+};
+
+// The pages of the same input decoded with the image data kept in it, as the parallel writer
+// decodes them: expanded, then composed from the top down letting go of each block row once
+// its lines are composed. A page whose data expand composes as in the first decoding.
+class InStreamSink : public printer_stream::PageSink {
+ public:
+  explicit InStreamSink(const ComposingSink& first) : first_(first) {}
+
+  bool WritePage(PageRecord&, const PagePlanes&, std::string&) override { return true; }
+  bool TakePage(PageRecord& page, std::unique_ptr<PagePlanes>& planes,
+                std::string& error) override {
+    if (!planes->ExpandKept(0, planes->length(), error)) return false;
+    const auto index = static_cast<size_t>(page.number - 1);
+    if (index >= first_.composed.size()) return true;
+    const size_t lineBytes = static_cast<size_t>(planes->width()) * 3;
+    const std::vector<int> lines = ComposingSink::LinesToCompose(*planes);
+    const std::vector<uint8_t>& expected = first_.composed[index];
+    QD_FUZZ_CHECK(expected.size() == lineBytes * lines.size());
+    line_.resize(lineBytes);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      planes->ComposeLine(lines[i], line_.data());
+      planes->ReleaseKept(lines[i], lines[i] + 1);
+      QD_FUZZ_CHECK(std::memcmp(line_.data(), expected.data() + lineBytes * i, lineBytes) == 0);
+    }
+    return true;
+  }
+
+ private:
+  const ComposingSink& first_;
   std::vector<uint8_t> line_;
 };
 
@@ -89,6 +152,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QD_FUZZ_CHECK(!report.error.message.empty());
   }
   QD_FUZZ_CHECK(report.outputError.empty());
+  printer_stream::DecodeOptions inStream = options;
+  inStream.keepInStream = true;
+  InStreamSink second(sink);
+  printer_stream::DecodeStream(std::span<const uint8_t>(data, size), inStream, &second);
   for (const PageRecord& page : report.pages) QD_FUZZ_CHECK(page.endOffset <= size);
   const std::string json = printer_stream::ReportJson(report).dump(2);
   const std::string text = printer_stream::SummaryText(report, "fuzz input");

@@ -22,6 +22,7 @@
 #include "printer_stream/stream_decoder.h"
 #include "shared/driver_services.h"
 #include "shared/epd.h"
+#include "shared/usable_cores.h"
 #include "tool_support/driver_directory.h"
 
 namespace qd5293 {
@@ -144,9 +145,9 @@ int Decode(const Arguments& args) {
   fs::create_directories(directory, ec);
   if (ec) throw CommandError("cannot create " + directory + ": " + ec.message());
 
-  // Pictures of several pages are compressed side by side; each page's planes stay in memory
-  // until its picture is written (about 100 MB for an A4 colour page at 600 dpi).
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  // Pictures of several pages are compressed side by side, one a core the process may use
+  // (at most 16), each page's rows composed on a second thread.
+  const unsigned threads = static_cast<unsigned>(std::clamp(UsableCores(), 1, 16));
   DecodeReport report =
       printer_stream::DecodeToPngFiles(stream, options, fs::path(directory), threads);
   nlohmann::ordered_json j = printer_stream::ReportJson(report);

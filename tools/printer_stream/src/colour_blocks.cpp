@@ -19,6 +19,28 @@ void DecodeIndexedPixels(const uint8_t* colours, const uint8_t* map, int pixels,
   }
 }
 
+// One line of a block, kPixels pixels whose colour indices of kBits bits each lie in the
+// low bits of `map`, leftmost pixel most significant, into `rgb`. A block of one colour
+// (white, mostly) is filled as such.
+template <int kPixels, int kBits, int kColours>
+inline void PutBlockLine(const uint8_t* colours, unsigned map, uint8_t* rgb) {
+  if (std::memcmp(colours, colours + 3, 3 * (kColours - 1)) == 0) {
+    if (colours[0] == 0xFF && colours[1] == 0xFF && colours[2] == 0xFF) {
+      std::memset(rgb, 0xFF, 3 * kPixels);
+    } else {
+      for (int c = 0; c < kPixels; ++c) PutColour(rgb + 3 * c, colours);
+    }
+    return;
+  }
+  // Four bytes a pixel, the fourth overwritten by the next pixel (and read from the block's
+  // next colour or map byte); three for the last one.
+  constexpr unsigned kMask = (1u << kBits) - 1;
+  for (int c = 0; c < kPixels - 1; ++c) {
+    std::memcpy(rgb + 3 * c, colours + 3 * ((map >> (kBits * (kPixels - 1 - c))) & kMask), 4);
+  }
+  PutColour(rgb + 3 * (kPixels - 1), colours + 3 * (map & kMask));
+}
+
 }  // namespace
 
 void DecodeTwoColour4x4(const uint8_t* block, uint8_t rgb[16 * 3]) {
@@ -55,6 +77,29 @@ void PaintColourBlockRow(BlockFormat format, const uint8_t* row, size_t width,
     }
     for (size_t r = 0; r < size; ++r)
       std::memcpy(lines[r] + 3 * x, pixels + 3 * size * r, 3 * size);
+  }
+}
+
+void DecodeColourLine(BlockFormat format, const uint8_t* row, size_t width, int line,
+                      uint8_t* rgb) {
+  const size_t r = static_cast<size_t>(line);
+  switch (format) {
+    case BlockFormat::TwoColour4x4:
+      for (size_t x = 0; x < width; x += 4, row += 8, rgb += 12) {
+        // Line r is the four bits from bit 7 - 4 (r mod 2) down of map byte 6 + r / 2.
+        PutBlockLine<4, 1, 2>(row, row[6 + r / 2] >> (4 - 4 * (r & 1)), rgb);
+      }
+      return;
+    case BlockFormat::FourColour4x4:
+      for (size_t x = 0; x < width; x += 4, row += 16, rgb += 12)
+        PutBlockLine<4, 2, 4>(row, row[12 + r], rgb);
+      return;
+    case BlockFormat::FourColour8x8:
+      for (size_t x = 0; x < width; x += 8, row += 28, rgb += 24) {
+        PutBlockLine<8, 2, 4>(row, unsigned{row[12 + 2 * r]} << 8 | row[13 + 2 * r], rgb);
+      }
+      return;
+    case BlockFormat::Black8x8: return;
   }
 }
 

@@ -76,7 +76,7 @@ class SymbolTable {
     for (uint16_t i = 0; i < 13; ++i) Add(kExtendedMakeUp[i], MhSymbolKind::MakeUp, 1792 + 64 * i);
     Add(kEndOfLine, MhSymbolKind::EndOfLine, 0);
   }
-  const MhSymbol& operator[](uint32_t bits) const { return slots_[bits & (kSlots - 1)]; }
+  const MhSymbol* slots() const { return slots_.data(); }
 
  private:
   void Add(Code code, MhSymbolKind kind, uint16_t run) {
@@ -91,10 +91,14 @@ class SymbolTable {
 
 }  // namespace
 
-const MhSymbol& LookUpMhSymbol(bool black, uint32_t bits) {
+const MhSymbol* MhSymbolTable(bool black) {
   static const SymbolTable white(false);
   static const SymbolTable blackTable(true);
-  return black ? blackTable[bits] : white[bits];
+  return black ? blackTable.slots() : white.slots();
+}
+
+const MhSymbol& LookUpMhSymbol(bool black, uint32_t bits) {
+  return MhSymbolTable(black)[bits & (kSlots - 1)];
 }
 
 }  // namespace printer_stream

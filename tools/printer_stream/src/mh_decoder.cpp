@@ -11,12 +11,24 @@ namespace {
 constexpr uint32_t kEndOfLineCode = 0x001;
 constexpr uint32_t kEndOfLineLength = 12;
 
-// The kMhLongestCode bits from bit `pos` on; bits past the end of the data read as 0.
-uint32_t PeekBits(const uint8_t* data, size_t size, size_t pos) {
-  size_t byte = pos >> 3;
+constexpr uint32_t kCodeMask = (1u << kMhLongestCode) - 1;
+
+// PeekBits within the last three bytes of the data.
+[[gnu::noinline]] uint32_t PeekBitsNearEnd(const uint8_t* data, size_t size, size_t pos) {
+  const size_t byte = pos >> 3;
   uint32_t word = 0;
   for (size_t k = 0; k < 3; ++k) word = (word << 8) | (byte + k < size ? data[byte + k] : 0u);
-  return (word >> (24 - kMhLongestCode - (pos & 7))) & ((1u << kMhLongestCode) - 1);
+  return (word >> (24 - kMhLongestCode - (pos & 7))) & kCodeMask;
+}
+
+// The kMhLongestCode bits from bit `pos` on; bits past the end of the data read as 0.
+inline uint32_t PeekBits(const uint8_t* data, size_t size, size_t pos) {
+  const size_t byte = pos >> 3;
+  if (byte + 4 > size) return PeekBitsNearEnd(data, size, pos);
+  const uint8_t* at = data + byte;
+  const uint32_t word =
+      uint32_t{at[0]} << 24 | uint32_t{at[1]} << 16 | uint32_t{at[2]} << 8 | at[3];
+  return (word >> (32 - kMhLongestCode - (pos & 7))) & kCodeMask;
 }
 
 // Sets bits [start, start + count) of a most-significant-bit-first bit string.
@@ -62,6 +74,8 @@ MhDecodeResult DecodeMh(std::span<const uint8_t> data, std::span<uint8_t> out, s
     return capacity == out.size() * 8 ? std::to_string(out.size()) + " bytes"
                                       : std::to_string(capacity) + " bits";
   };
+  const MhSymbol* whiteCodes = MhSymbolTable(false);
+  const MhSymbol* blackCodes = MhSymbolTable(true);
   size_t pos = 0;
   size_t filled = 0;
   size_t run = 0;
@@ -72,7 +86,7 @@ MhDecodeResult DecodeMh(std::span<const uint8_t> data, std::span<uint8_t> out, s
     if (pos >= total) {
       return Fail(pos, filled, "the data end before the end-of-line codes");
     }
-    const MhSymbol& s = LookUpMhSymbol(black, PeekBits(d, size, pos));
+    const MhSymbol& s = (black ? blackCodes : whiteCodes)[PeekBits(d, size, pos)];
     if (s.kind == MhSymbolKind::Invalid) {
       if (pos + kMhLongestCode > total) {
         return Fail(pos, filled, "the data end inside a code, before the end-of-line codes");

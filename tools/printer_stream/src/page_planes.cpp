@@ -4,6 +4,7 @@
 
 #include "printer_stream/black_blocks.h"
 #include "printer_stream/colour_blocks.h"
+#include "printer_stream/mh_decoder.h"
 
 namespace printer_stream {
 namespace {
@@ -74,36 +75,137 @@ void PagePlanes::PaintBlockRows(BlockFormat format, int y, const uint8_t* data, 
   }
 }
 
+void PagePlanes::Keep(BlockFormat format, int y, int blockRows, const uint8_t* rows,
+                      std::vector<uint8_t> bytes, std::span<const uint8_t> compressed) {
+  const int size = GeometryOf(format).size;
+  std::vector<KeptLine>& lines = format == BlockFormat::Black8x8 ? keptBlack_ : keptColour_;
+  if (lines.empty()) lines.resize(static_cast<size_t>(length_));
+  const auto kept = static_cast<uint32_t>(kept_.size());
+  for (int r = 0; r < blockRows; ++r) {
+    for (int i = 0; i < size; ++i) {
+      lines[static_cast<size_t>(y + size * r + i)] = {kept, static_cast<uint16_t>(r),
+                                                      static_cast<uint8_t>(i)};
+    }
+  }
+  kept_.push_back({format, y, blockRows, rows, std::move(bytes), compressed});
+}
+
+void PagePlanes::KeepBlockRows(BlockFormat format, int y, std::vector<uint8_t> rows,
+                               int blockRows) {
+  const uint8_t* data = rows.data();
+  Keep(format, y, blockRows, data, std::move(rows), {});
+}
+
 void PagePlanes::KeepBlockRows(BlockFormat format, int y, const uint8_t* data, int blockRows) {
   const size_t bytes =
       BlockRowBytes(format, static_cast<size_t>(width_)) * static_cast<size_t>(blockRows);
-  kept_.push_back({format, y, keptBytes_.size(), blockRows});
-  keptBytes_.insert(keptBytes_.end(), data, data + bytes);
+  KeepBlockRows(format, y, std::vector<uint8_t>(data, data + bytes), blockRows);
+}
+
+void PagePlanes::KeepBlockRowsInPlace(BlockFormat format, int y, std::span<const uint8_t> data,
+                                      int blockRows) {
+  Keep(format, y, blockRows, data.data(), {}, {});
+}
+
+void PagePlanes::KeepCompressedBlockRows(BlockFormat format, int y, std::span<const uint8_t> data,
+                                         int blockRows) {
+  Keep(format, y, blockRows, nullptr, {}, data);
+}
+
+bool PagePlanes::Expand(KeptRows& rows, std::string& error) {
+  rows.bytes.resize(BlockRowBytes(rows.format, static_cast<size_t>(width_)) *
+                    static_cast<size_t>(rows.blockRows));
+  const MhDecodeResult mh = DecodeMh(rows.compressed, rows.bytes);
+  rows.compressed = {};
+  rows.rows = rows.bytes.data();
+  if (!mh.ok) {
+    expandFailed_ = true;
+    expandError_ = mh.error;
+    error = expandError_;
+  }
+  return mh.ok;
+}
+
+bool PagePlanes::ExpandKept(int first, int end, std::string& error) {
+  if (expandFailed_) {
+    error = expandError_;
+    return false;
+  }
+  for (const std::vector<KeptLine>* lines : {&keptColour_, &keptBlack_}) {
+    if (lines->empty()) continue;
+    for (int y = first; y < end; ++y) {
+      const KeptLine& line = (*lines)[static_cast<size_t>(y)];
+      if (line.kept == KeptLine::kNone) continue;
+      KeptRows& rows = kept_[line.kept];
+      if (!rows.compressed.empty() && !Expand(rows, error)) return false;
+    }
+  }
+  return true;
+}
+
+void PagePlanes::ReleaseKept(int first, int end) {
+  for (const std::vector<KeptLine>* lines : {&keptColour_, &keptBlack_}) {
+    if (lines->empty()) continue;
+    for (int y = first; y < end; ++y) {
+      const KeptLine& line = (*lines)[static_cast<size_t>(y)];
+      if (line.kept == KeptLine::kNone) continue;
+      KeptRows& rows = kept_[line.kept];
+      if (y == rows.y + rows.blockRows * GeometryOf(rows.format).size - 1) {
+        rows.rows = nullptr;
+        rows.compressed = {};
+        std::vector<uint8_t>().swap(rows.bytes);
+      }
+    }
+  }
 }
 
 void PagePlanes::PaintKept() {
+  std::string ignored;
+  ExpandKept(0, length_, ignored);
   for (const KeptRows& rows : kept_) {
-    PaintBlockRows(rows.format, rows.y, keptBytes_.data() + rows.offset, rows.blockRows);
+    if (rows.rows != nullptr) PaintBlockRows(rows.format, rows.y, rows.rows, rows.blockRows);
   }
   kept_.clear();
-  keptBytes_.clear();
-  keptBytes_.shrink_to_fit();
+  kept_.shrink_to_fit();
+  keptColour_.clear();
+  keptColour_.shrink_to_fit();
+  keptBlack_.clear();
+  keptBlack_.shrink_to_fit();
+}
+
+const uint8_t* PagePlanes::KeptRowOf(const std::vector<KeptLine>& lines, size_t y,
+                                     BlockFormat& format, int& line) const {
+  if (lines.empty() || lines[y].kept == KeptLine::kNone) return nullptr;
+  const KeptRows& rows = kept_[lines[y].kept];
+  if (rows.rows == nullptr) return nullptr;
+  format = rows.format;
+  line = lines[y].line;
+  return rows.rows + BlockRowBytes(rows.format, static_cast<size_t>(width_)) * lines[y].blockRow;
 }
 
 void PagePlanes::ComposeLine(int y, uint8_t* rgb) const {
   const size_t width = static_cast<size_t>(width_);
-  const std::vector<uint8_t>& colour = colour_[static_cast<size_t>(y)];
-  if (colour.empty()) {
+  const size_t at = static_cast<size_t>(y);
+  const std::vector<uint8_t>& colour = colour_[at];
+  BlockFormat format = BlockFormat::Black8x8;
+  int line = 0;
+  if (const uint8_t* row = KeptRowOf(keptColour_, at, format, line); row != nullptr) {
+    DecodeColourLine(format, row, width, line, rgb);
+  } else if (colour.empty()) {
     std::memset(rgb, 0xFF, width * 3);
   } else {
     std::memcpy(rgb, colour.data(), width * 3);
   }
-  const std::vector<uint8_t>& black = black_[static_cast<size_t>(y)];
-  for (size_t byte = 0; byte < black.size(); ++byte) {
-    if (black[byte] == 0) continue;
+  // A kept black block row holds byte column c of its line l at byte 8 c + l.
+  const std::vector<uint8_t>& black = black_[at];
+  const uint8_t* keptBlack = KeptRowOf(keptBlack_, at, format, line);
+  if (black.empty() && keptBlack == nullptr) return;
+  for (size_t byte = 0; byte < width / 8; ++byte) {
+    const uint8_t bits =
+        keptBlack != nullptr ? keptBlack[8 * byte + static_cast<size_t>(line)] : black[byte];
+    if (bits == 0) continue;
     for (int bit = 0; bit < 8; ++bit) {
-      if (black[byte] & (0x80 >> bit))
-        std::memset(rgb + 3 * (8 * byte + static_cast<size_t>(bit)), 0, 3);
+      if (bits & (0x80 >> bit)) std::memset(rgb + 3 * (8 * byte + static_cast<size_t>(bit)), 0, 3);
     }
   }
 }

@@ -6,9 +6,12 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <system_error>
 #include <vector>
 
 #include "platform/output_file.h"
+#include "printer_stream/picture_rows.h"
 #include "printer_stream/png_stream.h"
 
 namespace printer_stream {
@@ -33,14 +36,6 @@ png_uint_32 PixelsPerMetre(int resolution) {
   return static_cast<png_uint_32>(resolution * 10000 / 254);
 }
 
-void FillRow(const PagePlanes& planes, const PagePicture& picture, int y, uint8_t* row) {
-  std::memset(row, 0xFF, static_cast<size_t>(picture.width) * 3);
-  int imageLine = y - picture.imageY;
-  if (imageLine >= 0 && imageLine < planes.length()) {
-    planes.ComposeLine(imageLine, row + static_cast<size_t>(picture.imageX) * 3);
-  }
-}
-
 // No object with a destructor lives in this function, so a long jump out of libpng on an
 // error skips nothing.
 bool WriteRows(PngOutput& out, const PagePlanes& planes, const PagePicture& picture, int resolution,
@@ -58,7 +53,7 @@ bool WriteRows(PngOutput& out, const PagePlanes& planes, const PagePicture& pict
   png_set_compression_level(out.png, 3);
   png_write_info(out.png, out.info);
   for (int y = 0; y < picture.height; ++y) {
-    FillRow(planes, picture, y, row);
+    FillPictureRow(planes, picture, y, row);
     png_write_row(out.png, row);
   }
   png_write_end(out.png, out.info);
@@ -74,7 +69,7 @@ bool WriteRowsThroughZlib(PngOutput& out, const PagePlanes& planes, const PagePi
       png.Begin(static_cast<uint32_t>(picture.width), static_cast<uint32_t>(picture.height),
                 PixelsPerMetre(resolution), error);
   for (int y = 0; written && y < picture.height; ++y) {
-    FillRow(planes, picture, y, row);
+    FillPictureRow(planes, picture, y, row);
     written = png.AddRow(row, error);
   }
   written = written && png.Finish(error);
@@ -82,10 +77,48 @@ bool WriteRowsThroughZlib(PngOutput& out, const PagePlanes& planes, const PagePi
   return written;
 }
 
-}  // namespace
+// The same file, the rows composed beside: this thread only deflates (on a text page
+// composing costs about half of what deflate does). Deflate sees the same bytes in the same
+// order, so the file is the same.
+bool WriteRowsComposedAside(PngOutput& out, PagePlanes& planes, const PagePicture& picture,
+                            int resolution, uint8_t* row, bool& dataFailed) {
+  std::optional<RowComposer> composer;
+  try {
+    composer.emplace(planes, picture);
+  } catch (const std::system_error&) {
+    std::string error;
+    if (!planes.ExpandKept(0, planes.length(), error)) {
+      dataFailed = true;
+      std::snprintf(out.message, sizeof out.message, "%s", error.c_str());
+      return false;
+    }
+    return WriteRowsThroughZlib(out, planes, picture, resolution, row);
+  }
+  PngStream png(out.file);
+  std::string error;
+  bool written =
+      png.Begin(static_cast<uint32_t>(picture.width), static_cast<uint32_t>(picture.height),
+                PixelsPerMetre(resolution), error);
+  for (int k = 0; written && k < composer->chunks(); ++k) {
+    const RowChunk* chunk = composer->Take(k);
+    if (chunk == nullptr) {
+      dataFailed = true;
+      error = composer->expandError();
+      written = false;
+      break;
+    }
+    written = png.AddRows(chunk->bytes.data(), chunk->size, chunk->adler, error);
+    composer->Release(k);
+  }
+  composer.reset();
+  written = written && png.Finish(error);
+  if (!written) std::snprintf(out.message, sizeof out.message, "%s", error.c_str());
+  return written;
+}
 
-bool WritePagePng(const std::string& path, const PagePlanes& planes, const PagePicture& picture,
-                  int resolution, std::string& error) {
+// The file of either writer: `aside` (the planes, to be expanded) composes the rows beside.
+bool WriteFile(const std::string& path, const PagePlanes& planes, const PagePicture& picture,
+               int resolution, std::string& error, PagePlanes* aside, bool& dataFailed) {
   platform::OutputFile target;
   if (!platform::ResolveOutputFile(path, &target, &error)) {
     error = "cannot write " + error;
@@ -104,7 +137,9 @@ bool WritePagePng(const std::string& path, const PagePlanes& planes, const PageP
   bool written = false;
   const uint64_t rowData = (3 * uint64_t(picture.width) + 1) * uint64_t(picture.height);
   if (rowData >= PngStream::kLeastRowData) {
-    written = WriteRowsThroughZlib(out, planes, picture, resolution, row.data());
+    written = aside != nullptr
+                  ? WriteRowsComposedAside(out, *aside, picture, resolution, row.data(), dataFailed)
+                  : WriteRowsThroughZlib(out, planes, picture, resolution, row.data());
   } else {
     out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &out, OnPngError, OnPngWarning);
     if (out.png != nullptr) out.info = png_create_info_struct(out.png);
@@ -125,6 +160,30 @@ bool WritePagePng(const std::string& path, const PagePlanes& planes, const PageP
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool WritePagePng(const std::string& path, const PagePlanes& planes, const PagePicture& picture,
+                  int resolution, std::string& error) {
+  bool dataFailed = false;
+  return WriteFile(path, planes, picture, resolution, error, nullptr, dataFailed);
+}
+
+bool WritePagePngComposedAside(const std::string& path, PagePlanes& planes,
+                               const PagePicture& picture, int resolution, std::string& error,
+                               bool& dataFailed) {
+  dataFailed = false;
+  const uint64_t rowData = (3 * uint64_t(picture.width) + 1) * uint64_t(picture.height);
+  if (rowData < PngStream::kLeastRowData) {
+    // Small pictures go through libpng in turn, expanded first.
+    if (!planes.ExpandKept(0, planes.length(), error)) {
+      dataFailed = true;
+      return false;
+    }
+    return WriteFile(path, planes, picture, resolution, error, nullptr, dataFailed);
+  }
+  return WriteFile(path, planes, picture, resolution, error, &planes, dataFailed);
 }
 
 }  // namespace printer_stream

@@ -181,6 +181,11 @@ bool PngStream::AddRow(const uint8_t* rgb, std::string& error) {
   return Deflate(&kNoFilter, 1, Z_NO_FLUSH, error) && Deflate(rgb, rowBytes_, Z_NO_FLUSH, error);
 }
 
+bool PngStream::AddRows(const uint8_t* rows, size_t bytes, uint32_t adler, std::string& error) {
+  adler_ = static_cast<uint32_t>(adler32_combine(adler_, adler, static_cast<z_off_t>(bytes)));
+  return Deflate(rows, bytes, Z_NO_FLUSH, error);
+}
+
 bool PngStream::Finish(std::string& error) {
   if (!Deflate(nullptr, 0, Z_FINISH, error)) return false;
   uint8_t checksum[4];

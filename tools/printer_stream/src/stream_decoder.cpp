@@ -168,14 +168,27 @@ class Decoder {
     const std::string what = std::string(c.compressed ? "compressed" : "raw") +
                              " image data of the image command at offset " + std::to_string(pos);
     if (!c.compressed) {
-      Paint(frame, c, data, available / rowBytes);
+      const size_t rows = std::min(available / rowBytes, static_cast<size_t>(c.blockRows));
+      if (rows > 0 && options_.keepInStream) {
+        planes_->KeepBlockRowsInPlace(frame.format, c.firstLine, {data, rows * rowBytes},
+                                      static_cast<int>(rows));
+      } else if (rows > 0) {
+        planes_->KeepBlockRows(frame.format, c.firstLine, data, static_cast<int>(rows));
+      }
       if (available < length) return Truncated(what, available, length);
       next = start + length;
       return true;
     }
-    decoded_.resize(frame.codedBytes);
-    MhDecodeResult mh = DecodeMh({data, available}, decoded_);
-    Paint(frame, c, decoded_.data(), mh.bitsDecoded / 8 / rowBytes);
+    if (options_.keepInStream && available == length) {
+      planes_->KeepCompressedBlockRows(frame.format, c.firstLine, {data, length}, c.blockRows);
+      next = start + length;
+      return true;
+    }
+    std::vector<uint8_t> decoded(frame.codedBytes);
+    MhDecodeResult mh = DecodeMh({data, available}, decoded);
+    const size_t rows = std::min(mh.bitsDecoded / 8 / rowBytes, static_cast<size_t>(c.blockRows));
+    if (rows > 0)
+      planes_->KeepBlockRows(frame.format, c.firstLine, std::move(decoded), static_cast<int>(rows));
     if (available < length) return Truncated(what, available, length);
     if (!mh.ok) {
       return Fail(start + mh.errorBit / 8, "bit " + std::to_string(mh.errorBit % 8) + " of byte " +
@@ -184,11 +197,6 @@ class Decoder {
     }
     next = start + length;
     return true;
-  }
-
-  void Paint(const ImageFrame& frame, const ImageCommand& c, const uint8_t* rows, size_t count) {
-    count = std::min(count, static_cast<size_t>(c.blockRows));
-    if (count > 0) planes_->KeepBlockRows(frame.format, c.firstLine, rows, static_cast<int>(count));
   }
 
   bool Truncated(const std::string& what, size_t available, size_t length) {
@@ -321,7 +329,6 @@ class Decoder {
   PageRecord page_;
   std::unique_ptr<PagePlanes> planes_;
   PageEnd pageEnd_ = PageEnd::Open;
-  std::vector<uint8_t> decoded_;
 };
 
 }  // namespace

@@ -27,4 +27,8 @@ void DecodeFourColour8x8(const uint8_t* block, uint8_t rgb[64 * 3]);
 void PaintColourBlockRow(BlockFormat format, const uint8_t* row, size_t width,
                          uint8_t* const* lines, bool linesWhite = false);
 
+// Line `line` (from 0, less than the block size) of one coded block row of a colour format,
+// width x 3 bytes into `rgb`: what PaintColourBlockRow paints on that line.
+void DecodeColourLine(BlockFormat format, const uint8_t* row, size_t width, int line, uint8_t* rgb);
+
 }  // namespace printer_stream

@@ -21,5 +21,7 @@ struct MhSymbol {
 // The symbol that the next kMhLongestCode bits of the data (most significant bit first,
 // right-aligned in `bits`) begin with, in a run of the given colour.
 const MhSymbol& LookUpMhSymbol(bool black, uint32_t bits);
+// The look-up of one colour as a table of 2^kMhLongestCode symbols, indexed by those bits.
+const MhSymbol* MhSymbolTable(bool black);
 
 }  // namespace printer_stream

@@ -14,4 +14,11 @@ namespace printer_stream {
 bool WritePagePng(const std::string& path, const PagePlanes& planes, const PagePicture& picture,
                   int resolution, std::string& error);
 
+// The same file sooner: the rows of a large picture are composed on a second thread while this
+// one compresses the rows made before, and the planes' compressed block rows are expanded as
+// their lines come. False with `dataFailed` when they do not expand (no file is left).
+bool WritePagePngComposedAside(const std::string& path, PagePlanes& planes,
+                               const PagePicture& picture, int resolution, std::string& error,
+                               bool& dataFailed);
+
 }  // namespace printer_stream

@@ -32,6 +32,9 @@ class PngStream {
   // Signature, IHDR and pHYs (pixels per metre); false when the file cannot be written.
   bool Begin(uint32_t width, uint32_t height, uint32_t pixelsPerMetre, std::string& error);
   bool AddRow(const uint8_t* rgb, std::string& error);
+  // Whole rows, each its filter byte (0) and the row, `bytes` in all, whose Adler-32 from 1
+  // is `adler` (taken where the rows are made, so that this thread only deflates).
+  bool AddRows(const uint8_t* rows, size_t bytes, uint32_t adler, std::string& error);
   // The last IDAT chunk and IEND.
   bool Finish(std::string& error);
 

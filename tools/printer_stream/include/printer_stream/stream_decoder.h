@@ -89,6 +89,12 @@ class PageSink {
 struct DecodeOptions {
   std::vector<PaperSheet> sheets;  // the paper table, for pictures of whole sheets
   bool onSheet = true;             // false: pictures of the page image alone
+  // The image data of whole image commands are kept where they lie in the stream, which must
+  // outlive the planes, and the Modified Huffman data compressed
+  // (PagePlanes::KeepBlockRowsInPlace, KeepCompressedBlockRows) for the sink to expand: the
+  // decoder does not check them, and a sink that finds them wrong must decode the stream
+  // again without this.
+  bool keepInStream = false;
 };
 
 DecodeReport DecodeStream(std::span<const uint8_t> stream, const DecodeOptions& options,
