@@ -1,10 +1,14 @@
 // Document inputs (`qddocinput`): a PDF, PNG or JPEG file is opened (or refused with a
-// message) and its first page placed on a small printable area and rendered, on one thread.
-// The input's size picks the placement (fit, fill, actual size) and the pixel format.
+// message) and its first page placed on a small printable area and rendered, on one thread:
+// whole, and prepared for strips (its pictures decoded once, a progressive JPEG's parts
+// decoded as the strips draw them) in strips of a few rows. The input's size picks the
+// placement (fit, fill, actual size) and the pixel format.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document_input/bitmap.h"
 #include "document_input/document.h"
@@ -16,6 +20,7 @@ namespace {
 // An A4 printable area at 30 dpi: large enough to draw every kind of page content, small
 // enough that a render takes a few milliseconds.
 constexpr docinput::PrintableArea kArea = {248, 351, 30};
+constexpr int32_t kStripRows = 64;
 
 constexpr docinput::PlacementMode kModes[] = {docinput::PlacementMode::kFit,
                                               docinput::PlacementMode::kFill,
@@ -57,6 +62,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QD_FUZZ_CHECK(bitmap.height == placement.visible.height);
   } else {
     QD_FUZZ_CHECK(!error.message.empty());
+  }
+  std::unique_ptr<docinput::PageStrips> strips =
+      document->preparePage(0, 0, placement, format, &error);
+  if (strips == nullptr) {
+    QD_FUZZ_CHECK(!error.message.empty());
+    return 0;
+  }
+  const int32_t margin = strips->margin();
+  const ptrdiff_t stride = docinput::AlignedStride(placement.visible.width, format);
+  std::vector<uint8_t> pixels(static_cast<size_t>(stride) *
+                              static_cast<size_t>(kStripRows + 2 * margin));
+  for (int32_t top = 0; top < placement.visible.height; top += kStripRows) {
+    const int32_t rows = std::min(kStripRows, placement.visible.height - top);
+    if (!strips->renderRows(0, top, rows, pixels.data() + margin * stride, stride, &error)) {
+      QD_FUZZ_CHECK(!error.message.empty());
+      break;
+    }
   }
   return 0;
 }

@@ -15,9 +15,10 @@ std::string SmallPng() {
   return qdsamples::EncodePng(64, 64, qdsamples::MakePhotoPixels(64, 64), qdsamples::PngOptions{});
 }
 
-std::string SmallJpeg() {
-  return qdsamples::EncodeJpeg(64, 64, qdsamples::MakePhotoPixels(64, 64),
-                               qdsamples::JpegOptions{});
+std::string SmallJpeg(bool progressive = false) {
+  qdsamples::JpegOptions options;
+  options.progressive = progressive;
+  return qdsamples::EncodeJpeg(64, 64, qdsamples::MakePhotoPixels(64, 64), options);
 }
 
 // A PNG whose header claims width × height, with a correct checksum.
@@ -85,6 +86,8 @@ TEST(DocumentOpen, RefusesUnusableFilesNamingTheFileAndTheFault) {
       {"PNG claiming 2^31 pixels wide", PngClaiming(0x80000000u, 10),
        "damaged PNG file (PNG unsigned integer out of range)"},
       {"JPEG cut in half", Truncated(jpeg, 0.5), "the JPEG file is truncated"},
+      {"progressive JPEG cut in half", Truncated(SmallJpeg(true), 0.5),
+       "the JPEG file is truncated"},
       {"JPEG of its signature only", jpeg.substr(0, 3), "the JPEG file is truncated"},
       {"JPEG of 12-bit precision", WithPrecision(jpeg, 12),
        "damaged JPEG file (Unsupported JPEG data precision 12)"},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "document_test_support.h"
 #include "exif_orientation.h"
 #include "files.h"
@@ -103,13 +105,17 @@ TEST(JpegInput, GreyRgbAndCmykBecomeTheirColours) {
       {"Adobe CMYK, stored inverted: half black", 4, true, {255, 255, 255, 127}, {127, 127, 127}},
       {"plain CMYK: full magenta", 4, false, {0, 255, 0, 0}, {255, 0, 255}},
   };
-  for (const Case& c : cases) {
+  // Each also progressive: such a file is read whole, and let go, before its pixels are made.
+  for (int k = 0; k < 2 * static_cast<int>(std::size(cases)); ++k) {
+    const Case& c = cases[k / 2];
     std::vector<uint8_t> samples;
     for (int i = 0; i < 16 * 16; ++i) samples.insert(samples.end(), c.pixel.begin(), c.pixel.end());
     qdsamples::JpegOptions options;
     options.components = c.components;
     options.adobeMarker = c.adobe;
     options.quality = 95;
+    options.progressive = k % 2 == 1;
+    SCOPED_TRACE(options.progressive ? "progressive" : "sequential");
     auto document = WriteAndOpen(dir, qdsamples::EncodeJpeg(16, 16, samples, options));
     ASSERT_TRUE(document) << c.what;
     EXPECT_EQ(document->format(), DocumentFormat::kJpeg);

@@ -192,7 +192,10 @@ std::string EncodeJpeg(int width, int height, const std::vector<uint8_t>& sample
                                                    : JCS_RGB;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, options.quality, TRUE);
+  if (options.components == 4 && options.ycck) jpeg_set_colorspace(&cinfo, JCS_YCCK);
   if (options.components == 4) cinfo.write_Adobe_marker = options.adobeMarker ? TRUE : FALSE;
+  if (options.chroma422 && options.components == 3) cinfo.comp_info[0].v_samp_factor = 1;
+  if (options.progressive) jpeg_simple_progression(&cinfo);
   if (options.dotsPerInch > 0) {
     cinfo.density_unit = 1;
     cinfo.X_density = static_cast<UINT16>(options.dotsPerInch);

@@ -40,8 +40,11 @@ struct JpegOptions {
   // CMYK with the Adobe marker; the samples are then taken as stored (Adobe files store
   // CMYK inverted: 255 is no ink).
   bool adobeMarker = false;
-  int dotsPerInch = 0;      // JFIF density when non-zero
-  int exifOrientation = 0;  // an Exif APP1 block with this orientation tag when non-zero
+  bool ycck = false;         // four components stored as YCCK (Adobe transform 2)
+  bool progressive = false;  // libjpeg's progressive scan script
+  bool chroma422 = false;    // colour halved across only, as cameras write it (else 4:2:0)
+  int dotsPerInch = 0;       // JFIF density when non-zero
+  int exifOrientation = 0;   // an Exif APP1 block with this orientation tag when non-zero
   bool exifBigEndian = false;
 };
 

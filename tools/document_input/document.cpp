@@ -50,7 +50,7 @@ std::unique_ptr<Document> OpenDocument(const std::string& path, const OpenOption
   RasterImage image;
   const bool decoded = *format == DocumentFormat::kPng
                            ? DecodePng(path, bytes.data(), bytes.size(), &image, error)
-                           : DecodeJpeg(path, bytes.data(), bytes.size(), &image, error);
+                           : DecodeJpeg(path, &bytes, &image, error);
   if (!decoded) return nullptr;
   return MakeImageDocument(path, *format, std::move(image));
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "jpeg_picture.h"
+
 namespace docinput {
 
 namespace {
@@ -146,7 +148,10 @@ void FillImage(fz_context* ctx, fz_device* device, fz_image* image, fz_matrix ct
   const bool wasSampled = (Target(device)->hints & FZ_DONT_INTERPOLATE_IMAGES) != 0;
   if (sampled && !wasSampled)
     fz_enable_device_hints(ctx, Target(device), FZ_DONT_INTERPOLATE_IMAGES);
-  fz_fill_image(ctx, Target(device), DecodedPicture(f->pictures, image), ctm, alpha, params);
+  fz_image* drawn = PictureForOneDraw(ctx, DecodedPicture(f->pictures, image));
+  fz_try(ctx) fz_fill_image(ctx, Target(device), drawn, ctm, alpha, params);
+  fz_always(ctx) fz_drop_image(ctx, drawn);
+  fz_catch(ctx) fz_rethrow(ctx);
   if (sampled && !wasSampled) {
     fz_disable_device_hints(ctx, Target(device), FZ_DONT_INTERPOLATE_IMAGES);
   }

@@ -1,6 +1,7 @@
 #include "image_document.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "image_orientation.h"
 #include "image_resampler.h"
@@ -18,15 +19,15 @@ constexpr double kDefaultDpi = 72.0;
 // Threads that may scale strips of a picture at once.
 constexpr int kMostStripWorkers = 8;
 
-// The picture turned and in the page's format (the document's own picture when it needs
-// neither, else a copy of its own), scaled strip by strip.
+// The picture in the page's format (the document's own picture when it is, else a grey
+// copy of its own), read turned as it is placed and scaled strip by strip.
 class ImageStrips final : public PageStrips {
  public:
-  ImageStrips(std::string name, const RasterImage& picture, RasterImage prepared, bool own,
+  ImageStrips(std::string name, const RasterImage& picture, RasterImage grey, bool own,
               const PagePlacement& placement, PixelFormat format)
       : name_(std::move(name)),
-        prepared_(std::move(prepared)),
-        image_(own ? prepared_ : picture),
+        grey_(std::move(grey)),
+        view_(TurnedView(own ? grey_ : picture, placement.rotation)),
         placement_(placement),
         format_(format) {}
 
@@ -44,7 +45,7 @@ class ImageStrips final : public PageStrips {
                              std::to_string(top + rows) + " are not rows of the page" +
                              (stripError.message.empty() ? "" : " (" + stripError.message + ")"));
     }
-    ResampleImage(image_, placement_.page.width, placement_.page.height,
+    ResampleImage(view_, placement_.page.width, placement_.page.height,
                   placement_.visible.left - placement_.page.left,
                   placement_.visible.top - placement_.page.top + top, &strip);
     return true;
@@ -52,8 +53,8 @@ class ImageStrips final : public PageStrips {
 
  private:
   std::string name_;
-  RasterImage prepared_;
-  const RasterImage& image_;
+  RasterImage grey_;
+  PictureView view_;
   PagePlacement placement_;
   PixelFormat format_;
 };
@@ -67,9 +68,11 @@ class ImageDocument final : public Document {
   int pageCount() const override { return 1; }
 
   PageSize pageSize(int) const override {
-    const double dpiX = image_.dpiX > 0 ? image_.dpiX : kDefaultDpi;
-    const double dpiY = image_.dpiY > 0 ? image_.dpiY : kDefaultDpi;
-    return {image_.width * 72.0 / dpiX, image_.height * 72.0 / dpiY};
+    double dpiX = image_.dpiX > 0 ? image_.dpiX : kDefaultDpi;
+    double dpiY = image_.dpiY > 0 ? image_.dpiY : kDefaultDpi;
+    const PictureView upright = TurnedView(image_, Rotation::k0);
+    if (upright.width != image_.width) std::swap(dpiX, dpiY);
+    return {upright.width * 72.0 / dpiX, upright.height * 72.0 / dpiY};
   }
 
   bool renderPage(int pageIndex, const PagePlacement& placement, PixelFormat format, Bitmap* bitmap,
@@ -80,10 +83,10 @@ class ImageDocument final : public Document {
                        &bitmapError)) {
       return Fail(error, name() + ": " + bitmapError.message);
     }
-    RasterImage prepared;
-    const RasterImage& source = Prepared(placement, format, &prepared);
-    ResampleImage(source, placement.page.width, placement.page.height,
-                  placement.visible.left - placement.page.left,
+    RasterImage grey;
+    const RasterImage& source = Prepared(format, &grey);
+    ResampleImage(TurnedView(source, placement.rotation), placement.page.width,
+                  placement.page.height, placement.visible.left - placement.page.left,
                   placement.visible.top - placement.page.top, bitmap);
     if (rendered) rendered(bitmap->height);
     return true;
@@ -94,32 +97,20 @@ class ImageDocument final : public Document {
   std::unique_ptr<PageStrips> preparePage(int, int pageIndex, const PagePlacement& placement,
                                           PixelFormat format, InputError* error) override {
     if (!CheckRenderRequest(name(), pageIndex, pageCount(), placement, error)) return nullptr;
-    RasterImage prepared;
-    const RasterImage& source = Prepared(placement, format, &prepared);
-    const bool own = &source == &prepared;
-    return std::make_unique<ImageStrips>(name(), image_, std::move(prepared), own, placement,
-                                         format);
+    RasterImage grey;
+    const RasterImage& source = Prepared(format, &grey);
+    const bool own = &source == &grey;
+    return std::make_unique<ImageStrips>(name(), image_, std::move(grey), own, placement, format);
   }
 
  private:
-  // The picture as the placement draws it: in grey for a grey page (before scaling and
-  // turning: a third of the work, and the same result), turned; `kept` holds it when it is
-  // not the picture itself.
-  const RasterImage& Prepared(const PagePlacement& placement, PixelFormat format,
-                              RasterImage* kept) const {
-    const RasterImage* source = &image_;
-    RasterImage grey;
+  // The picture in the page's format: in grey for a grey page (before scaling: a third of
+  // the work, and the same result), kept in `grey`; else the picture itself. It is turned
+  // as it is placed while it is scaled.
+  const RasterImage& Prepared(PixelFormat format, RasterImage* grey) const {
     if (format == PixelFormat::kGray8 && image_.channels == 3) {
-      grey = ConvertToGrey(image_);
-      source = &grey;
-    }
-    if (placement.rotation != Rotation::k0) {
-      *kept = RotateImage(*source, placement.rotation);
-      return *kept;
-    }
-    if (source == &grey) {
-      *kept = std::move(grey);
-      return *kept;
+      *grey = ConvertToGrey(image_);
+      return *grey;
     }
     return image_;
   }

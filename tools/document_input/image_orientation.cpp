@@ -28,55 +28,57 @@ constexpr Mapping kMappings[9] = {
     {true, true, false, true, false, true},      // 8 turned a quarter counter-clockwise
 };
 
-RasterImage Remap(const RasterImage& source, const Mapping& m) {
-  RasterImage result;
-  const int32_t width = m.swapSides ? source.height : source.width;
-  const int32_t height = m.swapSides ? source.width : source.height;
-  ShapeImage(&result, width, height, source.channels);
-  result.dpiX = m.swapSides ? source.dpiY : source.dpiX;
-  result.dpiY = m.swapSides ? source.dpiX : source.dpiY;
-  const ptrdiff_t channels = source.channels;
+PictureView View(const RasterImage& source, const Mapping& m) {
+  PictureView view;
+  view.width = m.swapSides ? source.height : source.width;
+  view.height = m.swapSides ? source.width : source.height;
+  view.channels = source.channels;
   const ptrdiff_t rowStep = static_cast<ptrdiff_t>(source.rowBytes());
-  const ptrdiff_t columnStep = channels;
-  // Steps through the source for one destination pixel to the right and one row down.
+  const ptrdiff_t columnStep = source.channels;
+  // Steps through the source for one pixel of the view to the right and one row down.
   const ptrdiff_t alongX = m.xWalksColumn ? rowStep : columnStep;
   const ptrdiff_t alongY = m.xWalksColumn ? columnStep : rowStep;
-  const ptrdiff_t stepX = m.xBackwards ? -alongX : alongX;
-  const ptrdiff_t stepY = m.yBackwards ? -alongY : alongY;
+  view.stepX = m.xBackwards ? -alongX : alongX;
+  view.stepY = m.yBackwards ? -alongY : alongY;
   const ptrdiff_t startColumn = m.startRight ? source.width - 1 : 0;
   const ptrdiff_t startRow = m.startBottom ? source.height - 1 : 0;
-  const uint8_t* origin = source.pixels.data() + startRow * rowStep + startColumn * columnStep;
-  for (int32_t y = 0; y < height; ++y) {
-    const uint8_t* from = origin + y * stepY;
-    uint8_t* to = result.row(y);
-    if (channels == 1) {
-      for (int32_t x = 0; x < width; ++x, from += stepX) *to++ = *from;
-    } else {
-      for (int32_t x = 0; x < width; ++x, from += stepX, to += 3) {
-        to[0] = from[0];
-        to[1] = from[1];
-        to[2] = from[2];
-      }
-    }
+  view.origin = source.pixels.data() + startRow * rowStep + startColumn * columnStep;
+  return view;
+}
+
+// The view turned counter-clockwise by `rotation`.
+PictureView Turned(PictureView v, Rotation rotation) {
+  PictureView t = v;
+  switch (rotation) {
+    case Rotation::k0: break;
+    case Rotation::k90:  // the right column becomes the top row
+      t.origin = v.origin + (v.width - 1) * v.stepX;
+      t.stepX = v.stepY;
+      t.stepY = -v.stepX;
+      t.width = v.height;
+      t.height = v.width;
+      break;
+    case Rotation::k180:
+      t.origin = v.origin + (v.width - 1) * v.stepX + (v.height - 1) * v.stepY;
+      t.stepX = -v.stepX;
+      t.stepY = -v.stepY;
+      break;
+    case Rotation::k270:  // the left column, read upwards, becomes the top row
+      t.origin = v.origin + (v.height - 1) * v.stepY;
+      t.stepX = -v.stepY;
+      t.stepY = v.stepX;
+      t.width = v.height;
+      t.height = v.width;
+      break;
   }
-  return result;
+  return t;
 }
 
 }  // namespace
 
-void OrientImage(RasterImage* image, int exifOrientation) {
-  if (exifOrientation < 2 || exifOrientation > 8) return;
-  *image = Remap(*image, kMappings[exifOrientation]);
-}
-
-RasterImage RotateImage(const RasterImage& image, Rotation rotation) {
-  switch (rotation) {
-    case Rotation::k0: return image;
-    case Rotation::k90: return Remap(image, kMappings[8]);
-    case Rotation::k180: return Remap(image, kMappings[3]);
-    case Rotation::k270: return Remap(image, kMappings[6]);
-  }
-  return image;
+PictureView TurnedView(const RasterImage& image, Rotation rotation) {
+  const int o = image.orientation >= 1 && image.orientation <= 8 ? image.orientation : 1;
+  return Turned(View(image, kMappings[o]), rotation);
 }
 
 }  // namespace docinput

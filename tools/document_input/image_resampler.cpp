@@ -82,25 +82,27 @@ Taps ComputeTaps(int32_t sourceSize, int32_t placedSize, int32_t offset, int32_t
 }
 
 // One source row filtered horizontally into `out` (outputs × channels values, 6 bits
-// below the sample value).
-void FilterRow(const uint8_t* row, int channels, const Taps& taps, uint16_t* out) {
+// below the sample value); `step` bytes from one pixel of the row to the next.
+void FilterRow(const uint8_t* row, ptrdiff_t step, int channels, const Taps& taps, uint16_t* out) {
   const size_t outputs = taps.first.size();
   if (channels == 1) {
     for (size_t o = 0; o < outputs; ++o) {
-      const uint8_t* from = row + taps.first[o];
+      const uint8_t* from = row + taps.first[o] * step;
       const int32_t* w = &taps.weights[static_cast<size_t>(taps.start[o])];
       uint32_t sum = 0;
-      for (int32_t k = 0; k < taps.count[o]; ++k) sum += static_cast<uint32_t>(w[k]) * from[k];
+      for (int32_t k = 0; k < taps.count[o]; ++k, from += step) {
+        sum += static_cast<uint32_t>(w[k]) * from[0];
+      }
       out[o] = static_cast<uint16_t>((sum + (1u << (kWeightBits - kIntermediateBits - 1))) >>
                                      (kWeightBits - kIntermediateBits));
     }
     return;
   }
   for (size_t o = 0; o < outputs; ++o) {
-    const uint8_t* from = row + static_cast<size_t>(taps.first[o]) * 3;
+    const uint8_t* from = row + taps.first[o] * step;
     const int32_t* w = &taps.weights[static_cast<size_t>(taps.start[o])];
     uint32_t r = 0, g = 0, b = 0;
-    for (int32_t k = 0; k < taps.count[o]; ++k, from += 3) {
+    for (int32_t k = 0; k < taps.count[o]; ++k, from += step) {
       const uint32_t weight = static_cast<uint32_t>(w[k]);
       r += weight * from[0];
       g += weight * from[1];
@@ -156,6 +158,7 @@ RasterImage ConvertToGrey(const RasterImage& source) {
   ShapeImage(&grey, source.width, source.height, 1);
   grey.dpiX = source.dpiX;
   grey.dpiY = source.dpiY;
+  grey.orientation = source.orientation;
   const uint8_t* from = source.pixels.data();
   for (uint8_t& out : grey.pixels) {
     out = static_cast<uint8_t>((from[0] * 30 + from[1] * 59 + from[2] * 11 + 50) / 100);
@@ -164,7 +167,7 @@ RasterImage ConvertToGrey(const RasterImage& source) {
   return grey;
 }
 
-void ResampleImage(const RasterImage& source, int32_t placedWidth, int32_t placedHeight,
+void ResampleImage(const PictureView& source, int32_t placedWidth, int32_t placedHeight,
                    int32_t offsetX, int32_t offsetY, Bitmap* bitmap) {
   const int channels = source.channels;
   const Taps columns = ComputeTaps(source.width, placedWidth, offsetX, bitmap->width);
@@ -187,7 +190,8 @@ void ResampleImage(const RasterImage& source, int32_t placedWidth, int32_t place
       const size_t slot = static_cast<size_t>(sourceRow % ringSize);
       uint16_t* filtered = &ring[slot * values];
       if (ringRow[slot] != sourceRow) {
-        FilterRow(source.row(sourceRow), channels, columns, filtered);
+        FilterRow(source.origin + sourceRow * source.stepY, source.stepX, channels, columns,
+                  filtered);
         ringRow[slot] = sourceRow;
       }
       const int32_t weight = w[k];

@@ -6,14 +6,16 @@
 #include <cstdint>
 
 #include "document_input/bitmap.h"
+#include "image_orientation.h"
 #include "raster_image.h"
 
 namespace docinput {
 
 // The picture scaled to placedWidth × placedHeight; the bitmap (prepared by the caller,
 // any size inside the placed picture) receives the part whose top left is at
-// (offsetX, offsetY) of it, converted to the bitmap's format.
-void ResampleImage(const RasterImage& source, int32_t placedWidth, int32_t placedHeight,
+// (offsetX, offsetY) of it, converted to the bitmap's format. The picture is read through
+// its view, turned as it is placed, without a turned copy.
+void ResampleImage(const PictureView& source, int32_t placedWidth, int32_t placedHeight,
                    int32_t offsetX, int32_t offsetY, Bitmap* bitmap);
 
 // The picture in grey by the weights used wherever colour becomes grey:

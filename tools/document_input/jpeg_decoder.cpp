@@ -9,7 +9,6 @@
 #include <jpeglib.h>
 
 #include "exif_orientation.h"
-#include "image_orientation.h"
 
 namespace docinput {
 
@@ -73,7 +72,7 @@ void CmykToRgb(const std::vector<uint8_t>& cmyk, bool inverted, RasterImage* ima
 
 }  // namespace
 
-bool DecodeJpeg(const std::string& name, const uint8_t* data, size_t size, RasterImage* image,
+bool DecodeJpeg(const std::string& name, std::vector<uint8_t>* bytes, RasterImage* image,
                 InputError* error) {
   jpeg_decompress_struct cinfo{};
   JpegFailure failure;
@@ -90,7 +89,7 @@ bool DecodeJpeg(const std::string& name, const uint8_t* data, size_t size, Raste
   }
   jpeg_create_decompress(&cinfo);
   cinfo.mem->max_memory_to_use = long{1} << 30;
-  jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+  jpeg_mem_src(&cinfo, bytes->data(), static_cast<unsigned long>(bytes->size()));
   jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
   if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
     jpeg_destroy_decompress(&cinfo);
@@ -104,6 +103,10 @@ bool DecodeJpeg(const std::string& name, const uint8_t* data, size_t size, Raste
   const bool isGrey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
   cinfo.out_color_space = isCmyk ? JCS_CMYK : isGrey ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_start_decompress(&cinfo);
+  // libjpeg has read a progressive file whole into its coefficients (2 bytes a sample) and
+  // reads none of it again: without the file beside them and the pixels, an 18-megapixel
+  // photograph peaked at 142 MiB instead of 126 MiB.
+  if (jpeg_has_multiple_scans(&cinfo)) std::vector<uint8_t>().swap(*bytes);
   const int components = cinfo.output_components;
   if (components != (isCmyk ? 4 : isGrey ? 1 : 3)) {
     jpeg_destroy_decompress(&cinfo);
@@ -135,7 +138,7 @@ bool DecodeJpeg(const std::string& name, const uint8_t* data, size_t size, Raste
   if (failure.truncated) return Fail(error, name + ": the JPEG file is truncated");
   if (failure.damaged) return Fail(error, name + ": damaged JPEG file (" + failure.message + ")");
   if (isCmyk) CmykToRgb(cmyk, adobeInverted, image);
-  OrientImage(image, orientation);
+  image->orientation = orientation >= 2 && orientation <= 8 ? orientation : 1;
   return true;
 }
 

@@ -22,10 +22,11 @@ namespace docinput {
 namespace {
 
 constexpr int kMaxRenderThreads = 8;
-// MuPDF's store of what its contexts share (fonts, pictures as read from the file, decoded
-// parts of pictures): with its default of 256 MB, the pictures of every page printed so far
-// stayed in memory. A page's decoded pictures are held by the page itself
-// (picture_decoding.h), so the store needs only what pages share.
+// MuPDF's store of what its contexts share (fonts, pictures as read from the file): with its
+// default of 256 MB, the pictures of every page printed so far stayed in memory. A page's
+// decoded pictures are held by the page itself (picture_decoding.h), and the page lets them
+// go from the store as read from the file when it is done (PdfPageStrips), so the store
+// needs only what pages share.
 constexpr size_t kStoreBytes = size_t{32} << 20;
 
 // MuPDF's own error messages, kept for ours instead of going to stderr.
@@ -103,6 +104,35 @@ fz_display_list* RecordPage(fz_context* context, fz_document* document, int inde
     return nullptr;
   }
   return list;
+}
+
+// The picture resources of page `index` (its own XObject dictionary) that MuPDF keeps in its
+// store as read from the file and that the page's strips draw decoded by `pictures`: a
+// photograph as a camera writes it takes 8 to 18 MB there, and the store kept the last
+// page's while the next page's was decoded (four pages of photographs: 134 MB at the peak
+// against 126 MB). Kept references, for the page to let go.
+std::vector<pdf_obj*> DecodedPictureResources(fz_context* ctx, fz_document* document, int index,
+                                              const DecodedPictures* pictures) {
+  std::vector<pdf_obj*> found;
+  fz_page* volatile page = nullptr;
+  fz_try(ctx) {
+    page = fz_load_page(ctx, document, index);
+    pdf_obj* resources = pdf_page_resources(ctx, pdf_page_from_fz_page(ctx, page));
+    pdf_obj* xobjects = pdf_dict_get(ctx, resources, PDF_NAME(XObject));
+    for (int i = 0; i < pdf_dict_len(ctx, xobjects); ++i) {
+      pdf_obj* object = pdf_dict_get_val(ctx, xobjects, i);
+      if (!pdf_name_eq(ctx, pdf_dict_get(ctx, object, PDF_NAME(Subtype)), PDF_NAME(Image))) {
+        continue;
+      }
+      auto* stored = static_cast<fz_image*>(pdf_find_item(ctx, fz_drop_image_imp, object));
+      if (stored == nullptr) continue;
+      if (DecodedPicture(pictures, stored) != stored) found.push_back(pdf_keep_obj(ctx, object));
+      fz_drop_image(ctx, stored);
+    }
+  }
+  fz_always(ctx) fz_drop_page(ctx, page);
+  fz_catch(ctx) {}
+  return found;
 }
 
 // Page coordinates (points, y down, the page's own rotation applied by MuPDF) to bitmap
@@ -199,11 +229,18 @@ class PdfPageStrips final : public PageStrips {
         format_(format) {}
 
   ~PdfPageStrips() override {
-    DropPictures(document_.context(), &pictures_);
-    fz_drop_display_list(document_.context(), list_);
+    fz_context* ctx = document_.context();
+    DropPictures(ctx, &pictures_);
+    fz_drop_display_list(ctx, list_);
+    for (pdf_obj* resource : storedPictures_) {
+      pdf_remove_item(ctx, fz_drop_image_imp, resource);
+      pdf_drop_obj(ctx, resource);
+    }
   }
 
   DecodedPictures* pictures() { return &pictures_; }
+  // The page's decoded pictures as MuPDF's store keeps them, let go from it with the page.
+  void letGoWithPage(std::vector<pdf_obj*> resources) { storedPictures_ = std::move(resources); }
 
   int32_t margin() const override { return StripMargin(format_); }
 
@@ -234,6 +271,7 @@ class PdfPageStrips final : public PageStrips {
   int32_t height_;
   PixelFormat format_;
   DecodedPictures pictures_;
+  std::vector<pdf_obj*> storedPictures_;
 };
 
 bool PdfDocument::CreateContexts(int renderThreads) {
@@ -316,7 +354,8 @@ bool PdfDocument::LoadPageBounds(InputError* error) {
     return Fail(error, name() + ": damaged PDF file (" + fz_caught_message(context()) + ")");
   }
   if (pages == 0) return Fail(error, name() + ": the PDF file has no pages");
-  bounds_.reserve(static_cast<size_t>(pages));
+  // The count is what the file claims (a damaged one may claim a billion pages): memory is
+  // taken for the pages that load, not for the claim.
   for (int i = 0; i < pages; ++i) {
     fz_rect box = fz_empty_rect;
     const std::string pageName = name() + ": page " + std::to_string(i + 1);
@@ -388,6 +427,7 @@ std::unique_ptr<PageStrips> PdfDocument::preparePage(int worker, int pageIndex,
   // Strips would each decode the pictures they cross.
   DecodePictures(ctx, list, ctm, {0, 0, placement.visible.width, placement.visible.height},
                  page->pictures());
+  page->letGoWithPage(DecodedPictureResources(ctx, document_, pageIndex, page->pictures()));
   return page;
 }
 

@@ -1,20 +1,17 @@
 #include "picture_decoding.h"
 
 #include <cmath>
-#include <csetjmp>
 #include <cstdint>
-#include <cstdio>
 
-// jpeglib.h needs size_t and FILE declared first.
-#include <jerror.h>
-#include <jpeglib.h>
+#include "jpeg_picture.h"
 
 namespace docinput {
 
 namespace {
 
-// A picture decoded whole takes at most this much memory (a 5640 x 3172 camera photograph
-// in RGB takes 54 MB); a larger one is decoded by the bands, each for the part it shows.
+// A picture decoded here holds at most this much memory for its page (a 5640 x 3172 camera
+// photograph takes 54 MB in RGB pixels, 72 MB as a progressive file's coefficients); a
+// larger one is decoded by the bands, each for the part it shows.
 constexpr int64_t kMostPictureBytes = 96 << 20;
 
 // MuPDF calls these from C and unwinds by longjmp: they hold nothing that needs destroying.
@@ -26,85 +23,6 @@ struct Decoder {
 
 int64_t Area(fz_irect r) {
   return r.x1 > r.x0 && r.y1 > r.y0 ? int64_t{r.x1 - r.x0} * (r.y1 - r.y0) : 0;
-}
-
-// libjpeg reports errors by longjmp; the decoder keeps nothing that needs destroying.
-struct JpegFailure {
-  jpeg_error_mgr manager;
-  std::jmp_buf jump;
-};
-
-[[noreturn]] void OnJpegError(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1);
-}
-
-// Any warning (a truncated or damaged file) leaves the picture to MuPDF, which reports it
-// and draws what it can as before.
-void OnJpegMessage(j_common_ptr info, int level) {
-  if (level < 0) std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1);
-}
-
-// A plain JPEG picture decoded by libjpeg into a new pixmap in the picture's colour space,
-// with the colour transform MuPDF's DCT filter chooses (YCbCr for three components unless
-// the picture's parameters or an Adobe marker say otherwise); null when the picture is not
-// such a one or cannot be decoded here.
-fz_pixmap* DecodeJpegPicture(fz_context* ctx, fz_image* image, int factor) {
-  fz_compressed_buffer* compressed = fz_compressed_image_buffer(ctx, image);
-  if (compressed == nullptr || compressed->params.type != FZ_IMAGE_JPEG ||
-      compressed->buffer == nullptr || factor != 0 || image->bpc != 8 || image->use_decode ||
-      image->use_colorkey || image->imagemask || image->mask != nullptr ||
-      (image->n != 1 && image->n != 3) || image->colorspace == nullptr ||
-      fz_colorspace_is_indexed(ctx, image->colorspace) ||
-      fz_colorspace_n(ctx, image->colorspace) != image->n) {
-    return nullptr;
-  }
-  unsigned char* data = nullptr;
-  const size_t size = fz_buffer_storage(ctx, compressed->buffer, &data);
-  jpeg_decompress_struct cinfo{};
-  JpegFailure failure;
-  fz_pixmap* volatile pixmap = nullptr;
-  cinfo.err = jpeg_std_error(&failure.manager);
-  failure.manager.error_exit = OnJpegError;
-  failure.manager.emit_message = OnJpegMessage;
-  if (setjmp(failure.jump)) {
-    jpeg_destroy_decompress(&cinfo);
-    fz_drop_pixmap(ctx, pixmap);
-    return nullptr;
-  }
-  jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
-  if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || cinfo.num_components != image->n ||
-      cinfo.image_width != static_cast<JDIMENSION>(image->w) ||
-      cinfo.image_height != static_cast<JDIMENSION>(image->h)) {
-    jpeg_destroy_decompress(&cinfo);
-    return nullptr;
-  }
-  if (image->n == 3) {
-    int transform = compressed->params.u.jpeg.color_transform;
-    if (transform == -1) transform = 1;
-    if (cinfo.saw_Adobe_marker) transform = cinfo.Adobe_transform;
-    cinfo.jpeg_color_space = transform != 0 ? JCS_YCbCr : JCS_RGB;
-    cinfo.out_color_space = JCS_RGB;
-  } else {
-    cinfo.out_color_space = JCS_GRAYSCALE;
-  }
-  jpeg_start_decompress(&cinfo);
-  fz_try(ctx) pixmap = fz_new_pixmap(ctx, image->colorspace, image->w, image->h, nullptr, 0);
-  fz_catch(ctx) pixmap = nullptr;
-  if (pixmap == nullptr || cinfo.output_components != image->n) {
-    jpeg_destroy_decompress(&cinfo);
-    fz_drop_pixmap(ctx, pixmap);
-    return nullptr;
-  }
-  unsigned char* samples = fz_pixmap_samples(ctx, pixmap);
-  const ptrdiff_t stride = fz_pixmap_stride(ctx, pixmap);
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = samples + stride * cinfo.output_scanline;
-    jpeg_read_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
-  return pixmap;
 }
 
 // The size factor (a power of two, 0 to 6) MuPDF decodes the picture at for drawing
@@ -122,8 +40,10 @@ int DecodeFactor(const fz_image* image, fz_matrix ctm) {
   return factor;
 }
 
-// The picture decoded at `factor` and a picture of its pixels kept for the page.
-void Keep(fz_context* ctx, DecodedPictures* p, fz_image* image, fz_matrix ctm, int factor) {
+// The picture decoded at `factor` and a picture of what was decoded kept for the page; by
+// MuPDF only when its pixels `fit`.
+void Keep(fz_context* ctx, DecodedPictures* p, fz_image* image, fz_matrix ctm, int factor,
+          bool fit) {
   fz_pixmap* volatile pixmap = nullptr;
   fz_image* volatile decoded = nullptr;
   fz_try(ctx) {
@@ -133,16 +53,18 @@ void Keep(fz_context* ctx, DecodedPictures* p, fz_image* image, fz_matrix ctm, i
       p->decoded = fz_realloc_array(ctx, p->decoded, capacity, fz_image*);
       p->capacity = capacity;
     }
-    pixmap = DecodeJpegPicture(ctx, image, factor);
-    if (pixmap == nullptr) {
+    decoded = DecodeJpegPicture(ctx, image, factor, kMostPictureBytes);
+    if (decoded == nullptr && fit) {
       fz_matrix drawn = ctm;
       pixmap = fz_get_pixmap_from_image(ctx, image, nullptr, &drawn, nullptr, nullptr);
+      decoded = fz_new_image_from_pixmap(ctx, pixmap, nullptr);
+      decoded->interpolate = image->interpolate;
     }
-    decoded = fz_new_image_from_pixmap(ctx, pixmap, nullptr);
-    decoded->interpolate = image->interpolate;
-    p->pictures[p->count] = fz_keep_image(ctx, image);
-    p->decoded[p->count] = decoded;
-    ++p->count;
+    if (decoded != nullptr) {
+      p->pictures[p->count] = fz_keep_image(ctx, image);
+      p->decoded[p->count] = decoded;
+      ++p->count;
+    }
   }
   fz_always(ctx) fz_drop_pixmap(ctx, pixmap);
   fz_catch(ctx) {}
@@ -156,11 +78,10 @@ void Decode(fz_context* ctx, fz_device* device, fz_image* image, fz_matrix ctm) 
   const fz_irect drawn = fz_round_rect(fz_transform_rect(fz_unit_rect, ctm));
   if (2 * Area(fz_intersect_irect(drawn, d->page)) < Area(drawn)) return;
   const int factor = DecodeFactor(image, ctm);
-  if (int64_t{image->w >> factor} * (image->h >> factor) * (image->n + 1) > kMostPictureBytes) {
-    return;
-  }
   if (DecodedPicture(d->pictures, image) != image) return;  // drawn more than once
-  Keep(ctx, d->pictures, image, ctm, factor);
+  // A progressive JPEG picture held as its coefficients may fit where its pixels would not.
+  Keep(ctx, d->pictures, image, ctm, factor,
+       int64_t{image->w >> factor} * (image->h >> factor) * (image->n + 1) <= kMostPictureBytes);
 }
 
 void FillImage(fz_context* ctx, fz_device* device, fz_image* image, fz_matrix ctm, float,

@@ -2,12 +2,13 @@
 // the part of it that a band's clip shows and keeps that part by its area, so every band
 // (and every render thread) that a picture crosses decoded it again from its file: a JPEG
 // is decoded from its top down to the band's last row, and a full-page camera photograph
-// cost about half a dozen decodes a page. Here each picture is decoded whole, at the
-// resolution MuPDF would choose for drawing it, and the bands draw a picture made of those
-// pixels (NewPageFilter). A plain JPEG picture (8 bits, grey or RGB, none of PDF's decode
-// arrays, colour keys or masks, drawn at half its size or more) is decoded by libjpeg
-// straight into its pixmap, as MuPDF's DCT filter reads it: MuPDF would decode it into a
-// buffer of the same size first and copy it, a transient 54 MB for an 18-megapixel photo.
+// cost about half a dozen decodes a page. Here each picture is decoded once, at the
+// resolution MuPDF would choose for drawing it, and the bands draw a picture made of what
+// was decoded (NewPageFilter). A JPEG picture that libjpeg decodes as MuPDF would
+// (jpeg_picture.h: 8 bits, grey, RGB or CMYK, reduced by at most 8) is decoded by libjpeg
+// straight into its pixmap (MuPDF would decode it into a buffer of the same size first and
+// copy it, a transient 54 MB for an 18-megapixel photo), or, when progressive, read into
+// its coefficients, from which each band decodes only the part it draws.
 #pragma once
 
 extern "C" {

@@ -1,5 +1,6 @@
-// A decoded picture: 8-bit grey or RGB samples, rows packed, upright (any orientation the
-// file asks for already applied), and the resolution the file names.
+// A decoded picture: 8-bit grey or RGB samples as the file stores them, rows packed, the
+// Exif orientation the file shows them by (applied when the picture is read, through a
+// PictureView: image_orientation.h), and the resolution the file names.
 #pragma once
 
 #include <cstddef>
@@ -16,8 +17,9 @@ struct RasterImage {
   int32_t height = 0;
   int channels = 0;  // 1 grey, 3 RGB
   std::vector<uint8_t> pixels;
-  double dpiX = 0;  // 0 when the file names no resolution
+  double dpiX = 0;  // 0 when the file names no resolution; along the stored rows
   double dpiY = 0;
+  int orientation = 1;  // Exif: 1 as stored, 2 to 8 mirrored or turned to stand upright
 
   size_t rowBytes() const { return static_cast<size_t>(width) * static_cast<size_t>(channels); }
   uint8_t* row(int32_t y) { return pixels.data() + rowBytes() * static_cast<size_t>(y); }

@@ -1,5 +1,6 @@
 #include "strip_pipeline.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -21,13 +22,22 @@ namespace {
 // than 256, and 512 no less; 256 rows at 600 dpi A4 colour are 3.8 MB.
 constexpr int32_t kStripRows = 256;
 // Strips rendered or being rendered ahead of the replay, beyond one per worker, and the
-// memory they may take: at 600 dpi A4 colour, five strips (measured as fast as ten with
-// eight workers on a text manual, the replay and coding being the slower side).
+// memory they may take: at 600 dpi A4 colour, four strips (measured as fast as five and ten
+// with eight workers on text manuals, the replay and coding being the slower side; the two
+// more that 24 MB allowed took a page of camera photographs past 128 MiB).
 constexpr int kStripsAhead = 2;
-constexpr size_t kStripBytesAhead = size_t{24} << 20;
+constexpr size_t kStripBytesAhead = size_t{16} << 20;
 // White gaps shorter than this many rows are drawn with the rows around them: fewer, larger
 // drawing calls.
 constexpr int32_t kShortestGap = 64;
+
+// Blocks of at least this size are mapped for themselves and returned to the system when
+// freed. glibc otherwise raises its threshold to the size of each large block freed (up to
+// 32 MB) and serves the next ones from the heap of the thread that asks, where they stay
+// after they are freed: the coefficients and pixels of the pictures each worker decoded,
+// a page's worth of them in every worker's heap (222 MB at the peak on 8 workers for four
+// camera photographs, 190 MB with the threshold fixed).
+constexpr int kMappedBlockBytes = 1 << 20;
 
 // Sixty-four bytes a step, ANDed as eight words before one test (the compiler keeps them in
 // vector registers): a text page's rows are mostly white and read whole.
@@ -330,6 +340,8 @@ StripPipeline::StripPipeline(Document& document, std::vector<int> pages,
     page.endStrip = s.strips.size();
     s.info.push_back(std::move(page));
   }
+  static std::once_flag mapped;
+  std::call_once(mapped, [] { mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes); });
   const int workers = std::max(1, document.stripWorkers());
   // As many strips ahead as the memory for them allows, at least three (one drawn, one
   // rendered, one being rendered) and at most one per worker and two more.
