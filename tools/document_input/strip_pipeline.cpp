@@ -22,11 +22,12 @@ namespace {
 // than 256, and 512 no less; 256 rows at 600 dpi A4 colour are 3.8 MB.
 constexpr int32_t kStripRows = 256;
 // Strips rendered or being rendered ahead of the replay, beyond one per worker, and the
-// memory they may take: at 600 dpi A4 colour, four strips (measured as fast as five and ten
-// with eight workers on text manuals, the replay and coding being the slower side; the two
-// more that 24 MB allowed took a page of camera photographs past 128 MiB).
+// memory they may take: at 600 dpi A4 colour, three strips (measured as fast as four, five
+// and ten with two and eight workers on text manuals and drawings, the replay and coding
+// being the slower side; the fourth that 16 MB allowed took pages of progressive camera
+// photographs, whose coefficients are held, to 130 MiB on eight workers).
 constexpr int kStripsAhead = 2;
-constexpr size_t kStripBytesAhead = size_t{16} << 20;
+constexpr size_t kStripBytesAhead = size_t{12} << 20;
 // White gaps shorter than this many rows are drawn with the rows around them: fewer, larger
 // drawing calls.
 constexpr int32_t kShortestGap = 64;
