@@ -12,6 +12,8 @@
 #include <new>
 #include <thread>
 
+#include "raster_rows/ink_runs.h"
+
 namespace docinput {
 
 namespace {
@@ -28,9 +30,6 @@ constexpr int32_t kStripRows = 256;
 // photographs, whose coefficients are held, to 130 MiB on eight workers).
 constexpr int kStripsAhead = 2;
 constexpr size_t kStripBytesAhead = size_t{12} << 20;
-// White gaps shorter than this many rows are drawn with the rows around them: fewer, larger
-// drawing calls.
-constexpr int32_t kShortestGap = 64;
 
 // Blocks of at least this size are mapped for themselves and returned to the system when
 // freed. glibc otherwise raises its threshold to the size of each large block freed (up to
@@ -39,23 +38,6 @@ constexpr int32_t kShortestGap = 64;
 // a page's worth of them in every worker's heap (222 MB at the peak on 8 workers for four
 // camera photographs, 190 MB with the threshold fixed).
 constexpr int kMappedBlockBytes = 1 << 20;
-
-// Sixty-four bytes a step, ANDed as eight words before one test (the compiler keeps them in
-// vector registers): a text page's rows are mostly white and read whole.
-bool WhiteRow(const uint8_t* row, size_t bytes) {
-  size_t i = 0;
-  for (; i + 64 <= bytes; i += 64) {
-    uint64_t words[8];
-    std::memcpy(words, row + i, sizeof words);
-    uint64_t all = words[0];
-    for (int k = 1; k < 8; ++k) all &= words[k];
-    if (all != ~uint64_t{0}) return false;
-  }
-  for (; i < bytes; ++i) {
-    if (row[i] != 255) return false;
-  }
-  return true;
-}
 
 // A strip's pixels are megabytes, made once and kept for the job, so they are asked for in
 // 2 MB pages: the kernel maps each it grants with one fault instead of 512 (measured on a
@@ -236,7 +218,7 @@ void StripPipeline::State::Work(int worker) {
           static_cast<size_t>(placements[static_cast<size_t>(s.page)].visible.width) *
           static_cast<size_t>(BytesPerPixel(format));
       for (int32_t y = 0; y < rows; ++y) {
-        ink[static_cast<size_t>(y)] = !WhiteRow(own + y * stride, bytes);
+        ink[static_cast<size_t>(y)] = !rasterrows::AllBytesAre(own + y * stride, bytes, 255);
       }
     }
     hold.lock();
@@ -285,20 +267,10 @@ bool StripPipeline::State::Rows(int page, LONG top, LONG bottom,
     const uint8_t* pixels = s.pixels.data() + s.margin * stride;
     const std::vector<bool> ink = s.ink;
     hold.unlock();
-    for (int32_t y = from; y < to;) {
-      while (y < to && !ink[static_cast<size_t>(y)]) ++y;
-      if (y == to) break;
-      int32_t end = y + 1;
-      for (int32_t gap = 0; end + gap < to && gap < kShortestGap;) {
-        if (ink[static_cast<size_t>(end + gap)]) {
-          end += gap + 1;
-          gap = 0;
-        } else {
-          ++gap;
-        }
-      }
-      if (!take(s.top + y, end - y, pixels + y * stride)) return false;
-      y = end;
+    if (!rasterrows::ForEachInkRun(ink, from, to, [&](int32_t y, int32_t rows) {
+          return take(s.top + y, rows, pixels + y * stride);
+        })) {
+      return false;
     }
     hold.lock();
     if (s.top + s.rows <= bottom) LetGoUpTo(index + 1);

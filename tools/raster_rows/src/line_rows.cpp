@@ -1,7 +1,8 @@
 #include "raster_rows/line_rows.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "raster_rows/ink_runs.h"
 
 namespace rasterrows {
 namespace {
@@ -9,8 +10,6 @@ namespace {
 // Lines read at a time: a few megabytes (a band of the driver set at 600 dpi colour is
 // 140 lines, 2 MB).
 constexpr size_t kChunkBytes = size_t{4} << 20;
-// White gaps shorter than this many lines are drawn with the lines around them.
-constexpr LONG kShortestGap = 64;
 
 }  // namespace
 
@@ -33,22 +32,7 @@ bool LineRows::Read(uint8_t* line) {
 }
 
 bool LineRows::White(const uint8_t* line) const {
-  if (!layout_.white) return false;
-  const uint8_t white = *layout_.white;
-  const uint64_t all = uint64_t{white} * 0x0101010101010101u;
-  // 64 bytes a step: eight words compared at once, one branch.
-  size_t i = 0;
-  for (; i + 64 <= layout_.pixelBytes; i += 64) {
-    uint64_t words[8];
-    std::memcpy(words, line + i, sizeof words);
-    uint64_t differ = 0;
-    for (uint64_t word : words) differ |= word ^ all;
-    if (differ != 0) return false;
-  }
-  for (; i < layout_.pixelBytes; ++i) {
-    if (line[i] != white) return false;
-  }
-  return true;
+  return layout_.white && AllBytesAre(line, layout_.pixelBytes, *layout_.white);
 }
 
 bool LineRows::Rows(LONG top, LONG bottom, const Take& take, std::string* error) {
@@ -70,20 +54,10 @@ bool LineRows::Rows(LONG top, LONG bottom, const Take& take, std::string* error)
       ink[static_cast<size_t>(count)] = !White(lines + static_cast<size_t>(count) * layout_.stride);
       ++count;
     }
-    for (LONG y = 0; y < count;) {
-      while (y < count && !ink[static_cast<size_t>(y)]) ++y;
-      if (y == count) break;
-      LONG end = y + 1;
-      for (LONG gap = 0; end + gap < count && gap < kShortestGap;) {
-        if (ink[static_cast<size_t>(end + gap)]) {
-          end += gap + 1;
-          gap = 0;
-        } else {
-          ++gap;
-        }
-      }
-      if (!take(first + y, end - y, lines + static_cast<size_t>(y) * layout_.stride)) return false;
-      y = end;
+    if (!ForEachInkRun(ink, 0, count, [&](int32_t y, int32_t rows) {
+          return take(first + y, rows, lines + static_cast<size_t>(y) * layout_.stride);
+        })) {
+      return false;
     }
   }
   return true;
