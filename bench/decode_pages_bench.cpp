@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_printer.h"
 #include "platform/drawing_api.h"
 #include "platform/print_job.h"
 #include "platform/printer_store.h"
@@ -51,43 +52,22 @@ class MemoryOutput : public platform::JobOutput {
 class Streams {
  public:
   Streams() {
-    char pattern[] = "/tmp/qd5293-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("no temporary home");
-    home_ = pattern;
-    setenv("QD5293_HOME", home_.c_str(), 1);
-    platform::PrinterRecord record{"Bench Printer", "QD5293",      QD_BENCH_DRIVER_DIR,
-                                   "QD5293.epd",    "QD5293km.so", "RB3817ui.so"};
-    const std::u16string module = u"RB3817um.so";
-    const auto* bytes = reinterpret_cast<const BYTE*>(module.c_str());
-    record.data["SPLUserModePrinterDriver"] = {
-        REG_SZ, std::vector<BYTE>(bytes, bytes + (module.size() + 1) * sizeof(char16_t))};
-    printer_ = platform::OpenUnlistedPrinter(record);
-    if (printer_ == nullptr) throw std::runtime_error("cannot open the printer");
-    EpdInfo* model = CreateEpdInfo(printer_, u"Bench Printer", EPD_READ_ALL);
-    if (model == nullptr || !SetDefaultDEVMODE(&defaults_, model, FALSE)) {
-      throw std::runtime_error("no default settings");
-    }
-    for (const PhysicalPaper* p = model->PaperInfoList; p != nullptr; p = p->next) {
+    for (const PhysicalPaper* p = printer_.model()->PaperInfoList; p != nullptr; p = p->next) {
       options.sheets.push_back({p->PaperId, p->Width, p->Length});
     }
-    DestroyEpdInfo(model);
-  }
-  ~Streams() {
-    ClosePrinter(printer_);
-    fs::remove_all(home_);
   }
 
   // The test page in print mode `mode` (5, 4, 12, 1 or 8).
   const std::vector<uint8_t>& Of(int mode) {
     std::vector<uint8_t>& stream = streams_[mode];
     if (!stream.empty()) return stream;
-    DriverDevmode settings = defaults_;
+    DriverDevmode settings = printer_.defaults();
     settings.dmPublic.dmColor = mode == 12 || mode == 8 ? 1 : 2;
     settings.dmPrivate.Resolution = mode == 1 || mode == 8 ? -2 : -4;
     settings.dmPrivate.SpecialText = mode == 4 ? 1 : 0;
     std::string error;
     auto document = platform::PrintDocument::Open(
-        printer_, {reinterpret_cast<const BYTE*>(&settings), sizeof settings}, &error);
+        printer_.handle(), {reinterpret_cast<const BYTE*>(&settings), sizeof settings}, &error);
     if (document == nullptr ||
         !document->StartDocument("bench", std::make_unique<MemoryOutput>(&stream), {}, &error) ||
         !test_page::PrintTestPage(*document, &error) || !document->EndDocument(&error)) {
@@ -96,14 +76,12 @@ class Streams {
     return stream;
   }
 
-  fs::path Directory(const std::string& name) const { return fs::path(home_) / name; }
+  fs::path Directory(const std::string& name) const { return fs::path(printer_.home()) / name; }
 
   printer_stream::DecodeOptions options;
 
  private:
-  std::string home_;
-  HANDLE printer_ = nullptr;
-  DriverDevmode defaults_{};
+  qdbench::BenchPrinter printer_;
   std::map<int, std::vector<uint8_t>> streams_;
 };
 

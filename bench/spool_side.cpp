@@ -76,42 +76,24 @@ class Stream {
 }  // namespace
 
 SpoolSide::SpoolSide() {
-  char pattern[] = "/tmp/qd5293-bench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("no temporary home");
-  home_ = pattern;
-  setenv("QD5293_HOME", home_.c_str(), 1);
-  platform::PrinterRecord record{"Bench Printer", "QD5293",      QD_BENCH_DRIVER_DIR,
-                                 "QD5293.epd",    "QD5293km.so", "RB3817ui.so"};
-  const std::u16string module = u"RB3817um.so";
-  const auto* bytes = reinterpret_cast<const BYTE*>(module.c_str());
-  record.data["SPLUserModePrinterDriver"] = {
-      REG_SZ, std::vector<BYTE>(bytes, bytes + (module.size() + 1) * sizeof(char16_t))};
-  printer_ = platform::OpenUnlistedPrinter(record);
-  if (printer_ == nullptr) throw std::runtime_error("cannot open the printer");
   // Kept loaded, so that a job does not load the module afresh.
   const std::u16string path = platform::ToUtf16(std::string(QD_BENCH_DRIVER_DIR) + "/RB3817um.so");
   module_ = LoadLibraryW(path.c_str());
-  EpdInfo* model = CreateEpdInfo(printer_, u"Bench Printer", EPD_READ_ALL);
-  if (model == nullptr || !SetDefaultDEVMODE(&settings, model, FALSE)) {
-    throw std::runtime_error("no default settings");
-  }
-  DestroyEpdInfo(model);
+  settings = printer_.defaults();
   settings.dmPrivate.PrintPaper = 9;  // A4
 }
 
 SpoolSide::~SpoolSide() {
   if (module_ != nullptr) FreeLibrary(module_);
-  ClosePrinter(printer_);
-  std::filesystem::remove_all(home_);
 }
 
 size_t SpoolSide::PrintDocument(size_t count, const std::function<ColourPage(size_t)>& source) {
   size_t printed = 0;
   std::string error;
-  HANDLE job =
-      platform::StartPrintJob(printer_, std::make_unique<CountingOutput>(&printed), {}, &error);
+  HANDLE job = platform::StartPrintJob(printer_.handle(),
+                                       std::make_unique<CountingOutput>(&printed), {}, &error);
   if (job == nullptr) throw std::runtime_error(error);
-  Stream s(printer_);
+  Stream s(printer_.handle());
   for (size_t p = 0; p < count; ++p) {
     const ColourPage page = source(p);
     PaperInfo paper = Paper(page);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "bench_printer.h"
 #include "platform/types.h"
 #include "shared/devmode.h"
 
@@ -40,8 +41,7 @@ class SpoolSide {
   DriverDevmode settings{};
 
  private:
-  std::string home_;
-  HANDLE printer_ = nullptr;
+  BenchPrinter printer_;
   HMODULE module_ = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_printer.h"
 #include "platform/drawing_api.h"
 #include "platform/kernel32.h"
 #include "platform/print_job.h"
@@ -38,43 +39,18 @@ class CountingOutput : public platform::JobOutput {
   size_t* bytes_;
 };
 
-// A printer of the build's driver directory (with RB3817um.so as its spool-side module) in a
-// temporary platform home.
+// The test page printed on the benchmarks' printer.
 class Printer {
  public:
-  Printer() {
-    char pattern[] = "/tmp/qd5293-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("no temporary home");
-    home_ = pattern;
-    setenv("QD5293_HOME", home_.c_str(), 1);
-    platform::PrinterRecord record{"Bench Printer", "QD5293",      QD_BENCH_DRIVER_DIR,
-                                   "QD5293.epd",    "QD5293km.so", "RB3817ui.so"};
-    const std::u16string module = u"RB3817um.so";
-    const auto* bytes = reinterpret_cast<const BYTE*>(module.c_str());
-    record.data["SPLUserModePrinterDriver"] = {
-        REG_SZ, std::vector<BYTE>(bytes, bytes + (module.size() + 1) * sizeof(char16_t))};
-    printer_ = platform::OpenUnlistedPrinter(record);
-    if (printer_ == nullptr) throw std::runtime_error("cannot open the printer");
-    EpdInfo* model = CreateEpdInfo(printer_, u"Bench Printer", EPD_READ_ALL);
-    if (model == nullptr || !SetDefaultDEVMODE(&defaults_, model, FALSE)) {
-      throw std::runtime_error("no default settings");
-    }
-    DestroyEpdInfo(model);
-  }
-  ~Printer() {
-    ClosePrinter(printer_);
-    std::filesystem::remove_all(home_);
-  }
-
   // Prints the test page; the bytes of the job's data.
   size_t Print(SHORT color, SHORT resolution, LONG specialText, bool rawSpool) {
-    DriverDevmode settings = defaults_;
+    DriverDevmode settings = printer_.defaults();
     settings.dmPublic.dmColor = color;
     settings.dmPrivate.Resolution = resolution;
     settings.dmPrivate.SpecialText = specialText;
     std::string error;
     auto document = platform::PrintDocument::Open(
-        printer_, {reinterpret_cast<const BYTE*>(&settings), sizeof settings}, &error);
+        printer_.handle(), {reinterpret_cast<const BYTE*>(&settings), sizeof settings}, &error);
     if (document == nullptr) throw std::runtime_error(error);
     size_t bytes = 0;
     platform::JobOptions options;
@@ -88,9 +64,7 @@ class Printer {
   }
 
  private:
-  std::string home_;
-  HANDLE printer_ = nullptr;
-  DriverDevmode defaults_{};
+  qdbench::BenchPrinter printer_;
 };
 
 Printer& ThePrinter() {
