@@ -3,6 +3,7 @@
 
 #include "document_test_support.h"
 #include "files.h"
+#include "pdf_objects.h"
 #include "sample_images.h"
 #include "sample_pdfs.h"
 #include "temp_home.h"
@@ -146,22 +147,7 @@ std::string EmbeddedFontPdf() {
       "<< /Length " + std::to_string(font.size()) + " /Length1 " + std::to_string(font.size()) +
           " >>\nstream\n" + font + "\nendstream",
   };
-  std::string pdf = "%PDF-1.4\n";
-  std::vector<size_t> offsets;
-  for (size_t i = 0; i < std::size(objects); ++i) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const size_t xref = pdf.size();
-  pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
-  for (size_t offset : offsets) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-    pdf += line;
-  }
-  pdf += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) +
-         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  return pdf;
+  return qdtest::PdfOfObjects(std::vector<std::string>(std::begin(objects), std::end(objects)));
 }
 
 // Damaged PDF files that MuPDF repairs open and print, but never silently: the repair, and
