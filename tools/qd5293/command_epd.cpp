@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "argument_parser.h"
 #include "command_error.h"
@@ -13,6 +14,7 @@
 #include "printer_access/printer_session.h"
 #include "shared/driver_services.h"
 #include "shared/epd.h"
+#include "shared/epd_parser.h"
 #include "tool_support/driver_directory.h"
 #include "tool_support/json_text.h"
 
@@ -21,26 +23,13 @@ namespace {
 
 using nlohmann::ordered_json;
 
-constexpr const char* kModuleKeywords[] = {
-    "GrafixDriver",       "InterfaceDriver",    "UserModePrinterDriver", "HelpModule",
-    "RenderingModule",    "ResourceModule",     "CommandModule",         "RegistStampModule",
-    "RegistColorModule",  "GammaTableModule",   "ColorLutModule",        "16MPreviewBitmap01",
-    "16MPreviewBitmap02", "16MPreviewBitmap03", "16MPreviewBitmap04",    "256PreviewBitmap01",
-    "256PreviewBitmap02", "256PreviewBitmap03", "256PreviewBitmap04",    "ColorBalance"};
-
-struct LogicalName {
-  const char* keyword;
-  LONG id;
-};
-constexpr LogicalName kLogical[] = {
-    {"PaperSize", 1},      {"PrintPaper", 2}, {"PrintSource", 3}, {"PaperMedia", 4},
-    {"Copies", 5},         {"WidthMm", 6},    {"LengthMm", 7},    {"WidthInch", 8},
-    {"LengthInch", 9},     {"Layout", 10},    {"LineType", 11},   {"Binding", 12},
-    {"Preview", 13},       {"BaseColor", 14}, {"Lightness", 15},  {"Satruration", 16},
-    {"Contrast", 17},      {"Red", 18},       {"Green", 19},      {"Blue", 20},
-    {"Black", 21},         {"Cyan", 22},      {"Magenta", 23},    {"Yellow", 24},
-    {"FontSize", 25},      {"Density", 26},   {"Angle", 27},      {"StampStyle", 28},
-    {"StampPosition", 29}, {"StampColor", 30}};
+// One of the EPD parser's keyword tables, without the empty entry that closes it.
+std::vector<EpdKeyword> KeywordTable(DWORD (*create)(EpdKeyword*)) {
+  std::vector<EpdKeyword> table(create(nullptr) / sizeof(EpdKeyword));
+  create(table.data());
+  if (!table.empty()) table.pop_back();
+  return table;
+}
 
 // "Default:" keywords and the record fields they seed.
 struct DefaultName {
@@ -94,8 +83,9 @@ constexpr DefaultName kDefaults[] = {{"Orientation", "dmOrientation"},
 ordered_json ModuleJson(const EpdInfo& m) {
   ordered_json j;
   j["DeviceName"] = FieldText(m.DeviceName, EPD_DEVICE_NAME_UNITS);
-  for (LONG id = 2; id <= 21; ++id) {
-    j[kModuleKeywords[id - 2]] = FieldText(EpdModuleFileName(&m, id), EPD_MODULE_NAME_UNITS);
+  for (const EpdKeyword& k : KeywordTable(CreateModuleTable)) {
+    if (k.id == 1) continue;  // DeviceName, above
+    j[k.name] = FieldText(EpdModuleFileName(&m, k.id), EPD_MODULE_NAME_UNITS);
   }
   return j;
 }
@@ -103,15 +93,15 @@ ordered_json ModuleJson(const EpdInfo& m) {
 ordered_json LogicalJson(EpdInfo& m) {
   ordered_json lists = ordered_json::object();
   ordered_json ranges = ordered_json::object();
-  for (const LogicalName& l : kLogical) {
+  for (const EpdKeyword& l : KeywordTable(CreateLogicalTable)) {
     if (ListItem** head = LogicalList(&m, l.id)) {
       ordered_json items = ordered_json::array();
       for (const ListItem* i = *head; i != nullptr; i = i->next) {
         items.push_back({{"label", FieldText(i->Label, 64)}, {"value", i->Value}});
       }
-      lists[l.keyword] = items;
+      lists[l.name] = items;
     } else if (EditRange* r = LogicalRange(&m, l.id)) {
-      ranges[l.keyword] = {{"min", r->Min}, {"max", r->Max}};
+      ranges[l.name] = {{"min", r->Min}, {"max", r->Max}};
     }
   }
   return {{"lists", lists}, {"ranges", ranges}};
